@@ -1,0 +1,48 @@
+#include "platform/filenames.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace kv::platform {
+
+QString joinPath(const QString& dir, const QString& name) {
+    if (dir.isEmpty())
+        return name;
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
+
+QString findFileNoCase(const QString& dir, const QString& name) {
+    const QString exact = joinPath(dir, name);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QStringList entries = d.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return joinPath(dir, entry);
+    }
+    return {};
+}
+
+QString pathNoCase(const QString& dir, const QString& name) {
+    const QString found = findFileNoCase(dir, name);
+    return found.isEmpty() ? joinPath(dir, name) : found;
+}
+
+QStringList filesMatchingNoCase(const QString& dir, const QString& mask) {
+    QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QStringList entries = d.entryList(QDir::Files, QDir::Name);
+    const QRegularExpression re(
+        QRegularExpression::wildcardToRegularExpression(mask, QRegularExpression::UnanchoredWildcardConversion),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression anchored(QRegularExpression::anchoredPattern(re.pattern()), re.patternOptions());
+    QStringList out;
+    for (const QString& entry : entries) {
+        if (anchored.match(entry).hasMatch())
+            out << joinPath(dir, entry);
+    }
+    return out;
+}
+
+} // namespace kv::platform

@@ -1,0 +1,48 @@
+#pragma once
+// The encrypted file container shared by results files, export files,
+// delivered code lists and the access list:
+//   payload -> packed layer (small header + zlib) -> Blowfish CFB-8 -> Base64 text.
+// All functions throw KvError naming the file on any failure and leave no
+// partial output file behind.
+
+#include <QByteArray>
+#include <QString>
+
+namespace kv {
+
+// Names of the temporary files of one store or read, in the caller's directory.
+inline constexpr char kTempPayloadName[] = "data.temp";
+inline constexpr char kTempPackedName[] = "data.comp";
+
+// Enciphers the packed file `source` into the Base64 container `target`.
+void ZasifrujSoubor(const QString& source, const QString& target, const QString& key);
+// Decodes the Base64 container `source` and deciphers it into `target`
+// (which ends with up to 7 pad bytes).
+void DesifrujSoubor(const QString& source, const QString& target, const QString& key);
+// Writes the packed layer of `source` into `target`.
+void ZabalSoubor(const QString& source, const QString& target);
+// Reads the packed layer `source` and writes its payload into `target`.
+void RozbalSoubor(const QString& source, const QString& target);
+
+// In-memory forms of the four layers, used by the file functions above.
+// `fileName` only names the file in error messages.
+QByteArray packPayload(const QByteArray& payload);
+QByteArray unpackPayload(const QByteArray& packed, const QString& fileName);
+QByteArray encipherToBase64(const QByteArray& packed, const QString& key);
+QByteArray decipherFromBase64(const QByteArray& base64Text, const QString& key, const QString& fileName);
+
+// Stores `payload` as the container `containerPath` with `key`, through the
+// temporary files "data.temp" and "data.comp" in `workDir` (deleted again,
+// also after an error). The container is replaced atomically.
+void storePayload(const QString& containerPath, const QByteArray& payload, const QString& key,
+                  const QString& workDir);
+// Reads the payload of the container `containerPath` with `key`, through the
+// temporary files in `workDir` (deleted again, also after an error).
+QByteArray readPayload(const QString& containerPath, const QString& key, const QString& workDir);
+
+// Text payloads: one line of Windows-1250 text without a line terminator.
+void storePayloadText(const QString& containerPath, const QString& text, const QString& key,
+                      const QString& workDir);
+QString readPayloadText(const QString& containerPath, const QString& key, const QString& workDir);
+
+} // namespace kv

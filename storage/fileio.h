@@ -1,0 +1,30 @@
+#pragma once
+// File access of the core. Every failure throws KvError naming the file;
+// files the user cannot afford to lose are replaced atomically.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace kv {
+
+// The whole content of an existing file.
+QByteArray readWholeFile(const QString& path);
+
+// Writes `data` as the new content of `path`: a complete temporary file is
+// written and flushed to disk, then renamed over the old one, so an
+// interrupted write leaves the previous content readable.
+void writeFileAtomic(const QString& path, const QByteArray& data);
+
+// Deletes `path` if it exists; a file that exists but cannot be deleted is
+// an error.
+void removeFileIfExists(const QString& path);
+
+// Appends `data` to an existing file (missing file: error) and flushes it.
+void appendToExistingFile(const QString& path, const QByteArray& data);
+
+// The records of a file of fixed-size records. A size that is not a whole
+// number of records means a damaged or short file and is an error.
+QList<QByteArray> readRecordFile(const QString& path, qsizetype recordSize);
+
+} // namespace kv

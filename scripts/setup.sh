@@ -1,0 +1,37 @@
+# Shared set-up of the project scripts: installs the Debian packages the
+# build, the tests and the demo need (only those missing), then configures
+# and builds. Sourced by scripts/test and scripts/demo.
+
+KV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+KV_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev
+  zlib1g-dev libzip-dev zipcmp zipmerge ziptool
+  libbenchmark-dev
+)
+
+kv_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+kv_install_packages() {
+  local missing=()
+  for p in "${KV_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "== installing: ${missing[*]}"
+    kv_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    kv_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# kv_build <build dir> [cmake options...]
+kv_build() {
+  local dir="$1"; shift
+  cmake -S "$KV_ROOT" -B "$dir" -G Ninja "$@"
+  cmake --build "$dir"
+}

@@ -24,12 +24,25 @@ void ZabalSoubor(const QString& source, const QString& target);
 // Reads the packed layer `source` and writes its payload into `target`.
 void RozbalSoubor(const QString& source, const QString& target);
 
+// The payload-size field of the packed layer is a signed 32-bit number:
+// larger payloads cannot be stored.
+inline constexpr qint64 kMaxPayloadSize = 0x7FFFFFFF;
+
+// The text layer: Base64 with CR LF after every 76 characters that come from
+// complete 3-byte groups (never after the final "="-padded group).
+QByteArray encodeBase64Lines(const QByteArray& data);
+// Decodes the text layer. Line breaks are skipped; any other character
+// outside the Base64 alphabet, misplaced "=" or an incomplete last group is
+// an error naming `fileName`.
+QByteArray decodeBase64Lines(const QByteArray& text, const QString& fileName);
+
 // In-memory forms of the four layers, used by the file functions above.
 // `fileName` only names the file in error messages.
 QByteArray packPayload(const QByteArray& payload);
 QByteArray unpackPayload(const QByteArray& packed, const QString& fileName);
 QByteArray encipherToBase64(const QByteArray& packed, const QString& key);
-QByteArray decipherFromBase64(const QByteArray& base64Text, const QString& key, const QString& fileName);
+QByteArray decipherFromBase64(const QByteArray& base64Text, const QString& key,
+                              const QString& fileName);
 
 // Stores `payload` as the container `containerPath` with `key`, through the
 // temporary files "data.temp" and "data.comp" in `workDir` (deleted again,

@@ -2,6 +2,7 @@
 
 #include "storage/container.h"
 #include "storage/fileio.h"
+#include "storage/kverror.h"
 #include "storage/kvconfig.h"
 
 #include <QTemporaryDir>

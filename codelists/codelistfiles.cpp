@@ -1,0 +1,42 @@
+#include "codelists/codelistfiles.h"
+
+#include "platform/filenames.h"
+#include "storage/kverror.h"
+
+#include <QDir>
+#include <QFile>
+#include <filesystem>
+#include <system_error>
+
+namespace kv {
+
+QString existingFile(const QString& dir, const QString& name) {
+    const QString path = platform::findFileNoCase(dir, name);
+    if (path.isEmpty())
+        throw KvError(QStringLiteral("Soubor neexistuje"), platform::joinPath(dir, name));
+    return path;
+}
+
+void writeCanonicalFile(const QString& dir, const QString& name, const QByteArray& data) {
+    writeFileAtomic(platform::joinPath(dir, name), data);
+    removeOtherSpellings(dir, name);
+}
+
+void removeOtherSpellings(const QString& dir, const QString& name) {
+    const QString path = platform::joinPath(dir, name);
+    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QStringList entries = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (entry == name || entry.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString other = platform::joinPath(dir, entry);
+        // On a file system that ignores case the other spelling is the new file itself.
+        std::error_code ec;
+        if (std::filesystem::equivalent(QFile::encodeName(other).toStdString(),
+                                        QFile::encodeName(path).toStdString(), ec))
+            continue;
+        removeFileIfExists(other);
+    }
+}
+
+} // namespace kv

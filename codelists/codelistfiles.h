@@ -1,0 +1,67 @@
+#pragma once
+// Whole record files of the code lists and the station. Writers use the
+// canonical upper-case name and replace the file atomically; readers find the
+// file in any spelling and refuse a damaged one.
+
+#include "codelists/records.h"
+#include "storage/fileio.h"
+
+#include <QList>
+#include <QString>
+
+namespace kv {
+
+inline constexpr char kOkrskyFile[] = "OKRSKY.RCD";
+inline constexpr char kStranyFile[] = "STRANY.RCD";
+inline constexpr char kKandidatFile[] = "KANDIDAT.RCD";
+inline constexpr char kKvrvokFile[] = "KVRVOK.RCD";
+inline constexpr char kPsrzvoFile[] = "PSRZVO.RCD";
+inline constexpr char kKvrzvoFile[] = "KVRZVO.RCD";
+inline constexpr char kCisakceFile[] = "CISAKCE.RCD";
+inline constexpr char kCischybFile[] = "CISCHYB.RCD";
+inline constexpr char kStaniceFile[] = "STANICE.RCD";
+
+// Path of the file `name` in `dir`, found without regard to case. A missing
+// file is an error: the command that needs it cannot go on.
+QString existingFile(const QString& dir, const QString& name);
+
+// Writes `data` as `dir`/`name` (the spelling given) atomically. Other
+// spellings of the same name in `dir` are removed afterwards, so no reader
+// can pick up a stale copy.
+void writeCanonicalFile(const QString& dir, const QString& name, const QByteArray& data);
+
+// Removes the files of `dir` whose names equal `name` only without regard to
+// case; `dir`/`name` itself stays.
+void removeOtherSpellings(const QString& dir, const QString& name);
+
+// Every record of the file at `path`, in file order.
+template <typename T> QList<T> readRecordsAt(const QString& path) {
+    const QList<QByteArray> raw = readRecordFile(path, T::kSize);
+    QList<T> records;
+    records.reserve(raw.size());
+    for (const QByteArray& bytes : raw)
+        records.append(fromBytes<T>(bytes, path));
+    return records;
+}
+
+// Every record of the file `name` in `dir`, in file order.
+template <typename T> QList<T> readRecords(const QString& dir, const QString& name) {
+    return readRecordsAt<T>(existingFile(dir, name));
+}
+
+// The bytes of a record file holding `records` in order.
+template <typename T> QByteArray encodeRecords(const QList<T>& records) {
+    QByteArray data;
+    data.reserve(records.size() * T::kSize);
+    for (const T& record : records)
+        data.append(toBytes(record));
+    return data;
+}
+
+// Writes `records` as the whole new content of the file `name` in `dir`.
+template <typename T>
+void writeRecords(const QString& dir, const QString& name, const QList<T>& records) {
+    writeCanonicalFile(dir, name, encodeRecords(records));
+}
+
+} // namespace kv

@@ -1,0 +1,79 @@
+#include "storage/eventlog.h"
+
+#include "platform/filenames.h"
+#include "storage/binio.h"
+#include "storage/fileio.h"
+#include "storage/kverror.h"
+#include "storage/recordfiles.h"
+
+#include <QFileInfo>
+
+namespace kv {
+
+TUdalost novaUdalost(const QString& kod, const QString& uzivatel, const QString& text,
+                     const QDateTime& kdy) {
+    TUdalost u;
+    u.Kod.setText(kod);
+    u.Datum.setText(kdy.toString(QStringLiteral("yyyyMMdd")));
+    u.Cas.setText(kdy.toString(QStringLiteral("HH:mm:ss")));
+    u.Uzivatel.setText(uzivatel);
+    u.Text.setText(text);
+    return u;
+}
+
+QByteArray udalostToRecord(const TUdalost& u) {
+    RecordWriter w(kUdalostRecordSize);
+    putStringZeroed(w, u.Kod);
+    putStringZeroed(w, u.Datum);
+    putStringZeroed(w, u.Cas);
+    putStringZeroed(w, u.Uzivatel);
+    putStringZeroed(w, u.Text);
+    Q_ASSERT(w.size() == kUdalostRecordSize);
+    return w.data();
+}
+
+TUdalost udalostFromRecord(const QByteArray& record, const QString& fileName) {
+    if (record.size() != kUdalostRecordSize)
+        throw KvError(QStringLiteral("Neúplný záznam v souboru"), fileName);
+    RecordReader r(record, fileName);
+    TUdalost u;
+    u.Kod = r.getString<2>();
+    u.Datum = r.getString<8>();
+    u.Cas = r.getString<8>();
+    u.Uzivatel = r.getString<15>();
+    u.Text = r.getString<17>();
+    return u;
+}
+
+void ZalozLog(const QString& dir, const QList<TUdalost>& udalosti) {
+    QByteArray data;
+    data.reserve(udalosti.size() * kUdalostRecordSize);
+    for (const TUdalost& u : udalosti)
+        data += udalostToRecord(u);
+    writeFileAtomic(platform::pathNoCase(dir, QLatin1String(kMonitorFileName)), data);
+}
+
+void ZapisUdalost(const QString& dir, const QString& kod, const QString& uzivatel,
+                  const QString& text, const QDateTime& kdy) {
+    const QString path = existingFileNoCase(dir, QLatin1String(kMonitorFileName));
+    // Appending to a torn file would shift every later record.
+    const qint64 size = QFileInfo(path).size();
+    if (size % kUdalostRecordSize != 0)
+        throw KvError(QStringLiteral("Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)")
+                          .arg(size)
+                          .arg(kUdalostRecordSize),
+                      path);
+    appendToExistingFile(path, udalostToRecord(novaUdalost(kod, uzivatel, text, kdy)));
+}
+
+QList<TUdalost> CistLog(const QString& dir) {
+    const QString path = existingFileNoCase(dir, QLatin1String(kMonitorFileName));
+    QList<TUdalost> out;
+    const QList<QByteArray> records = readRecordFile(path, kUdalostRecordSize);
+    out.reserve(records.size());
+    for (const QByteArray& record : records)
+        out.append(udalostFromRecord(record, path));
+    return out;
+}
+
+} // namespace kv

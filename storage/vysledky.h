@@ -1,0 +1,201 @@
+#pragma once
+// The precinct's results record: the header line of the official record T/2,
+// one line per party of Appendix 1, the summary line and up to 99 remarks.
+// It is stored as one fixed-width text line inside an encrypted container
+// ("EE" saved, "OE" confirmed by a clean check run).
+
+#include "storage/hlasovani.h"
+#include "storage/onebased.h"
+#include "storage/shortstring.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace kv {
+
+inline constexpr int kPocetStran = 60;     // party numbers the record reserves
+inline constexpr int kPocetKandidatu = 28; // candidates per party
+inline constexpr int kPocetPoznamek = 99;
+inline constexpr int kStranyNaListech = 30; // parties that get an Appendix 1 sheet
+
+// Lengths of the text lines.
+inline constexpr int kDelkaVetyT2 = 101;
+inline constexpr int kDelkaVetyT2P = 168;
+inline constexpr int kDelkaVetyTS = 276;
+inline constexpr int kDelkaVetyPozn = 214;
+
+// Header line, record kind 1 (section II of T/2).
+struct TVetaT2 {
+    quint16 TypVety = 0;
+    quint16 Opravy = 0;
+    quint16 ChybaVety = 0;
+    quint16 Okres = 0;
+    qint32 Obec = 0;
+    qint32 Okrsek = 0;
+    quint16 KC1 = 0;
+    qint32 ZapsOsoby = 0;
+    quint16 VydObalky = 0;
+    quint16 OdevzdObalky = 0;
+    quint16 PlatneHlasy = 0;
+    qint32 KC2 = 0;
+    ShortString<60> Strany; // character k: "1" when party k has a party line
+
+    bool operator==(const TVetaT2&) const = default;
+};
+
+// Party line, record kind 2 (Appendix 1); meaningful where `Strany` has "1".
+struct TVetaT2P {
+    quint16 TypVety = 0;
+    quint16 Opravy = 0;
+    quint16 ChybaVety = 0;
+    quint16 Okres = 0;
+    qint32 Obec = 0;
+    qint32 Okrsek = 0;
+    quint16 KC1 = 0;
+    quint16 CisStr = 0;
+    quint16 PocHl = 0;
+    quint16 KC2 = 0;
+    OneBasedArray<quint16, kPocetKandidatu> PrefHl;
+    qint32 KC3 = 0;
+    qint32 KC4 = 0;
+    quint16 PoslKand = 0;
+    qint32 Soucet = 0;
+
+    bool operator==(const TVetaT2P&) const = default;
+};
+
+// Summary line, record kind 3.
+struct TVetaTS {
+    quint16 TypVety = 0;
+    quint16 Opravy = 0;
+    quint16 ChybaVety = 0;
+    quint16 Okres = 0;
+    qint32 Obec = 0;
+    qint32 Okrsek = 0;
+    quint16 KC1 = 0;
+    ShortString<50> KodyChyb;
+    ShortString<8> Datum;
+    ShortString<6> Cas;
+    double Rezerva = 0;
+    quint16 Priznak = 0;
+    quint16 VerzeWin = 0;
+    ShortString<1> PM1A;
+    quint16 PM1B = 0;
+    ShortString<15> PM1C;
+    ShortString<8> PM1D;
+    ShortString<6> PM1E;
+    double PM1F = 0;
+    quint16 PM2B = 0;
+    ShortString<15> PM2C;
+    ShortString<8> PM2D;
+    ShortString<6> PM2E;
+    double PM2F = 0;
+    quint16 SumaKC1 = 0;
+    qint32 SumaKC2 = 0;
+    double SumaKC3 = 0;
+    double SumaKC4 = 0;
+    qint32 Nahoda = 0;
+    qint32 Rezerva2 = 0;
+    qint32 Rezerva3 = 0;
+    double SumaSouctu = 0;
+    double KontrolniSoucet = 0;
+    double KontrolniSoucet2 = 0;
+    double Rezerva4 = 0;
+
+    bool operator==(const TVetaTS&) const = default;
+};
+
+struct TVysledky {
+    TVetaT2 T2;
+    OneBasedArray<TVetaT2P, kPocetStran> Strana;
+    TVetaTS TS;
+    OneBasedArray<ShortString<200>, kPocetPoznamek> Poznamka; // record kind 6
+
+    bool operator==(const TVysledky&) const = default;
+};
+
+// Where the precinct's files are and which precinct they belong to.
+struct PrecinctContext {
+    QString dataDir; // the precinct's data directory
+    QString obec;    // the station record's `Obec` text, as stored
+    qint32 okrsek = 0;
+};
+
+// --- clearing and party flags -------------------------------------------
+
+// Header, summary and all 60 party lines to zero, `Strany` to sixty "0",
+// the summary's texts empty. Remarks are not touched.
+void VycistiVysledky(TVysledky& v);
+// Empties all 99 remarks.
+void VycistiPoznamky(TVysledky& v);
+
+// True when party k (1..60) has "1" in `Strany`; false for any other k.
+bool stranaOznacena(const TVetaT2& t2, int k);
+// Sets the flag of party k (1..60) in `Strany`.
+void oznacStranu(TVetaT2& t2, int k, bool oznacena);
+
+// --- derived values -----------------------------------------------------
+
+// Control number 1: (obec * 100000 + okrsek) mod 7.
+quint16 KontrolniCislo1(qint32 obec, qint32 okrsek);
+
+// Recomputes KC1, KC2, KC3, KC4, PoslKand and Soucet of a party line.
+// `pocetKandidatu` is the party's number of candidates from the party list
+// (the caller passes 28 when the party is not in the list).
+void ProcDopoctiT2P(TVetaT2P& strana, int pocetKandidatu);
+
+// Recomputes the summary line from the header and the flagged party lines,
+// and sets the voting record's `PrilListu` to the number of Appendix 1
+// sheets. `poradiStran` holds the party numbers of the party list in its
+// order (only flagged parties of it enter the sums, each once); `kodWindows`
+// is the station record's version code (must be a number 0..99); `ted` is
+// the moment of computation and `nahoda` the random draw 0..999998.
+// `KodyChyb` is left as it is.
+void ProcDopoctiTS(TVysledky& v, THlasovani& h, const QList<int>& poradiStran,
+                   const QString& kodWindows, const QDateTime& ted, qint32 nahoda);
+
+// --- the text line --------------------------------------------------------
+
+// The record as one line: header, the flagged party lines in increasing
+// party number, the summary and, with `sPoznamkami`, a line per non-empty
+// remark. A value that does not fit its field (too many digits, negative,
+// not a finite number, a text with a control character, `Strany` not sixty
+// "0"/"1") is refused with KvError naming the field and `fileName`.
+QByteArray formatResultsLine(const TVysledky& v, bool sPoznamkami, const QString& fileName);
+
+// Parses a line written by formatResultsLine. Remarks are taken only with
+// `sPoznamkami` (the result's remarks are empty otherwise). A short line, a
+// non-numeric field, a party flag other than "0"/"1" or a remark index
+// outside 1..99 is refused with KvError naming `fileName`.
+TVysledky parseResultsLine(const QByteArray& line, bool sPoznamkami, const QString& fileName);
+
+// --- files ----------------------------------------------------------------
+
+// prefix ("E", "O" or "P") + "E" + obec + "." + okrsek in five digits, e.g.
+// "OE500011.00001". An unusable prefix, a precinct outside 0..99999 or an
+// `obec` that could leave the directory is refused.
+QString resultsFileName(const QString& prefix, const QString& obec, qint32 okrsek);
+// Path of the existing results file of `prefix` in any spelling; empty when
+// there is none.
+QString findResultsFile(const PrecinctContext& ctx, const QString& prefix);
+// Deletes the results file of `prefix` in every spelling.
+void removeResultsFile(const PrecinctContext& ctx, const QString& prefix);
+
+// Clears the record, then loads the results file of `prefix` ("E" or "O") if
+// it exists. With "O" the remarks are replaced by those of the file; with
+// "E" they stay as they are. A missing file leaves the record cleared; a
+// damaged one is an error and leaves it cleared too (never half filled).
+// "data.temp" and "data.comp" of the data directory are deleted at the end
+// in every case.
+void CistVysledky(const PrecinctContext& ctx, const QString& prefix, TVysledky& v);
+
+// Stores the record as the results file of `prefix` ("E" or "O"; remarks only
+// with "O"), then deletes the "PE" and "EE" files (other than the one just
+// written). Values are checked before anything is written; the new file
+// replaces the old one atomically, so a failure leaves the previous state.
+// Callers that store "E" remove the "OE" file afterwards (removeResultsFile).
+void ZapisVysledky(const PrecinctContext& ctx, const QString& prefix, const TVysledky& v);
+
+} // namespace kv

@@ -1,0 +1,333 @@
+// The results record as one fixed-width text line. One layout per line kind
+// drives both the writer and the reader, so positions cannot drift apart.
+
+#include "storage/vysledky.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <type_traits>
+
+namespace kv {
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isFlag(char c) {
+    return c == '0' || c == '1';
+}
+
+QString fieldName(const QString& scope, const char* field, int index) {
+    QString name = scope + QLatin1String(field);
+    if (index > 0)
+        name += QStringLiteral("[%1]").arg(index);
+    return name;
+}
+
+class LineWriter {
+public:
+    LineWriter(const QString& fileName, qsizetype reserve) : m_fileName(fileName) {
+        m_out.reserve(reserve);
+    }
+
+    void setScope(const QString& scope) { m_scope = scope; }
+
+    template <typename T> void field(const T& value, int width, const char* name, int index = 0) {
+        if constexpr (std::is_floating_point_v<T>)
+            putNumber(rounded(value, name, index), width, name, index);
+        else
+            putNumber(qint64(value), width, name, index);
+    }
+
+    template <int N> void text(const ShortString<N>& value, const char* name) {
+        const QByteArray bytes = value.bytes();
+        // A control character would break the single line (CR, LF) or is the
+        // mark of a failed conversion (0x1A): refuse it rather than store it.
+        for (const char c : bytes) {
+            if (static_cast<unsigned char>(c) < 0x20)
+                fail(QStringLiteral("Text v poli %1 obsahuje nepovolený řídicí znak")
+                         .arg(fieldName(m_scope, name, 0)));
+        }
+        m_out.append(bytes);
+        m_out.append(N - bytes.size(), ' ');
+    }
+
+    QByteArray take() { return std::move(m_out); }
+
+private:
+    qint64 rounded(double value, const char* name, int index) const {
+        // Values this large never fit a field; the bound keeps llround defined.
+        if (!std::isfinite(value) || std::fabs(value) > 1e15)
+            fail(QStringLiteral("Pole %1 nemá platnou číselnou hodnotu")
+                     .arg(fieldName(m_scope, name, index)));
+        return std::llround(value);
+    }
+
+    void putNumber(qint64 value, int width, const char* name, int index) {
+        if (value < 0)
+            fail(QStringLiteral("Pole %1 má zápornou hodnotu %2")
+                     .arg(fieldName(m_scope, name, index), QString::number(value)));
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        const auto length = static_cast<int>(end - buffer);
+        if (length > width)
+            fail(QStringLiteral("Hodnota %1 pole %2 přesahuje šířku pole (%3 znaků)")
+                     .arg(QString::number(value), fieldName(m_scope, name, index),
+                          QString::number(width)));
+        m_out.append(width - length, ' ');
+        m_out.append(buffer, length);
+    }
+
+    [[noreturn]] void fail(const QString& message) const { throw KvError(message, m_fileName); }
+
+    QByteArray m_out;
+    QString m_fileName;
+    QString m_scope;
+};
+
+class LineReader {
+public:
+    LineReader(const QByteArray& line, const QString& fileName)
+        : m_line(line), m_fileName(fileName) {}
+
+    void setScope(const QString& scope) { m_scope = scope; }
+    qsizetype position() const { return m_pos; }
+    void seek(qsizetype pos) { m_pos = pos; }
+
+    // Refuses a line shorter than `length` characters in all.
+    void require(qsizetype length, const QString& what) const {
+        if (m_line.size() < length)
+            throw KvError(QStringLiteral("Řádek výsledků je zkrácený: %1 vyžaduje %2 znaků, "
+                                         "řádek má jen %3")
+                              .arg(what)
+                              .arg(length)
+                              .arg(m_line.size()),
+                          m_fileName);
+    }
+
+    template <typename T> void field(T& value, int width, const char* name, int index = 0) {
+        const QByteArrayView raw = take(width);
+        qsizetype start = 0;
+        while (start < raw.size() && raw[start] == ' ')
+            ++start;
+        const QByteArrayView digits = raw.sliced(start);
+        bool ok = !digits.isEmpty();
+        if constexpr (std::is_floating_point_v<T>) {
+            // Only integers are written; a fraction with either separator is
+            // still read.
+            qsizetype sep = -1;
+            for (qsizetype i = 0; ok && i < digits.size(); ++i) {
+                const char c = digits[i];
+                if ((c == '.' || c == ',') && sep < 0 && i > 0)
+                    sep = i;
+                else
+                    ok = isDigit(c);
+            }
+            if (ok) {
+                QByteArray normal = digits.toByteArray();
+                if (sep >= 0)
+                    normal[sep] = '.';
+                value = normal.toDouble(&ok);
+            }
+        } else {
+            // At most nine digits, so the value fits every field type.
+            qint64 n = 0;
+            for (const char c : digits) {
+                ok = ok && isDigit(c);
+                n = n * 10 + (c - '0');
+            }
+            if (ok)
+                value = static_cast<T>(n);
+        }
+        if (!ok)
+            throw KvError(QStringLiteral("Neplatné číslo „%1“ v poli %2")
+                              .arg(QString::fromLatin1(raw), fieldName(m_scope, name, index)),
+                          m_fileName);
+    }
+
+    template <int N> void text(ShortString<N>& value, const char* /*name*/) {
+        // Padding carries no meaning; dropping it makes a read value equal
+        // to the one that was written.
+        QByteArrayView raw = take(N);
+        while (!raw.isEmpty() && raw.back() == ' ')
+            raw.chop(1);
+        value = ShortString<N>::fromBytes(raw.toByteArray());
+    }
+
+    QByteArrayView take(qsizetype n) {
+        require(m_pos + n, QStringLiteral("pole")); // already checked per line; kept cheap
+        const QByteArrayView part = QByteArrayView(m_line).sliced(m_pos, n);
+        m_pos += n;
+        return part;
+    }
+
+private:
+    const QByteArray& m_line;
+    QString m_fileName;
+    QString m_scope;
+    qsizetype m_pos = 0;
+};
+
+template <typename Io, typename Line> void layoutT2(Io& io, Line& t) {
+    io.field(t.TypVety, 1, "TypVety");
+    io.field(t.Opravy, 1, "Opravy");
+    io.field(t.ChybaVety, 1, "ChybaVety");
+    io.field(t.Okres, 4, "Okres");
+    io.field(t.Obec, 6, "Obec");
+    io.field(t.Okrsek, 5, "Okrsek");
+    io.field(t.KC1, 1, "KC1");
+    io.field(t.ZapsOsoby, 5, "ZapsOsoby");
+    io.field(t.VydObalky, 4, "VydObalky");
+    io.field(t.OdevzdObalky, 4, "OdevzdObalky");
+    io.field(t.PlatneHlasy, 4, "PlatneHlasy");
+    io.field(t.KC2, 5, "KC2");
+    io.text(t.Strany, "Strany");
+}
+
+template <typename Io, typename Line> void layoutT2P(Io& io, Line& p) {
+    io.field(p.TypVety, 1, "TypVety");
+    io.field(p.Opravy, 1, "Opravy");
+    io.field(p.ChybaVety, 1, "ChybaVety");
+    io.field(p.Okres, 4, "Okres");
+    io.field(p.Obec, 6, "Obec");
+    io.field(p.Okrsek, 5, "Okrsek");
+    io.field(p.KC1, 1, "KC1");
+    io.field(p.CisStr, 2, "CisStr");
+    io.field(p.PocHl, 4, "PocHl");
+    io.field(p.KC2, 4, "KC2");
+    for (int i = 1; i <= kPocetKandidatu; ++i)
+        io.field(p.PrefHl[i], 4, "PrefHl", i);
+    io.field(p.KC3, 8, "KC3");
+    io.field(p.KC4, 8, "KC4");
+    io.field(p.PoslKand, 2, "PoslKand");
+    io.field(p.Soucet, 9, "Soucet");
+}
+
+template <typename Io, typename Line> void layoutTS(Io& io, Line& s) {
+    io.field(s.TypVety, 1, "TypVety");
+    io.field(s.Opravy, 1, "Opravy");
+    io.field(s.ChybaVety, 1, "ChybaVety");
+    io.field(s.Okres, 4, "Okres");
+    io.field(s.Obec, 6, "Obec");
+    io.field(s.Okrsek, 5, "Okrsek");
+    io.field(s.KC1, 1, "KC1");
+    io.text(s.KodyChyb, "KodyChyb");
+    io.text(s.Datum, "Datum");
+    io.text(s.Cas, "Cas");
+    io.field(s.Rezerva, 10, "Rezerva");
+    io.field(s.Priznak, 1, "Priznak");
+    io.field(s.VerzeWin, 2, "VerzeWin");
+    io.text(s.PM1A, "PM1A");
+    io.field(s.PM1B, 2, "PM1B");
+    io.text(s.PM1C, "PM1C");
+    io.text(s.PM1D, "PM1D");
+    io.text(s.PM1E, "PM1E");
+    io.field(s.PM1F, 10, "PM1F");
+    io.field(s.PM2B, 2, "PM2B");
+    io.text(s.PM2C, "PM2C");
+    io.text(s.PM2D, "PM2D");
+    io.text(s.PM2E, "PM2E");
+    io.field(s.PM2F, 10, "PM2F");
+    io.field(s.SumaKC1, 3, "SumaKC1");
+    io.field(s.SumaKC2, 8, "SumaKC2");
+    io.field(s.SumaKC3, 10, "SumaKC3");
+    io.field(s.SumaKC4, 10, "SumaKC4");
+    io.field(s.Nahoda, 6, "Nahoda");
+    io.field(s.Rezerva2, 6, "Rezerva2");
+    io.field(s.Rezerva3, 6, "Rezerva3");
+    io.field(s.SumaSouctu, 11, "SumaSouctu");
+    io.field(s.KontrolniSoucet, 12, "KontrolniSoucet");
+    io.field(s.KontrolniSoucet2, 12, "KontrolniSoucet2");
+    io.field(s.Rezerva4, 13, "Rezerva4");
+}
+
+// Offsets inside a remark line: kind, Obec, Okrsek, then the index and text.
+constexpr int kPoznIndexOffset = 12;
+constexpr int kPoznTextLength = 200;
+
+} // namespace
+
+QByteArray formatResultsLine(const TVysledky& v, bool sPoznamkami, const QString& fileName) {
+    const QByteArray flags = v.T2.Strany.bytes();
+    if (flags.size() != kPocetStran || !std::all_of(flags.begin(), flags.end(), isFlag))
+        throw KvError(
+            QStringLiteral("Pole T2.Strany musí mít %1 příznaků „0“ nebo „1“").arg(kPocetStran),
+            fileName);
+
+    LineWriter w(fileName, kDelkaVetyT2 + kPocetStran * kDelkaVetyT2P + kDelkaVetyTS);
+    w.setScope(QStringLiteral("T2."));
+    layoutT2(w, v.T2);
+    for (int k = 1; k <= kPocetStran; ++k) {
+        if (flags.at(k - 1) != '1')
+            continue;
+        w.setScope(QStringLiteral("Strana[%1].").arg(k));
+        layoutT2P(w, v.Strana[k]);
+    }
+    w.setScope(QStringLiteral("TS."));
+    layoutTS(w, v.TS);
+    if (sPoznamkami) {
+        for (int i = 1; i <= kPocetPoznamek; ++i) {
+            if (v.Poznamka[i].isEmpty())
+                continue;
+            w.setScope(QStringLiteral("Poznamka[%1].").arg(i));
+            w.field(6, 1, "TypVety");
+            w.field(v.T2.Obec, 6, "Obec");
+            w.field(v.T2.Okrsek, 5, "Okrsek");
+            w.field(i, 2, "Cislo");
+            w.text(v.Poznamka[i], "Text");
+        }
+    }
+    return w.take();
+}
+
+TVysledky parseResultsLine(const QByteArray& line, bool sPoznamkami, const QString& fileName) {
+    TVysledky v;
+    VycistiVysledky(v);
+    LineReader r(line, fileName);
+
+    r.require(kDelkaVetyT2, QStringLiteral("věta T2"));
+    r.setScope(QStringLiteral("T2."));
+    layoutT2(r, v.T2);
+    const QByteArray flags = v.T2.Strany.bytes();
+    for (int k = 1; k <= kPocetStran; ++k) {
+        const char c = k <= flags.size() ? flags.at(k - 1) : ' ';
+        if (!isFlag(c))
+            throw KvError(QStringLiteral("Neplatný příznak „%1“ strany %2 v poli T2.Strany")
+                              .arg(QLatin1Char(c))
+                              .arg(k),
+                          fileName);
+    }
+
+    const auto parties = std::count(flags.begin(), flags.end(), '1');
+    r.require(kDelkaVetyT2 + parties * kDelkaVetyT2P + kDelkaVetyTS,
+              QStringLiteral("počet vět stran %1 (podle T2.Strany)").arg(parties));
+    for (int k = 1; k <= kPocetStran; ++k) {
+        if (flags.at(k - 1) != '1')
+            continue;
+        r.setScope(QStringLiteral("Strana[%1].").arg(k));
+        layoutT2P(r, v.Strana[k]);
+    }
+    r.setScope(QStringLiteral("TS."));
+    layoutTS(r, v.TS);
+
+    if (sPoznamkami) {
+        const qsizetype h = r.position();
+        const qsizetype lines = (line.size() - h) / kDelkaVetyPozn;
+        for (qsizetype i = 0; i < lines; ++i) {
+            r.seek(h + i * kDelkaVetyPozn + kPoznIndexOffset);
+            r.setScope(QStringLiteral("Poznamka."));
+            int index = 0;
+            r.field(index, 2, "Cislo");
+            if (!OneBasedArray<int, kPocetPoznamek>::contains(index))
+                throw KvError(QStringLiteral("Číslo poznámky %1 je mimo rozsah 1..%2")
+                                  .arg(index)
+                                  .arg(kPocetPoznamek),
+                              fileName);
+            r.text(v.Poznamka[index], "Text");
+        }
+    }
+    return v;
+}
+
+} // namespace kv

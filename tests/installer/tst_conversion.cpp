@@ -1,0 +1,270 @@
+// The six converters on small XML fixtures (UTF-8 and windows-1250 sources,
+// default namespaces, a mask matched without regard to case) and their failures.
+
+#include "codelists/codelistfiles.h"
+#include "codelists/lookups.h"
+#include "installer/conversion.h"
+#include "storage/fileio.h"
+#include "storage/kverror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+using namespace kv;
+
+namespace {
+
+const QString kData = QStringLiteral(KV_TEST_DATA "/installer");
+
+// Copies fixtures given as "source=target" (paths under the fixture folder,
+// target names in `dir`); a bare name keeps its name.
+bool copyFixtures(const QString& dir, const QStringList& fixtures) {
+    for (const QString& f : fixtures) {
+        const QStringList parts = f.split(QLatin1Char('='));
+        const QString target = QFileInfo(parts.last()).fileName();
+        if (!QFile::copy(kData + QLatin1Char('/') + parts.first(), dir + QLatin1Char('/') + target))
+            return false;
+    }
+    return true;
+}
+
+QStringList allLists() {
+    return QDir(kData + QStringLiteral("/lists")).entryList(QDir::Files);
+}
+
+TStaniceInfo station(const char* cisloPM, const char* obec) {
+    TStaniceInfo s;
+    s.CisloPM = cisloPM;
+    s.Obec = obec;
+    return s;
+}
+
+QString describe(const TObecInfo& o) {
+    return QStringList{o.OBEC.text(),       o.NAZEVOBCE.text(), o.MINOKRSEK1.text(),
+                       o.MAXOKRSEK1.text(), o.OKRES.text(),     o.NAZEVNUTS.text()}
+        .join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestConversion : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir; // every converter run once on the complete fixture set
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QStringList fixtures;
+        for (const QString& name : allLists())
+            fixtures << QStringLiteral("lists/") + name;
+        QVERIFY(copyFixtures(m_dir.path(), fixtures));
+        const QString d = m_dir.path();
+        ConvertPartiesAndCandidates(d);
+        ConvertVoterCounts(d);
+        ConvertSpecialPrecincts(d);
+        MakeSpecialPrecinctLookup(d);
+        ConvertActions(d);
+        ConvertErrorCatalogue(d);
+    }
+
+    void municipalities_data() {
+        QTest::addColumn<QString>("cisloPM");
+        QTest::addColumn<QString>("obec");
+        QTest::addColumn<QStringList>("expected");
+        // Collection point 7 sitting in 500046: its own municipalities (CPOU 7 or
+        // "007") and the one it sits in. 500020's district is unknown, so it keeps
+        // the previous one; the last matching district entry wins.
+        QTest::newRow("collection point")
+            << "007"
+            << "500046"
+            << QStringList{
+                   "500011|Horní Planá|00001|00007|3101|Český Krumlov",
+                   "500020|Lhota u Vysokého Chlumce nad Vltavou a S|00010|12345|3101|Český Krumlov",
+                   "500046|Sídlo místa|00001|00002|3102|Prachatice a Vimperk",
+               };
+        // A precinct takes its own municipality; no district matched yet gives "0000".
+        QTest::newRow("precinct, unknown district")
+            << "000"
+            << "500062" << QStringList{"500062|Osamělá|00001|00001|0000|"};
+    }
+    void municipalities() {
+        QFETCH(QString, cisloPM);
+        QFETCH(QString, obec);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        QVERIFY(copyFixtures(dir.path(), {"lists/kvcoco.xml", "lists/cnumnuts.xml"}));
+        TStaniceInfo s;
+        s.CisloPM = cisloPM;
+        s.Obec = obec;
+        ConvertMunicipalities(dir.path(), s);
+        QStringList got;
+        for (const TObecInfo& o : readRecords<TObecInfo>(dir.path(), kOkrskyFile))
+            got << describe(o);
+        QCOMPARE(got, expected);
+    }
+
+    // Only valid lists with candidates; names cut to their fields.
+    void parties() {
+        const QList<TStranaInfo> strany = readRecords<TStranaInfo>(m_dir.path(), kStranyFile);
+        QCOMPARE(strany.size(), 2);
+        QCOMPARE(strany[0].ESTRANA.text(), QStringLiteral("   1"));
+        QCOMPARE(strany[0].NAZEV_STRE.text(), QStringLiteral("Strana zelených luk"));
+        QCOMPARE(strany[0].PocetKandidatu.text(), QStringLiteral(" 2"));
+        QCOMPARE(strany[1].ESTRANA.text(), QStringLiteral("  12"));
+        QCOMPARE(strany[1].NAZEV_STRE.text(),
+                 QStringLiteral("Hnutí za velmi dlouhé názvy kandidátních listin a "));
+        QCOMPARE(strany[1].ZKRATKAE30.text(), QStringLiteral("Hnutí za dlouhé názvy a zkratk"));
+        QCOMPARE(strany[1].PocetKandidatu.text(), QStringLiteral(" 1"));
+        // The name field is space-filled behind the name, as delivered files are.
+        const auto& raw = strany[0].NAZEV_STRE.raw();
+        QVERIFY(std::all_of(raw.begin() + strany[0].NAZEV_STRE.length(), raw.end(),
+                            [](char c) { return c == ' '; }));
+        QCOMPARE(PartyCandidateCount(m_dir.path(), 12), 1);
+    }
+
+    // Every candidate in document order, also those of lists left out above.
+    void candidates() {
+        QStringList got;
+        for (const TKandidatInfo& k : readRecords<TKandidatInfo>(m_dir.path(), kKandidatFile))
+            got << QStringList{k.ESTRANA.text(), k.PORCISLO.text(), k.JMENO.text(),
+                               k.PRIJMENI.text(), k.PLATNOST.text()}
+                       .join(QLatin1Char('|'));
+        const QStringList expected{
+            "   1| 1|Jan|Novák|A", "   2| 1|Eva|Dvořáková|A",
+            // "Ō" has no Windows-1250 byte: its base letter is stored.
+            "   1| 2|Ota|Procházka-Vlčkovský z Horních |N", "  12|28|Marie|Svobodová|",
+            "   5| 1|Karel|Malý|A",
+            " 150| 3|Petr ?|Mimo|A", // no base letter: "?"
+        };
+        QCOMPARE(got, expected);
+    }
+
+    void voterCounts() {
+        const QList<TVolSeznamInfo> v = readRecords<TVolSeznamInfo>(m_dir.path(), kKvrvokFile);
+        QCOMPARE(v.size(), 3);
+        QCOMPARE(VoterCount(m_dir.path(), QStringLiteral("500011"), 1), 712);
+        QCOMPARE(VoterCount(m_dir.path(), QStringLiteral("500011"), 2), 1045);
+        QCOMPARE(v[2].OBEC.text(), QStringLiteral("500020"));
+        QCOMPARE(v[2].OKRSEK, 12345);
+    }
+
+    void specialPrecinctsAndTheirLookupFile() {
+        const QList<TZvlOkrsekInfo> z = readRecords<TZvlOkrsekInfo>(m_dir.path(), kPsrzvoFile);
+        QCOMPARE(z.size(), 2);
+        QCOMPARE(z[1].NAZEVOKRSK.text(), QStringLiteral("Generální konzulát Mnicho"));
+        QCOMPARE(z[1].NAZEVZEME.text(), QStringLiteral("Spolková republika Německ"));
+        QCOMPARE(readWholeFile(m_dir.filePath(QStringLiteral("KVRZVO.RCD"))),
+                 readWholeFile(m_dir.filePath(QStringLiteral("PSRZVO.RCD"))));
+        TObecInfo rec;
+        QVERIFY(FindSpecialPrecinct(m_dir.path(), "999997", 1, rec));
+        QCOMPARE(rec.NAZEVOBCE.text(), QStringLiteral("ZÚ Vídeň"));
+    }
+
+    void actions() {
+        QStringList got;
+        for (const TAkceInfo& a : readRecords<TAkceInfo>(m_dir.path(), kCisakceFile))
+            got << a.AKCE.text() + QLatin1Char('|') + a.NAZEVAKCE.text();
+        QCOMPARE(got, (QStringList{"01|Převzetí dat", "12|Oprava dat okrsku po kontrole ",
+                                   "34|Tisk", "|Bez kódu"}));
+    }
+
+    // The catalogue source is windows-1250.
+    void errorCatalogue() {
+        const QList<TChybaInfo> c = ReadErrorCatalogue(m_dir.path());
+        QCOMPARE(c.size(), 3);
+        QCOMPARE(c[0].Chyba, 4);
+        QCOMPARE(c[0].TypChyby.text(), QStringLiteral("P"));
+        QCOMPARE(c[0].ZkrText.text(),
+                 QStringLiteral("Počet voličů v seznamu je menší než počet vydaných obálek."));
+        QCOMPARE(c[1].TypChyby.text(), QStringLiteral("U"));
+        QCOMPARE(c[1].ZkrText.text(),
+                 QStringLiteral("Součet přednostních hlasů kandidátů přesahuje čtyřnásobek hlas"));
+        QCOMPARE(c[2].Chyba, -1);
+        QCOMPARE(c[2].ZkrText.text(), QStringLiteral("Žluťoučký kůň úpěl ďábelské ódy"));
+    }
+
+    // A failed conversion names the source and leaves the earlier record file as it was.
+    void failures_data() {
+        QTest::addColumn<QStringList>("fixtures");
+        QTest::addColumn<QString>("converter");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("messagePart");
+        QTest::newRow("malformed XML")
+            << QStringList{"broken/malformed.xml=cisakce.xml"} << "actions"
+            << "CISAKCE.RCD"
+            << "cisakce.xml"
+            << "XML";
+        QTest::newRow("unsupported encoding")
+            << QStringList{"broken/latin2.xml=cisakce.xml"} << "actions"
+            << "CISAKCE.RCD"
+            << "cisakce.xml"
+            << "ISO-8859-2";
+        QTest::newRow("not UTF-8") << QStringList{"broken/bad_utf8.xml=PSRZVO.XML"} << "special"
+                                   << "PSRZVO.RCD"
+                                   << "PSRZVO.XML"
+                                   << "UTF-8";
+        QTest::newRow("non-numeric CHYBA")
+            << QStringList{"broken/nonnumeric_chyba.xml=cischyby.xml"} << "errors"
+            << "CISCHYB.RCD"
+            << "cischyby.xml"
+            << "CHYBA: „4a“";
+        QTest::newRow("empty VOL_SEZNAM")
+            << QStringList{"broken/empty_number.xml=kvrvok1.xml"} << "voters"
+            << "KVRVOK.RCD"
+            << "kvrvok1.xml"
+            << "VOL_SEZNAM";
+        QTest::newRow("missing CPOU")
+            << QStringList{"broken/missing_number.xml=kvcoco.xml", "lists/cnumnuts.xml"}
+            << "municipalities"
+            << "OKRSKY.RCD"
+            << "kvcoco.xml"
+            << "CPOU";
+        QTest::newRow("OKRSEK beyond 32 bits")
+            << QStringList{"broken/out_of_range.xml=psrzvo_2024.xml"} << "special"
+            << "PSRZVO.RCD"
+            << "psrzvo_2024.xml"
+            << "OKRSEK";
+        QTest::newRow("missing candidate list") << QStringList{"lists/kvrkl2024.xml"} << "parties"
+                                                << "STRANY.RCD"
+                                                << "KVRKP*.XML"
+                                                << "Nenalezen";
+        QTest::newRow("missing catalogue") << QStringList{} << "errors"
+                                           << "CISCHYB.RCD"
+                                           << "cischyby.xml"
+                                           << "Nenalezen";
+    }
+    void failures() {
+        QFETCH(QStringList, fixtures);
+        QFETCH(QString, converter);
+        QFETCH(QString, output);
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        QVERIFY(copyFixtures(d, fixtures));
+        writeFileAtomic(dir.filePath(output), "earlier");
+        const QHash<QString, std::function<void()>> converters{
+            {"municipalities", [&] { ConvertMunicipalities(d, station("000", "500011")); }},
+            {"parties", [&] { ConvertPartiesAndCandidates(d); }},
+            {"voters", [&] { ConvertVoterCounts(d); }},
+            {"special", [&] { ConvertSpecialPrecincts(d); }},
+            {"actions", [&] { ConvertActions(d); }},
+            {"errors", [&] { ConvertErrorCatalogue(d); }},
+        };
+        try {
+            converters.value(converter)();
+            QFAIL("no error");
+        } catch (const KvError& e) {
+            QTEST(QFileInfo(e.fileName()).fileName(), "source");
+            QFETCH(QString, messagePart);
+            QVERIFY2(e.message().contains(messagePart), qPrintable(e.text()));
+        }
+        QCOMPARE(readWholeFile(dir.filePath(output)), QByteArray("earlier"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConversion)
+#include "tst_conversion.moc"

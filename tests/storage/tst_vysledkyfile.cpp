@@ -1,0 +1,275 @@
+// Results files on disk: names, round trip through the real container,
+// refusals before anything is written, and which files a save leaves.
+
+#include "storage/container.h"
+#include "storage/fileio.h"
+#include "storage/kvconfig.h"
+#include "storage/kverror.h"
+#include "storage/textfield.h"
+#include "storage/vysledky.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <functional>
+
+using namespace kv;
+
+using Mutation = std::function<void(TVysledky&)>;
+Q_DECLARE_METATYPE(Mutation)
+
+namespace {
+
+const QString kEE = QStringLiteral("EE500011.00001");
+const QString kOE = QStringLiteral("OE500011.00001");
+
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+void touch(const QString& dir, const QString& name, const QByteArray& data = "x") {
+    writeFileAtomic(dir + QLatin1Char('/') + name, data);
+}
+
+TVysledky filled() {
+    TVysledky v;
+    VycistiVysledky(v);
+    v.T2.TypVety = 1;
+    v.T2.Okres = 3703;
+    v.T2.Obec = 500011;
+    v.T2.Okrsek = 1;
+    v.T2.ZapsOsoby = 812;
+    v.T2.PlatneHlasy = 500;
+    for (const int k : {2, 5, 17}) {
+        oznacStranu(v.T2, k, true);
+        TVetaT2P& p = v.Strana[k];
+        p.TypVety = 2;
+        p.Obec = 500011;
+        p.Okrsek = 1;
+        p.CisStr = static_cast<quint16>(k);
+        p.PocHl = static_cast<quint16>(10 * k);
+        p.PrefHl[3] = 5;
+        p.PrefHl[7] = 2;
+        ProcDopoctiT2P(p, 28);
+    }
+    v.TS.TypVety = 3;
+    v.TS.KodyChyb = "0491";
+    v.TS.Datum = "20240608";
+    v.TS.Cas = "221530";
+    v.TS.SumaKC3 = 87;
+    v.TS.KontrolniSoucet = 20470123;
+    v.Poznamka[1] = QStringLiteral("Příliš žluťoučký kůň");
+    v.Poznamka[42] = QStringLiteral("druhá");
+    return v;
+}
+
+} // namespace
+
+class TestVysledkyFile : public QObject {
+    Q_OBJECT
+private slots:
+    void fileNames_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("obec");
+        QTest::addColumn<int>("okrsek");
+        QTest::addColumn<QString>("expected"); // empty: refused
+        QTest::newRow("confirmed") << "O"
+                                   << "500011" << 1 << kOE;
+        QTest::newRow("saved") << "E"
+                               << "999997" << 12345 << "EE999997.12345";
+        QTest::newRow("collection point") << "P"
+                                          << "5" << 0 << "PE5.00000";
+        QTest::newRow("unknown prefix") << "X"
+                                        << "500011" << 1 << "";
+        QTest::newRow("path in obec") << "E"
+                                      << "../a" << 1 << "";
+        QTest::newRow("backslash in obec") << "E"
+                                           << "50\\11" << 1 << "";
+        QTest::newRow("precinct too large") << "E"
+                                            << "500011" << 100000 << "";
+        QTest::newRow("negative precinct") << "E"
+                                           << "500011" << -1 << "";
+    }
+    void fileNames() {
+        QFETCH(QString, prefix);
+        QFETCH(QString, obec);
+        QFETCH(int, okrsek);
+        QFETCH(QString, expected);
+        if (expected.isEmpty())
+            QVERIFY_THROWS_EXCEPTION(KvError, resultsFileName(prefix, obec, okrsek));
+        else
+            QCOMPARE(resultsFileName(prefix, obec, okrsek), expected);
+    }
+
+    void roundTripThroughContainer() {
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
+        const TVysledky v = filled();
+        ZapisVysledky(ctx, QStringLiteral("O"), v);
+        QCOMPARE(filesIn(dir.path()), QStringList{kOE});
+
+        TVysledky read;
+        CistVysledky(ctx, QStringLiteral("O"), read);
+        QCOMPARE(read, v);
+
+        // Found in any spelling, and rewritten in the spelling it has.
+        QVERIFY(QDir(dir.path()).rename(kOE, kOE.toLower()));
+        TVysledky again;
+        CistVysledky(ctx, QStringLiteral("O"), again);
+        QCOMPARE(again, v);
+        ZapisVysledky(ctx, QStringLiteral("O"), v);
+        QCOMPARE(filesIn(dir.path()), QStringList{kOE.toLower()});
+    }
+
+    void savedKindKeepsRemarksOnlyInMemory() {
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
+        const TVysledky v = filled();
+        ZapisVysledky(ctx, QStringLiteral("E"), v);
+
+        TVysledky read;
+        VycistiPoznamky(read);
+        read.Poznamka[5] = QStringLiteral("v paměti");
+        CistVysledky(ctx, QStringLiteral("E"), read);
+        QCOMPARE(read.T2, v.T2);
+        QCOMPARE(read.TS, v.TS);
+        QCOMPARE(read.Strana, v.Strana);
+        QCOMPARE(read.Poznamka[5].text(), QStringLiteral("v paměti"));
+        QVERIFY(read.Poznamka[1].isEmpty());
+    }
+
+    void missingFileGivesClearedRecordAndRemovesLeftovers() {
+        QTemporaryDir dir;
+        touch(dir.path(), QStringLiteral("data.temp"));
+        touch(dir.path(), QStringLiteral("data.comp"));
+        TVysledky v = filled();
+        CistVysledky({dir.path(), QStringLiteral("500011"), 1}, QStringLiteral("O"), v);
+        TVysledky empty;
+        VycistiVysledky(empty);
+        QCOMPARE(v.T2, empty.T2);
+        QCOMPARE(v.Strana, empty.Strana);
+        QCOMPARE(v.TS, empty.TS);
+        QVERIFY(filesIn(dir.path()).isEmpty());
+    }
+
+    void damagedFileLeavesRecordCleared_data() {
+        QTest::addColumn<QByteArray>("payload"); // empty: not a container at all
+        QTest::addColumn<QString>("key");
+        QTest::newRow("short line") << QByteArray(300, '0') << config::resultsKey();
+        QTest::newRow("wrong key") << formatResultsLine(filled(), true, kOE) << "jiný klíč";
+        QTest::newRow("not a container") << QByteArray() << config::resultsKey();
+    }
+    void damagedFileLeavesRecordCleared() {
+        QFETCH(QByteArray, payload);
+        QFETCH(QString, key);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kOE);
+        if (payload.isEmpty())
+            touch(dir.path(), kOE, "@@ not base64 @@");
+        else
+            storePayload(path, payload, key, dir.path());
+        TVysledky v = filled();
+        try {
+            CistVysledky({dir.path(), QStringLiteral("500011"), 1}, QStringLiteral("O"), v);
+            QFAIL("a damaged results file must be refused");
+        } catch (const KvError& e) {
+            QCOMPARE(e.fileName(), path);
+        }
+        TVysledky empty;
+        VycistiVysledky(empty);
+        QCOMPARE(v.T2, empty.T2);
+        QCOMPARE(v.Strana, empty.Strana);
+        QCOMPARE(filesIn(dir.path()), QStringList{kOE}); // no temporary file left
+    }
+
+    void refusedValueWritesNothing_data() {
+        QTest::addColumn<Mutation>("mutate");
+        QTest::addColumn<QString>("field");
+        auto row = [](const char* field, Mutation m) {
+            QTest::newRow(field) << m << QString::fromLatin1(field);
+        };
+        row("T2.VydObalky", [](TVysledky& v) { v.T2.VydObalky = 10000; });
+        row("T2.ZapsOsoby", [](TVysledky& v) { v.T2.ZapsOsoby = -1; });
+        row("T2.KC2", [](TVysledky& v) { v.T2.KC2 = 100000; });
+        row("T2.Strany", [](TVysledky& v) {
+            v.T2.Strany = ShortString<60>::fromBytes(QByteArray(59, '0') + 'x');
+        });
+        row("Strana[5].Soucet", [](TVysledky& v) { v.Strana[5].Soucet = 1000000000; });
+        row("Strana[17].PrefHl[3]", [](TVysledky& v) { v.Strana[17].PrefHl[3] = 10000; });
+        row("TS.SumaKC3", [](TVysledky& v) { v.TS.SumaKC3 = 1e10; });
+        row("TS.Rezerva", [](TVysledky& v) { v.TS.Rezerva = -1; });
+        row("TS.KontrolniSoucet", [](TVysledky& v) { v.TS.KontrolniSoucet = std::nan(""); });
+        row("TS.KodyChyb", [](TVysledky& v) {
+            v.TS.KodyChyb = ShortString<50>::fromBytes("04\x1A"); // a failed conversion's mark
+        });
+        row("Poznamka[3]", [](TVysledky& v) { v.Poznamka[3] = QStringLiteral("první\nřádek"); });
+        row("Poznamka[4]", [](TVysledky& v) {
+            setFieldText(v.Poznamka[4], QStringLiteral("Жук"), QStringLiteral("Poznamka[4]"));
+        });
+    }
+    void refusedValueWritesNothing() {
+        QFETCH(Mutation, mutate);
+        QFETCH(QString, field);
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
+        ZapisVysledky(ctx, QStringLiteral("E"), filled());
+        const QByteArray before = readWholeFile(dir.filePath(kEE));
+
+        TVysledky v = filled();
+        try {
+            mutate(v);
+            ZapisVysledky(ctx, QStringLiteral("O"), v);
+            QFAIL("the value must be refused");
+        } catch (const KvError& e) {
+            QVERIFY2(e.message().contains(field), qPrintable(e.message()));
+        }
+        QCOMPARE(filesIn(dir.path()), QStringList{kEE});
+        QCOMPARE(readWholeFile(dir.filePath(kEE)), before);
+    }
+
+    void failedStoreKeepsPreviousFile() {
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
+        ZapisVysledky(ctx, QStringLiteral("E"), filled());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data.temp"))); // the store cannot write it
+        QVERIFY_THROWS_EXCEPTION(KvError, ZapisVysledky(ctx, QStringLiteral("O"), filled()));
+        QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("data.temp")));
+        TVysledky read;
+        CistVysledky(ctx, QStringLiteral("E"), read);
+        QCOMPARE(read.T2, filled().T2);
+    }
+
+    void saveLeavesOneResultsFile_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QStringList>("saves");
+        QTest::addColumn<QStringList>("expected");
+        const QString pe = QStringLiteral("PE500011.00001");
+        QTest::newRow("E twice") << QStringList{} << QStringList{"E", "E"} << QStringList{kEE};
+        QTest::newRow("O twice") << QStringList{} << QStringList{"O", "O"} << QStringList{kOE};
+        QTest::newRow("E then O") << QStringList{pe} << QStringList{"E", "O"} << QStringList{kOE};
+        QTest::newRow("O over EE and PE")
+            << QStringList{kEE, pe} << QStringList{"O"} << QStringList{kOE};
+        // Removing "OE" before a save of "E" stays with the caller.
+        QTest::newRow("E leaves OE")
+            << QStringList{kOE, pe} << QStringList{"E"} << QStringList{kEE, kOE};
+        QTest::newRow("other spellings")
+            << QStringList{kEE.toLower(), "Ee500011.00001", "pe500011.00001"} << QStringList{"O"}
+            << QStringList{kOE};
+    }
+    void saveLeavesOneResultsFile() {
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, saves);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        for (const QString& name : existing)
+            touch(dir.path(), name);
+        const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
+        for (const QString& prefix : saves)
+            ZapisVysledky(ctx, prefix, filled());
+        QCOMPARE(filesIn(dir.path()), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVysledkyFile)
+#include "tst_vysledkyfile.moc"

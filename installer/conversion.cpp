@@ -7,6 +7,7 @@
 #include "platform/filenames.h"
 #include "storage/kverror.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kv {
@@ -56,6 +57,7 @@ void ConvertMunicipalities(const QString& dir, const TStaniceInfo& station) {
             continue;
         TObecInfo o;
         o.OBEC.setText(m.text(QStringLiteral("OBEC")));
+        // Spaces over the first 40 bytes of the field, its length byte included.
         o.NAZEVOBCE = prefilled<40>(39, m.text(QStringLiteral("NAZEVOBCE")));
         const QString okres = m.text(QStringLiteral("OKRES"));
         if (okres != districtCode.text()) {
@@ -167,6 +169,7 @@ void ConvertErrorCatalogue(const QString& dir) {
         TChybaInfo c;
         c.Chyba = r.number(QStringLiteral("CHYBA"), path);
         c.TypChyby.setText(r.text(QStringLiteral("TYPCHYBY")));
+        // Spaces over 62 bytes of the field from its length byte on.
         c.ZkrText = prefilled<62>(61, r.text(QStringLiteral("ZKRTEXT")));
         out.append(c);
     }

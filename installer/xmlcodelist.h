@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace kv {
 
@@ -21,12 +22,17 @@ public:
 
     // Keeps the first occurrence of a field that appears twice.
     void add(const QString& name, const QString& value) {
-        if (!m_fields.contains(name))
+        if (!m_fields.contains(name)) {
             m_fields.insert(name, value);
+            m_order.append(name);
+        }
     }
+    // Field names in document order.
+    const QStringList& names() const { return m_order; }
 
 private:
     QHash<QString, QString> m_fields;
+    QStringList m_order;
 };
 
 // The text of an XML document by the encoding its declaration names: UTF-8

@@ -6,12 +6,12 @@
 #include "storage/fileio.h"
 #include "storage/kverror.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <memory>
 
 namespace {
 
@@ -35,8 +35,10 @@ QList<qsizetype> lineBreaks(const QByteArray& text) {
     return at;
 }
 
-QByteArray withSizeField(QByteArray packed, qint32 size) {
-    qToLittleEndian(size, packed.data() + 16);
+// The packed layer with the 32-bit field at `offset` set to `value`
+// (4: name length, 16: payload size).
+QByteArray patched(QByteArray packed, int offset, quint32 value) {
+    qToLittleEndian(value, packed.data() + offset);
     return packed;
 }
 
@@ -259,14 +261,13 @@ void TestContainer::damagedContainer_data() {
     QTest::newRow("truncated header") << container(packed.left(10)) << false;
     QTest::newRow("flipped character") << flipped << false;
     QTest::newRow("foreign character") << foreign << false;
-    QTest::newRow("size one more") << container(withSizeField(packed, payload.size() + 1)) << false;
-    QTest::newRow("size one less") << container(withSizeField(packed, payload.size() - 1)) << false;
-    QTest::newRow("size negative") << container(withSizeField(packed, -1)) << false;
-    QTest::newRow("size enormous") << container(withSizeField(packed, 0x7FFFFFFF)) << false;
+    QTest::newRow("size one more") << container(patched(packed, 16, payload.size() + 1)) << false;
+    QTest::newRow("size one less") << container(patched(packed, 16, payload.size() - 1)) << false;
+    QTest::newRow("size negative") << container(patched(packed, 16, 0xFFFFFFFF)) << false;
+    QTest::newRow("size enormous") << container(patched(packed, 16, 0x7FFFFFFF)) << false;
     QTest::newRow("name of 255") << container(withNameLength(packed, 255)) << true;
     QTest::newRow("name of 256") << container(withNameLength(packed, 256)) << false;
-    QTest::newRow("name length huge")
-        << container(withNameLength(packed, 0).replace(4, 4, "\xFF\xFF\xFF\xFF")) << false;
+    QTest::newRow("name length huge") << container(patched(packed, 4, 0xFFFFFFFF)) << false;
     QTest::newRow("empty file") << QByteArray() << false;
 }
 

@@ -1,10 +1,12 @@
 #include "commands.h"
 
+#include "platform/filenames.h"
 #include "storage/container.h"
 #include "storage/fileio.h"
 #include "storage/kverror.h"
 #include "storage/kvconfig.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <map>
 
@@ -13,6 +15,14 @@ namespace kvtool {
 QTextStream& out() {
     static QTextStream stream(stdout);
     return stream;
+}
+
+QString existingPathNoCase(const QString& path) {
+    const QFileInfo info(path);
+    const QString found = kv::platform::findFileNoCase(info.path(), info.fileName());
+    if (found.isEmpty())
+        throw kv::KvError(QStringLiteral("Soubor neexistuje"), path);
+    return found;
 }
 
 namespace {

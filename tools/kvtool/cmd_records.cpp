@@ -81,19 +81,17 @@ int cmdRecords(const QStringList& args) {
     }
     if (files.size() != 1)
         throw UsageError("expected one record file");
-    const QString path = files.first();
-    const QString name = QFileInfo(path).fileName().toUpper();
+    const QString name = QFileInfo(files.first()).fileName().toUpper();
     const auto it = readers().find(name);
     if (it == readers().end()) {
         QStringList known;
         for (const auto& [n, reader] : readers())
             known << n;
-        throw UsageError("not a known record file: " + QFileInfo(path).fileName() + " (known: " +
+        throw UsageError("not a known record file: " + QFileInfo(files.first()).fileName() + " (known: " +
                          known.join(", ") + ")");
     }
-    if (!QFileInfo(path).isFile())
-        throw kv::KvError(QStringLiteral("Soubor neexistuje"), path);
 
+    const QString path = existingPathNoCase(files.first());
     const std::vector<FieldList> records = it->second(path);
     if (json) {
         out() << toJson(records) << '\n';

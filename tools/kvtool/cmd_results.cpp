@@ -44,9 +44,7 @@ int cmdResults(const QStringList& args) {
     }
     if (files.size() != 1)
         throw UsageError("expected one results file");
-    const QString path = files.first();
-    if (!QFileInfo(path).isFile())
-        throw kv::KvError(QStringLiteral("Soubor neexistuje"), path);
+    const QString path = existingPathNoCase(files.first());
 
     QTemporaryDir work;
     if (!work.isValid())

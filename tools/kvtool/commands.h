@@ -16,6 +16,10 @@ struct UsageError : std::runtime_error {
 
 QTextStream& out();
 
+// The existing file `path`, its name matched without regard to case as the
+// programs do; a missing file is an error naming it.
+QString existingPathNoCase(const QString& path);
+
 int cmdEncrypt(const QStringList& args);
 int cmdDecrypt(const QStringList& args);
 int cmdResults(const QStringList& args);

@@ -1,1 +1,68 @@
-int main() { return 0; }
+// Tallydesk: the precinct program. Started by the shortcut of one precinct,
+// whose data folder's name is the only argument.
+
+#include "platform/clock.h"
+#include "platform/singleinstance.h"
+#include "shell/mainwindow.h"
+#include "shell/messageboxes.h"
+#include "shell/session.h"
+#include "shell/startup.h"
+#include "storage/kverror.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+// The last line of defence: an error that escaped a command's guard is shown
+// and the program keeps running; it never crosses the event loop.
+class TallyApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    kv::platform::Messages* messages = nullptr;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const kv::KvError& e) {
+            report(e.text());
+        } catch (const std::exception& e) {
+            report(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+
+private:
+    void report(const QString& text) {
+        if (messages)
+            messages->warning(QStringLiteral("Chyba"), text);
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    TallyApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tallydesk"));
+    kv::shell::QtMessages messages(QString::fromUtf8(kv::shell::kAppTitle));
+    app.messages = &messages;
+
+    kv::platform::SingleInstance instance(QString::fromUtf8(kv::shell::kAppTitle));
+    if (!instance.acquire()) {
+        messages.plain(QString::fromUtf8(kv::shell::kAlreadyRunning));
+        return 0;
+    }
+
+    const auto dirs = kv::shell::resolveStartupDirs(QApplication::applicationDirPath(), app.arguments().mid(1));
+    if (!dirs) {
+        messages.warning(QString::fromUtf8(kv::shell::kStartCaption), QString::fromUtf8(kv::shell::kStartRefusal));
+        return 1;
+    }
+
+    kv::platform::SystemClock clock;
+    kv::platform::SystemRandom random;
+    kv::shell::TallySession session(*dirs, messages, clock, random);
+    kv::shell::TKV_menu window(session);
+    window.show();
+    return app.exec();
+}

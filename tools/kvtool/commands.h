@@ -26,5 +26,6 @@ int cmdResults(const QStringList& args);
 int cmdRecords(const QStringList& args);
 int cmdConvert(const QStringList& args);
 int cmdDemo(const QStringList& args);
+int cmdCheck(const QStringList& args);
 
 } // namespace kvtool

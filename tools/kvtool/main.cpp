@@ -22,7 +22,9 @@ const char kUsage[] =
     "  records FILE [--json]                  show a record file (STANICE.RCD, HLASO.RCD, ...)\n"
     "  convert DIR --obec NUMBER [--cislopm NNN]\n"
     "                                         convert the XML code lists in DIR to record files\n"
-    "  demo DIR [--source DIR]                lay out the demo installation in DIR\n";
+    "  demo DIR [--source DIR]                lay out the demo installation in DIR\n"
+    "  check DATADIR [--json] [--program-dir DIR]\n"
+    "                                         run the checks on a precinct's stored data\n";
 
 } // namespace
 
@@ -35,6 +37,7 @@ int main(int argc, char* argv[]) {
         {"encrypt", kvtool::cmdEncrypt}, {"decrypt", kvtool::cmdDecrypt},
         {"results", kvtool::cmdResults}, {"records", kvtool::cmdRecords},
         {"convert", kvtool::cmdConvert}, {"demo", kvtool::cmdDemo},
+        {"check", kvtool::cmdCheck},
     };
 
     if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {

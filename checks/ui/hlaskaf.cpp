@@ -1,0 +1,126 @@
+#include "hlaskaf.h"
+
+#include "entry/controls/centre.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace kv {
+
+namespace {
+
+const QColor kWarningColour(0, 0, 255);
+const QColor kErrorColour(255, 0, 0);
+constexpr int kFrameWidth = 5;
+constexpr int kWarningCode = 96; // its parameter is a count, shown without parentheses
+
+QFont messageFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* makeLabel(const char* name, const QRect& place, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    label->setFont(messageFont());
+    return label;
+}
+
+} // namespace
+
+THlaskaF::THlaskaF(Catalogue catalogue, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_catalogue(std::move(catalogue)), m_beep([] { QApplication::beep(); }),
+      m_chybaL(makeLabel("ChybaL", QRect(154, 16, 369, 20), this)),
+      m_hlaskaL(makeLabel("HlaskaL", QRect(8, 56, 662, 25), this)),
+      m_opravitBtn(new QPushButton(QStringLiteral("&Opravit"), this)),
+      m_ignorovatBtn(new QPushButton(QStringLiteral("&Ignorovat"), this)),
+      m_aktColor(kErrorColour) {
+    setWindowTitle(QStringLiteral("Pořízení dat"));
+    setModal(true);
+    setFixedSize(678, 140);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    m_opravitBtn->setObjectName(QStringLiteral("OpravitBtn"));
+    m_opravitBtn->setGeometry(202, 100, 97, 33);
+    m_ignorovatBtn->setObjectName(QStringLiteral("IgnorovatBtn"));
+    m_ignorovatBtn->setGeometry(370, 100, 105, 33);
+    setTabOrder(m_opravitBtn, m_ignorovatBtn);
+    connect(m_opravitBtn, &QPushButton::clicked, this, [this] { answer(true); });
+    connect(m_ignorovatBtn, &QPushButton::clicked, this, [this] { answer(false); });
+}
+
+QString THlaskaF::messageText(int code, const QString& catalogueText, const QString& param) {
+    if (param.isEmpty())
+        return catalogueText;
+    if (code == kWarningCode)
+        return catalogueText + QLatin1Char(' ') + param;
+    return catalogueText + QStringLiteral(" (") + param + QLatin1Char(')');
+}
+
+void THlaskaF::NastavHlasku(int iChyba, const QString& iParam, bool iInfo, bool iPropust) {
+    // The open dialog keeps the message the user is answering; the second
+    // report is not shown (UkazHlasku answers it at once).
+    if (isVisible())
+        return;
+    const QString code = QString::number(iChyba);
+    if (iInfo) {
+        m_aktColor = kWarningColour;
+        m_chybaL->setText(QStringLiteral("Upozornění (č. ") + code + QLatin1Char(')'));
+    } else {
+        m_aktColor = kErrorColour;
+        m_chybaL->setText(QStringLiteral("Chyba č. ") + code);
+    }
+    m_ignorovatBtn->setText(iInfo || iPropust ? QStringLiteral("&Potvrdit")
+                                              : QStringLiteral("&Ignorovat"));
+    for (QLabel* label : {m_chybaL, m_hlaskaL}) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, m_aktColor);
+        label->setPalette(pal);
+    }
+    const QString text = m_catalogue ? m_catalogue(iChyba) : QStringLiteral("Chyba nenalezena");
+    m_hlaskaL->setText(messageText(iChyba, text, iParam));
+    update();
+}
+
+bool THlaskaF::UkazHlasku() {
+    if (isVisible())
+        return true;
+    m_opravit = true;
+    exec();
+    return m_opravit;
+}
+
+void THlaskaF::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_opravitBtn->setFocus(Qt::OtherFocusReason);
+    m_opravit = true;
+    centreOnScreen(this);
+    if (m_beep)
+        m_beep();
+}
+
+void THlaskaF::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(m_aktColor, kFrameWidth));
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = kFrameWidth / 2.0;
+    painter.drawRect(QRectF(half, half, width() - kFrameWidth, height() - kFrameWidth));
+}
+
+void THlaskaF::answer(bool opravit) {
+    m_opravit = opravit;
+    accept();
+}
+
+} // namespace kv

@@ -1,0 +1,62 @@
+#include "shell/messageboxes.h"
+
+#include "entry/controls/centre.h"
+
+#include <QMessageBox>
+
+namespace kv::shell {
+
+namespace {
+
+// Qt centres a box over its parent; the program's windows stand in the
+// middle of the screen instead, once the box knows its size.
+class CentredBox : public QMessageBox {
+public:
+    CentredBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons,
+               QWidget* parent)
+        : QMessageBox(icon, caption, text, buttons, parent) {
+        setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        centreOnScreen(this);
+    }
+};
+
+int showBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+            QMessageBox::StandardButtons buttons, QWidget* parent) {
+    CentredBox box(icon, caption, QtMessages::lineBreaks(text), buttons, parent);
+    return box.exec();
+}
+
+} // namespace
+
+QtMessages::QtMessages(QString applicationTitle, QWidget* parent)
+    : m_applicationTitle(std::move(applicationTitle)), m_parent(parent) {}
+
+QString QtMessages::lineBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+bool QtMessages::question(const QString& caption, const QString& text) {
+    return showBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                   m_parent) == QMessageBox::Yes;
+}
+
+void QtMessages::warning(const QString& caption, const QString& text) {
+    showBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, m_parent);
+}
+
+void QtMessages::information(const QString& caption, const QString& text) {
+    showBox(QMessageBox::Information, caption, text, QMessageBox::Ok, m_parent);
+}
+
+void QtMessages::plain(const QString& text) {
+    showBox(QMessageBox::NoIcon, m_applicationTitle, text, QMessageBox::Ok, m_parent);
+}
+
+} // namespace kv::shell

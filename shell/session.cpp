@@ -1,0 +1,142 @@
+#include "shell/session.h"
+
+#include "checks/kvkontr.h"
+#include "codelists/lookups.h"
+#include "storage/fileio.h"
+
+#include <QFile>
+
+namespace kv::shell {
+
+namespace {
+
+const QString kCaptionVstup = QStringLiteral("Vstup dat za okrsek");
+const QString kCaptionKontrola = QStringLiteral("Kontrola dat");
+const QString kCaptionRuseni = QStringLiteral("Rušení dat");
+const QString kNejsouPorizena = QStringLiteral("Data nejsou pořízena!");
+
+void callHook(const std::function<void(QWidget*)>& hook, QWidget* parent) {
+    if (hook)
+        hook(parent);
+}
+
+} // namespace
+
+TallySession::TallySession(StartupDirs dirs, platform::Messages& messages, platform::Clock& clock,
+                           platform::RandomSource& random)
+    : m_dirs(std::move(dirs)), m_messages(messages), m_clock(clock), m_random(random) {
+    VycistiVysledky(vysledky);
+    VycistiPoznamky(vysledky);
+}
+
+TallySession::~TallySession() = default;
+
+void TallySession::start() {
+    KontrolyOK = false;
+    ExportOK = false;
+    Vybrano = kVybranoPorizeni;
+    m_station = ReadStation(m_dirs.dataDir);
+    m_cisChyb = std::make_unique<TCisChyb>(m_dirs.programDir);
+    m_chybProt = std::make_unique<TChybProt>(*m_cisChyb);
+}
+
+PrecinctContext TallySession::context() const {
+    return {m_dirs.dataDir, m_station.Obec.text(), m_station.Okrsek};
+}
+
+bool TallySession::exported() const { return m_station.Stav.text() == QLatin1String("A"); }
+
+void TallySession::setStav(const QString& stav) {
+    m_station = UpdateStation(m_dirs.dataDir, [&stav](TStaniceInfo& st) { st.Stav.setText(stav); });
+}
+
+void TallySession::Kontroly() {
+    if (!m_chybProt)
+        start(); // the catalogue could not be read at start: try again, or fail with its message
+    DataOK = true;
+    const PrecinctContext ctx = context();
+    VycistiVysledky(vysledky);
+    const QString prefix = findResultsFile(ctx, QStringLiteral("O")).isEmpty() ? QStringLiteral("E")
+                                                                               : QStringLiteral("O");
+    CistVysledky(ctx, prefix, vysledky);
+    CistHlasovani(m_dirs.dataDir, hlasovani);
+    NactiClenyKomise(m_dirs.dataDir, hlasovani.ClenuOVKP.text(), komise);
+
+    TKontroly kontroly(vysledky, hlasovani, komise, m_dirs.programDir, *m_chybProt);
+    kontroly.ProvedKontroly(Vybrano);
+    m_stavKontrol = kontroly.stav();
+
+    setStav(QStringLiteral("N"));
+    KontrolyOK = ExportOK = !m_stavKontrol.JeBlokujiciChyba;
+    if ((Vybrano == kVybranoPorizeni || Vybrano == kVybranoKontroly) && checksProtocol)
+        checksProtocol();
+}
+
+void TallySession::ProcDopoctiTS() {
+    QList<int> order;
+    for (const TStranaInfo& party : LoadParties(m_dirs.programDir))
+        order << party.ESTRANA.text().trimmed().toInt();
+    kv::ProcDopoctiTS(vysledky, hlasovani, order, m_station.KodWindows.text(), m_clock.now(),
+                      m_random.below(999999));
+}
+
+void TallySession::commandPorizeniDat(QWidget* parent) {
+    if (exported() &&
+        !m_messages.question(kCaptionVstup,
+                             QStringLiteral("Data okrsku byla již vyexportována.\rV případě znovuotevření dat "
+                                            "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
+                                            "znovu upravovat data?")))
+        return;
+    Vybrano = kVybranoPorizeni;
+    callHook(entryForm, parent);
+}
+
+void TallySession::commandKontroly() {
+    if (exported() &&
+        !m_messages.question(kCaptionVstup,
+                             QStringLiteral("Data okrsku byla již vyexportována.\rV případě opakovaných kontrol "
+                                            "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
+                                            "znovu zkontrolovat data?")))
+        return;
+    const PrecinctContext ctx = context();
+    if (findResultsFile(ctx, QStringLiteral("E")).isEmpty() && findResultsFile(ctx, QStringLiteral("O")).isEmpty()) {
+        DataOK = false;
+        m_messages.warning(kCaptionKontrola, kNejsouPorizena);
+        return;
+    }
+    Vybrano = kVybranoKontroly;
+    Kontroly();
+    ProcDopoctiTS();
+    // The new file is in place before the other kind is removed: an
+    // interrupted store leaves the previous state readable.
+    if (m_stavKontrol.JeBlokujiciChyba) {
+        ZapisVysledky(ctx, QStringLiteral("E"), vysledky);
+        removeResultsFile(ctx, QStringLiteral("O"));
+    } else {
+        ZapisVysledky(ctx, QStringLiteral("O"), vysledky);
+    }
+}
+
+void TallySession::commandZrusitData() {
+    const PrecinctContext ctx = context();
+    QString target = findResultsFile(ctx, QStringLiteral("O"));
+    if (target.isEmpty())
+        target = findResultsFile(ctx, QStringLiteral("E"));
+    if (target.isEmpty()) {
+        m_messages.information(kCaptionRuseni, kNejsouPorizena);
+        return;
+    }
+    if (!m_messages.question(kCaptionRuseni, QStringLiteral("Opravdu chcete zrušit pořízená data?")))
+        return;
+    if (QFile::remove(target))
+        m_messages.information(kCaptionRuseni, QStringLiteral("Data jsou zrušena."));
+    else
+        m_messages.information(kCaptionRuseni, QStringLiteral("Data se nepovedlo zrušit!"));
+}
+
+void TallySession::commandExportTisk(QWidget* parent) { callHook(exportAndPrint, parent); }
+void TallySession::commandScitaciArch(QWidget* parent) { callHook(countingSheet, parent); }
+void TallySession::commandVyberTiskarny(QWidget* parent) { callHook(selectPrinter, parent); }
+void TallySession::commandZkusebniTisk(QWidget* parent) { callHook(testPrint, parent); }
+
+} // namespace kv::shell

@@ -1,0 +1,196 @@
+#include "shell/smalldialogs.h"
+
+#include "entry/controls/centre.h"
+#include "entry/controls/sedit.h"
+#include "platform/clock.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace kv::shell {
+
+namespace {
+
+// Dialogs without title-bar buttons.
+constexpr Qt::WindowFlags kNoSystemButtons =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+QFont arial(int pixelSize, bool bold = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& place,
+              const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(place);
+    l->setFont(font);
+    l->setAlignment(alignment);
+    return l;
+}
+
+QPushButton* okButton(QWidget* parent, const char* name, const QRect& place) {
+    auto* b = new QPushButton(QStringLiteral("OK"), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(place);
+    return b;
+}
+
+// The about box's dashed rule.
+class DashedLine : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
+        const int y = height() / 2;
+        painter.drawLine(0, y, width(), y);
+    }
+};
+
+} // namespace
+
+// --- TZ_Info_F ---------------------------------------------------------------
+
+TZ_Info_F::TZ_Info_F(const platform::Clock& clock, QWidget* parent)
+    : QDialog(parent), m_clock(clock), m_timer(new QTimer(this)) {
+    setWindowTitle(QStringLiteral("Informace"));
+    setFixedSize(542, 221);
+    const QFont text = arial(14);
+    const QFont value = arial(14, true);
+    label(this, "Label1", QStringLiteral("Datum:"), QRect(180, 20, 60, 22), text);
+    m_datum = label(this, "Datum_LBL", {}, QRect(250, 20, 120, 22), value);
+    label(this, "Label2", QStringLiteral("Čas:"), QRect(180, 48, 60, 22), text);
+    m_cas = label(this, "Cas_LBL", {}, QRect(250, 48, 120, 22), value);
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    label(this, "Label3", QStringLiteral("Zkontrolujte zobrazený datum a čas s aktuálním,"),
+          QRect(10, 88, 522, 22), text, centred);
+    label(this, "Label4",
+          QStringLiteral("v případě zjištění rozdílu si datum a čas před zpracováním upravte,"),
+          QRect(10, 112, 522, 22), text, centred);
+    label(this, "Label5", QStringLiteral("tyto údaje jsou součástí zápisu."),
+          QRect(10, 136, 522, 22), text, centred);
+    QPushButton* ok = okButton(this, "Z_OK_Btn", QRect(233, 176, 75, 30));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_timer->setObjectName(QStringLiteral("datumCasTimer"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &TZ_Info_F::refresh);
+}
+
+void TZ_Info_F::refresh() {
+    const QDateTime now = m_clock.now();
+    m_datum->setText(now.toString(QStringLiteral("dd.MM.yyyy")));
+    m_cas->setText(now.toString(QStringLiteral("hh:mm")));
+}
+
+void TZ_Info_F::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centreOnScreen(this);
+    refresh();
+    m_timer->start();
+}
+
+void TZ_Info_F::hideEvent(QHideEvent* event) {
+    m_timer->stop();
+    QDialog::hideEvent(event);
+}
+
+// --- TZ_PocetKopii_F ---------------------------------------------------------
+
+TZ_PocetKopii_F::TZ_PocetKopii_F(QWidget* parent)
+    : QDialog(parent, kNoSystemButtons), m_edit(new TSEdit(this)) {
+    setWindowTitle(QStringLiteral("Tisk zápisu"));
+    setFixedSize(398, 143);
+    const QFont text = arial(13);
+    label(this, "Label1", QStringLiteral("Zadejte počet kopií při tisku zápisu T/2 a jeho příloh:"),
+          QRect(12, 14, 374, 20), text);
+    label(this, "Label2", QStringLiteral("(bude automaticky vytištěno min. 1krát)"),
+          QRect(12, 36, 374, 20), text);
+    m_edit->setObjectName(QStringLiteral("Z_PocetKopii_SE"));
+    m_edit->setGeometry(179, 66, 40, 24);
+    m_edit->setFont(arial(14, true));
+    m_edit->setValueType(TValueType::vtString);
+    m_edit->setMaxLength(1);
+    m_edit->setDisplayAlignment(TSEdit::Alignment::Centre);
+    m_edit->setDefaultValue(QStringLiteral("2"));
+    QPushButton* ok = okButton(this, "Z_PKOK_Btn", QRect(161, 102, 75, 30));
+    connect(ok, &QPushButton::clicked, this, &TZ_PocetKopii_F::confirm);
+}
+
+int TZ_PocetKopii_F::copiesFromText(const QString& text) {
+    // The edit holds one character; anything else that got in counts as "1".
+    if (text < QLatin1String("1") || text > QLatin1String("9"))
+        return 1;
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= 1 && n <= 9 ? n : 1;
+}
+
+void TZ_PocetKopii_F::confirm() {
+    m_pocetKopii = copiesFromText(m_edit->text());
+    m_edit->setText(QString::number(m_pocetKopii));
+    accept();
+}
+
+void TZ_PocetKopii_F::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centreOnScreen(this);
+    m_edit->setText(QStringLiteral("2"));
+    m_pocetKopii = 2;
+    m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+void TZ_PocetKopii_F::keyPressEvent(QKeyEvent* event) {
+    // No cancel: Esc does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TZ_PocetKopii_F::reject() {
+    // Closing the window another way is taken as OK.
+    confirm();
+}
+
+// --- TZ_OProgramu_F ----------------------------------------------------------
+
+TZ_OProgramu_F::TZ_OProgramu_F(QWidget* parent) : QDialog(parent, kNoSystemButtons) {
+    setWindowTitle(QStringLiteral("O programu"));
+    setFixedSize(420, 256);
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setGeometry(8, 8, 404, 196);
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    label(panel, "Label1", QStringLiteral("VOLBY do EVROPSKÉHO PARLAMENTU"), QRect(4, 16, 396, 26),
+          arial(18, true), centred);
+    label(panel, "Label2", QStringLiteral("POŘÍZENÍ VÝSLEDKŮ HLASOVÁNÍ"), QRect(4, 50, 396, 26),
+          arial(18, true), centred);
+    auto* line = new DashedLine(panel);
+    line->setObjectName(QStringLiteral("Separator"));
+    line->setGeometry(24, 90, 356, 8);
+    label(panel, "Label3", QStringLiteral("okrskový program"), QRect(4, 112, 396, 24), arial(16),
+          centred);
+    label(panel, "Label4", QStringLiteral("verze 5.0"), QRect(4, 144, 396, 24), arial(16), centred);
+    QPushButton* ok = okButton(this, "Z_OProgramu_BBtn", QRect(172, 214, 75, 30));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TZ_OProgramu_F::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centreOnScreen(this);
+}
+
+} // namespace kv::shell

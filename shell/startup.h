@@ -1,0 +1,31 @@
+#pragma once
+// Where Tallydesk finds its files: the program folder (code lists, help),
+// the work folder and the precinct's data folder, from the folder of the
+// executable and the command line the shortcut passes.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kv::shell {
+
+inline constexpr char kAppTitle[] = "KV - okrskový program";
+inline constexpr char kAlreadyRunning[] = "Aplikace již spuštěna !!!";
+inline constexpr char kStartCaption[] = "Spuštění aplikace";
+inline constexpr char kStartRefusal[] = "Program je nutno pouštět ikonou na ploše nebo z nabídky Start!";
+
+struct StartupDirs {
+    QString programDir; // with a trailing '/'
+    QString workDir;    // temporary files and station updates
+    QString dataDir;    // the precinct's files
+};
+
+// `programDir` is the executable's folder, `args` the command-line arguments
+// after the program name. A set-up with "stanice.rcd" in the program folder
+// keeps program folder + "Data/"; otherwise exactly one argument names the
+// precinct's folder below "Data/". No result means the start is refused.
+// An argument that is not a plain folder name ("..", "a/b", empty) is
+// refused as well: it must not lead outside the data folder.
+std::optional<StartupDirs> resolveStartupDirs(const QString& programDir, const QStringList& args);
+
+} // namespace kv::shell

@@ -1,0 +1,150 @@
+#include "checks/ui/hlaskaf.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kv;
+
+namespace {
+
+// A catalogue of three codes; others answer as the real lookup does.
+QString catalogue(int code) {
+    switch (code) {
+    case 4:
+        return QStringLiteral("Počet zapsaných voličů je nulový");
+    case 18:
+        return QStringLiteral("Přednostní hlasy převyšují hlasy strany");
+    case 96:
+        return QStringLiteral("Počet voličů se liší od seznamu, seznam:");
+    default:
+        return QStringLiteral("Chyba nenalezena");
+    }
+}
+
+QString labelText(const THlaskaF& dialog, const char* name) {
+    return dialog.findChild<QLabel*>(QLatin1String(name))->text();
+}
+
+QPushButton* button(const THlaskaF& dialog, const char* name) {
+    return dialog.findChild<QPushButton*>(QLatin1String(name));
+}
+
+// Runs `act` once the modal dialog is up; closes it if `act` did not.
+void whenShown(THlaskaF& dialog, std::function<void()> act) {
+    QTimer::singleShot(0, &dialog, [&dialog, act] {
+        QVERIFY(dialog.isVisible());
+        act();
+        if (dialog.isVisible()) {
+            dialog.done(QDialog::Rejected);
+            QFAIL("the dialog stayed open");
+        }
+    });
+}
+
+} // namespace
+
+class TestHlaskaF : public QObject {
+    Q_OBJECT
+private slots:
+    void styles_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("info");
+        QTest::addColumn<bool>("propust");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("warning") << 96 << true << false << "Upozornění (č. 96)"
+                                 << "&Potvrdit" << QColor(0, 0, 255);
+        QTest::newRow("passable") << 4 << false << true << "Chyba č. 4"
+                                  << "&Potvrdit" << QColor(255, 0, 0);
+        QTest::newRow("blocking") << 18 << false << false << "Chyba č. 18"
+                                  << "&Ignorovat" << QColor(255, 0, 0);
+    }
+    void styles() {
+        QFETCH(int, code);
+        QFETCH(bool, info);
+        QFETCH(bool, propust);
+        QFETCH(QColor, colour);
+        THlaskaF dialog(catalogue);
+        dialog.NastavHlasku(code, {}, info, propust);
+        QTEST(labelText(dialog, "ChybaL"), "title");
+        QTEST(button(dialog, "IgnorovatBtn")->text(), "second");
+        QCOMPARE(button(dialog, "OpravitBtn")->text(), QStringLiteral("&Opravit"));
+        QCOMPARE(dialog.aktColor(), colour);
+        const auto* title = dialog.findChild<QLabel*>(QStringLiteral("ChybaL"));
+        QCOMPARE(title->palette().color(QPalette::WindowText), colour);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Pořízení dat"));
+    }
+
+    void message_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("96 with parameter") << 96 << "812"
+                                           << "Počet voličů se liší od seznamu, seznam: 812";
+        QTest::newRow("other code with parameter") << 18 << "3"
+                                                   << "Přednostní hlasy převyšují hlasy strany (3)";
+        QTest::newRow("no parameter") << 4 << ""
+                                      << "Počet zapsaných voličů je nulový";
+        QTest::newRow("unknown code") << 77 << ""
+                                      << "Chyba nenalezena";
+    }
+    void message() {
+        QFETCH(int, code);
+        QFETCH(QString, param);
+        THlaskaF dialog(catalogue);
+        dialog.NastavHlasku(code, param, false, false);
+        QTEST(labelText(dialog, "HlaskaL"), "expected");
+    }
+
+    void answers_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("propust");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("Esc") << "esc" << false << true;
+        QTest::newRow("Enter right after opening") << "enter" << false << true;
+        QTest::newRow("Opravit") << "opravit" << false << true;
+        QTest::newRow("Ignorovat") << "second" << false << false;
+        QTest::newRow("Potvrdit") << "second" << true << false;
+    }
+    void answers() {
+        QFETCH(QString, action);
+        QFETCH(bool, propust);
+        THlaskaF dialog(catalogue);
+        int beeps = 0;
+        dialog.setBeeper([&] { ++beeps; });
+        dialog.NastavHlasku(18, {}, false, propust);
+        whenShown(dialog, [&] {
+            if (action == QLatin1String("esc"))
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else if (action == QLatin1String("enter"))
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            else if (action == QLatin1String("opravit"))
+                QTest::mouseClick(button(dialog, "OpravitBtn"), Qt::LeftButton);
+            else
+                QTest::mouseClick(button(dialog, "IgnorovatBtn"), Qt::LeftButton);
+        });
+        QTEST(dialog.UkazHlasku(), "expected");
+        QCOMPARE(beeps, 1);
+    }
+
+    void secondReportWhileOpenCountsAsOpravit() {
+        THlaskaF dialog(catalogue);
+        dialog.NastavHlasku(18, QStringLiteral("2"), false, false);
+        bool second = false;
+        whenShown(dialog, [&] {
+            dialog.NastavHlasku(96, QStringLiteral("812"), true, false);
+            second = dialog.UkazHlasku();
+            // The user still answers the first report.
+            QCOMPARE(labelText(dialog, "ChybaL"), QStringLiteral("Chyba č. 18"));
+            QTest::mouseClick(button(dialog, "IgnorovatBtn"), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.UkazHlasku(), false);
+        QVERIFY(second);
+    }
+};
+
+QTEST_MAIN(TestHlaskaF)
+#include "tst_hlaskaf.moc"

@@ -1,0 +1,204 @@
+#include "entry/controls/centre.h"
+#include "entry/controls/sedit.h"
+#include "testutil_input.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+using namespace kv;
+using kv::test::showActive;
+using kv::test::typeText;
+
+namespace {
+
+// A form with three edits and a button in tab order.
+struct Form {
+    QWidget window;
+    TSEdit* first = new TSEdit(&window);
+    TSEdit* second = new TSEdit(&window);
+    TSEdit* third = new TSEdit(&window);
+    QPushButton* button = new QPushButton(QStringLiteral("OK"), &window);
+    int beeps = 0;
+
+    Form() {
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(second),
+                           static_cast<QWidget*>(third), static_cast<QWidget*>(button)})
+            layout->addWidget(w);
+        for (TSEdit* e : {first, second, third})
+            e->setBeeper([this] { ++beeps; });
+    }
+};
+
+} // namespace
+
+class TestSEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void filtering_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("beeps");
+        const int number = int(TValueType::vtNumber);
+        QTest::newRow("number: a") << number << "type"
+                                   << "a"
+                                   << "" << 1;
+        QTest::newRow("number: c caron") << number << "type"
+                                         << "č"
+                                         << "" << 1;
+        QTest::newRow("number: comma") << number << "type"
+                                       << ","
+                                       << "" << 1;
+        QTest::newRow("number: minus") << number << "type"
+                                       << "-"
+                                       << "" << 1;
+        QTest::newRow("number: 7") << number << "type"
+                                   << "7"
+                                   << "7" << 0;
+        QTest::newRow("number: mixed") << number << "type"
+                                       << "1a2"
+                                       << "12" << 1;
+        QTest::newRow("string: all") << int(TValueType::vtString) << "type"
+                                     << "a-č, 7"
+                                     << "a-č, 7" << 0;
+        QTest::newRow("user name") << int(TValueType::vtUserName) << "type"
+                                   << "Ab1č_"
+                                   << "Ab1" << 2;
+        QTest::newRow("user name 2018") << int(TValueType::vtUserName2018) << "type"
+                                        << "Žluť1-"
+                                        << "Žluť1" << 1;
+        QTest::newRow("number: paste") << number << "paste"
+                                       << "12a3"
+                                       << "123" << 1;
+        QTest::newRow("number: set by program") << number << "set"
+                                                << "N"
+                                                << "N" << 0;
+    }
+    void filtering() {
+        QFETCH(int, type);
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        Form form;
+        form.first->setValueType(static_cast<TValueType>(type));
+        QVERIFY(showActive(&form.window));
+        form.first->setFocus(Qt::TabFocusReason);
+        if (how == QLatin1String("type")) {
+            typeText(form.first, input);
+        } else if (how == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(input);
+            QTest::keyClick(form.first, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            form.first->setText(input); // the program's own text is never filtered
+        }
+        QTEST(form.first->text(), "expected");
+        QTEST(form.beeps, "beeps");
+    }
+
+    void defaultIsInPlaceBeforeExitHandler_data() {
+        QTest::addColumn<QString>("defaultValue");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty gets 0") << "0"
+                                      << ""
+                                      << "0";
+        QTest::newRow("no default stays empty") << ""
+                                                << ""
+                                                << "";
+        QTest::newRow("typed text kept") << "0"
+                                         << "15"
+                                         << "15";
+    }
+    void defaultIsInPlaceBeforeExitHandler() {
+        QFETCH(QString, defaultValue);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        Form form;
+        form.first->setValueType(TValueType::vtNumber);
+        form.first->setDefaultValue(defaultValue);
+        QStringList seenByHandler;
+        connect(form.first, &TSEdit::exited, form.first,
+                [&] { seenByHandler << form.first->text(); });
+        QVERIFY(showActive(&form.window));
+        form.first->setFocus(Qt::TabFocusReason);
+        typeText(form.first, typed);
+        form.third->setFocus(Qt::TabFocusReason);
+        QCOMPARE(seenByHandler, QStringList{expected});
+    }
+
+    void enterMovesOnAndSkipsDisabledField() {
+        Form form;
+        form.second->setEnabled(false);
+        QStringList events;
+        connect(form.first, &TSEdit::exited, form.first, [&] { events << "first left"; });
+        connect(form.third, &TSEdit::entered, form.third, [&] { events << "third entered"; });
+        QVERIFY(showActive(&form.window));
+        form.first->setFocus(Qt::TabFocusReason);
+        typeText(form.first, QStringLiteral("12"));
+        QTest::keyClick(form.first, Qt::Key_Return);
+        // The key is finished first; the focus moves once the posted Tab runs.
+        QVERIFY(form.first->hasFocus());
+        QTRY_VERIFY(form.third->hasFocus());
+        QCOMPARE(form.first->text(), QStringLiteral("12"));
+        QCOMPARE(events, (QStringList{"first left", "third entered"}));
+        // Enter in a dialog's edit must not reach the default button.
+        QTest::keyClick(form.third, Qt::Key_Enter);
+        QTRY_VERIFY(form.button->hasFocus());
+    }
+
+    void entrySelectsText_data() {
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("mouse click") << true;
+        QTest::newRow("tab") << false;
+    }
+    void entrySelectsText() {
+        QFETCH(bool, byMouse);
+        Form form;
+        form.second->setText(QStringLiteral("1234"));
+        QVERIFY(showActive(&form.window));
+        form.first->setFocus(Qt::TabFocusReason);
+        if (byMouse)
+            QTest::mouseClick(form.second, Qt::LeftButton, {},
+                              QPoint(5, form.second->height() / 2));
+        else
+            QTest::keyClick(form.first, Qt::Key_Tab);
+        QTRY_VERIFY(form.second->hasFocus());
+        QTRY_COMPARE(form.second->selectedText(), QStringLiteral("1234"));
+    }
+
+    void alignmentShowsOnlyWhileUnfocused() {
+        Form form;
+        form.second->setDisplayAlignment(TSEdit::Alignment::Right);
+        form.second->setText(QStringLiteral("42"));
+        QVERIFY(showActive(&form.window));
+        QVERIFY(form.second->alignment() & Qt::AlignRight);
+        form.second->setFocus(Qt::TabFocusReason);
+        QVERIFY(form.second->alignment() & Qt::AlignLeft);
+        form.third->setFocus(Qt::TabFocusReason);
+        QVERIFY(form.second->alignment() & Qt::AlignRight);
+    }
+
+    void centredPosition_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("even") << QRect(0, 0, 800, 600) << QSize(200, 100) << QPoint(300, 250);
+        QTest::newRow("halves to even")
+            << QRect(0, 0, 1024, 768) << QSize(541, 221) << QPoint(242, 274);
+        QTest::newRow("second screen")
+            << QRect(1920, 0, 1280, 1024) << QSize(678, 140) << QPoint(2221, 442);
+    }
+    void centredPosition() {
+        QFETCH(QRect, screen);
+        QFETCH(QSize, window);
+        QTEST(kv::centredPosition(screen, window), "expected");
+    }
+};
+
+QTEST_MAIN(TestSEdit)
+#include "tst_sedit.moc"

@@ -1,0 +1,89 @@
+#include "entry/controls/centre.h"
+#include "shell/messageboxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kv;
+
+namespace {
+
+struct Seen {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    bool centred = false;
+};
+
+// Looks at the box once it is up and presses `answer` in it.
+void inspectBox(Seen& seen, QMessageBox::StandardButton answer) {
+    QTimer::singleShot(0, [&seen, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen.icon = box->icon();
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.buttons = box->standardButtons();
+        const QRect screen = box->screen()->geometry();
+        seen.centred = box->pos() == centredPosition(screen, box->frameGeometry().size());
+        box->button(answer)->click();
+    });
+}
+
+} // namespace
+
+class TestMessageBoxes : public QObject {
+    Q_OBJECT
+private slots:
+    void kinds_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("result");
+        const int yesNo = QMessageBox::Yes | QMessageBox::No;
+        QTest::newRow("question yes") << "question" << int(QMessageBox::Yes)
+                                      << int(QMessageBox::Question) << yesNo << "Dotaz" << true;
+        QTest::newRow("question no") << "question" << int(QMessageBox::No)
+                                     << int(QMessageBox::Question) << yesNo << "Dotaz" << false;
+        QTest::newRow("warning") << "warning" << int(QMessageBox::Ok) << int(QMessageBox::Warning)
+                                 << int(QMessageBox::Ok) << "Dotaz" << false;
+        QTest::newRow("information")
+            << "information" << int(QMessageBox::Ok) << int(QMessageBox::Information)
+            << int(QMessageBox::Ok) << "Dotaz" << false;
+        QTest::newRow("plain") << "plain" << int(QMessageBox::Ok) << int(QMessageBox::NoIcon)
+                               << int(QMessageBox::Ok) << "KV - okrskový program" << false;
+    }
+    void kinds() {
+        QFETCH(QString, kind);
+        QFETCH(int, answer);
+        shell::QtMessages messages(QStringLiteral("KV - okrskový program"));
+        const QString text = QStringLiteral("První řádek\rDruhý řádek\r\nTřetí");
+        Seen seen;
+        inspectBox(seen, static_cast<QMessageBox::StandardButton>(answer));
+        bool result = false;
+        if (kind == QLatin1String("question"))
+            result = messages.question(QStringLiteral("Dotaz"), text);
+        else if (kind == QLatin1String("warning"))
+            messages.warning(QStringLiteral("Dotaz"), text);
+        else if (kind == QLatin1String("information"))
+            messages.information(QStringLiteral("Dotaz"), text);
+        else
+            messages.plain(text);
+        QTEST(result, "result");
+        QTEST(int(seen.icon), "icon");
+        QTEST(int(seen.buttons), "buttons");
+        QTEST(seen.caption, "caption");
+        QCOMPARE(seen.text, QStringLiteral("První řádek\nDruhý řádek\nTřetí"));
+        QVERIFY(seen.centred);
+    }
+};
+
+QTEST_MAIN(TestMessageBoxes)
+#include "tst_messageboxes.moc"

@@ -1,0 +1,108 @@
+#include "entry/controls/sedit.h"
+#include "platform/clock.h"
+#include "shell/smalldialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kv;
+using namespace kv::shell;
+
+namespace {
+
+class FakeClock : public platform::Clock {
+public:
+    QDateTime time;
+    QDateTime now() const override { return time; }
+};
+
+QDateTime at(int day, int hour, int minute, int second) {
+    return QDateTime(QDate(2024, 6, day), QTime(hour, minute, second));
+}
+
+} // namespace
+
+class TestSmallDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void copiesRule_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("0") << "0" << 1;
+        QTest::newRow("7") << "7" << 7;
+        QTest::newRow("9") << "9" << 9;
+        QTest::newRow("a") << "a" << 1;
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("blank") << " " << 1;
+    }
+    void copiesRule() {
+        QFETCH(QString, text);
+        QTEST(TZ_PocetKopii_F::copiesFromText(text), "copies");
+    }
+
+    void copiesAsTyped() {
+        TZ_PocetKopii_F dialog;
+        auto* edit = dialog.findChild<TSEdit*>(QStringLiteral("Z_PocetKopii_SE"));
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Z_PKOK_Btn"));
+        QTimer::singleShot(0, &dialog, [&] {
+            QTRY_COMPARE(edit->selectedText(), QStringLiteral("2"));
+            QTest::keyClicks(edit, QStringLiteral("7"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTRY_VERIFY(ok->hasFocus());
+            QTest::keyClick(ok, Qt::Key_Return);
+        });
+        dialog.exec();
+        QCOMPARE(dialog.pocetKopii(), 7);
+    }
+
+    void closingCountsAsOk() {
+        TZ_PocetKopii_F dialog;
+        auto* edit = dialog.findChild<TSEdit*>(QStringLiteral("Z_PocetKopii_SE"));
+        bool stayedAfterEsc = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            QTRY_VERIFY(edit->hasFocus());
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClick(edit, Qt::Key_Escape); // there is no cancel
+            stayedAfterEsc = dialog.isVisible();
+            dialog.close();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(stayedAfterEsc);
+        QCOMPARE(dialog.pocetKopii(), 1);
+    }
+
+    void infoClockFollowsTime() {
+        FakeClock clock;
+        clock.time = at(7, 23, 59, 58);
+        TZ_Info_F dialog(clock);
+        auto* datum = dialog.findChild<QLabel*>(QStringLiteral("Datum_LBL"));
+        auto* cas = dialog.findChild<QLabel*>(QStringLiteral("Cas_LBL"));
+        auto* timer = dialog.findChild<QTimer*>(QStringLiteral("datumCasTimer"));
+        dialog.show();
+        QCOMPARE(datum->text(), QStringLiteral("07.06.2024"));
+        QCOMPARE(cas->text(), QStringLiteral("23:59"));
+        clock.time = at(8, 0, 0, 1); // the dialog stays open over midnight
+        QTRY_COMPARE(cas->text(), QStringLiteral("00:00"));
+        QCOMPARE(datum->text(), QStringLiteral("08.06.2024"));
+        dialog.hide();
+        QVERIFY(!timer->isActive());
+    }
+
+    void aboutTexts() {
+        TZ_OProgramu_F about;
+        QStringList lines;
+        for (const QLabel* l : about.findChildren<QLabel*>())
+            lines << l->text();
+        QCOMPARE(lines,
+                 (QStringList{"VOLBY do EVROPSKÉHO PARLAMENTU", "POŘÍZENÍ VÝSLEDKŮ HLASOVÁNÍ",
+                              "okrskový program", "verze 5.0"}));
+        QCOMPARE(about.windowTitle(), QStringLiteral("O programu"));
+        QCOMPARE(about.size(), QSize(420, 256));
+    }
+};
+
+QTEST_MAIN(TestSmallDialogs)
+#include "tst_smalldialogs.moc"

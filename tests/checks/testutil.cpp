@@ -1,0 +1,221 @@
+#include "testutil.h"
+
+#include "codelists/codelistfiles.h"
+#include "codelists/numbertext.h"
+#include "storage/kverror.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QXmlStreamReader>
+
+using namespace kv;
+
+namespace kvtest {
+
+QList<PartyEntry> partyList() {
+    return {{2, "28"}, {1, "28"}, {3, "12"}, {4, "28"}, {5, " 7"}, {6, "28"}, {7, " 0"}};
+}
+
+QList<int> partyOrder() {
+    QList<int> order;
+    for (const PartyEntry& p : partyList())
+        order << p.cislo;
+    return order;
+}
+
+QList<TChybaInfo> demoCatalogue() {
+    const QString path = QStringLiteral(KV_DEMO_DATA "/demo/cischyby.xml");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw KvError(QStringLiteral("Nelze otevřít"), path);
+    QXmlStreamReader xml(&file);
+    QList<TChybaInfo> entries;
+    TChybaInfo entry;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QStringView name = xml.name();
+        if (name == u"CHYBA")
+            entry.Chyba = xml.readElementText().toInt();
+        else if (name == u"TYPCHYBY")
+            entry.TypChyby = xml.readElementText();
+        else if (name == u"ZKRTEXT") {
+            entry.ZkrText = xml.readElementText();
+            entries << entry; // the last field of a row
+            entry = {};
+        }
+    }
+    if (xml.hasError() || entries.isEmpty())
+        throw KvError(QStringLiteral("Poškozený katalog chyb"), path);
+    return entries;
+}
+
+void writeCodeLists(const QString& dir) {
+    const auto obec = [](const char* cislo, int min, int max, const char* okres) {
+        TObecInfo o;
+        o.OBEC = cislo;
+        o.NAZEVOBCE = QStringLiteral("Obec %1").arg(QLatin1String(cislo));
+        o.MINOKRSEK1 = fiveDigits(min);
+        o.MAXOKRSEK1 = fiveDigits(max);
+        o.OKRES = okres;
+        o.NAZEVNUTS = QStringLiteral("Okres");
+        return o;
+    };
+    writeRecords(dir, kOkrskyFile,
+                 QList<TObecInfo>{obec("999991", 1, 3, "9901"), obec("999999", 990, 1005, "9901"),
+                                  obec("999993", 1, 2, "99X3"), obec("999997", 1, 50, "9998")});
+
+    QList<TZvlOkrsekInfo> special;
+    for (int i = 1; i <= 6; ++i) {
+        TZvlOkrsekInfo z;
+        z.OBEC = "999997";
+        z.OKRSEK = i;
+        z.NAZEVOKRSK = QStringLiteral("ZÚ %1").arg(i);
+        z.NAZEVZEME = QStringLiteral("Země %1").arg(i);
+        special << z;
+    }
+    writeRecords(dir, kKvrzvoFile, special);
+
+    QList<TStranaInfo> parties;
+    for (const PartyEntry& p : partyList()) {
+        TStranaInfo s;
+        s.ESTRANA = rightAligned(p.cislo, 4);
+        s.NAZEV_STRE = QStringLiteral("Strana %1").arg(p.cislo);
+        s.ZKRATKAE30 = QStringLiteral("S%1").arg(p.cislo);
+        s.PocetKandidatu = p.kandidatu;
+        parties << s;
+    }
+    writeRecords(dir, kStranyFile, parties);
+
+    QList<TVolSeznamInfo> voters;
+    for (const auto& [okrsek, pocet] : QList<std::pair<int, int>>{
+             {999, 712}, {1000, 1000}, {1001, 50}, {1002, 2490}}) {
+        TVolSeznamInfo r;
+        r.OBEC = "999999";
+        r.OKRSEK = okrsek;
+        r.VOL_SEZNAM = pocet;
+        voters << r;
+    }
+    writeRecords(dir, kKvrvokFile, voters);
+    writeRecords(dir, kCischybFile, demoCatalogue());
+}
+
+Record cleanRecord() {
+    Record r;
+    VycistiVysledky(r.v);
+    TVetaT2& t2 = r.v.T2;
+    t2.TypVety = 1;
+    t2.Okres = kOkres;
+    t2.Obec = kObec;
+    t2.Okrsek = kOkrsek;
+    t2.ZapsOsoby = 712;
+    t2.VydObalky = 450;
+    t2.OdevzdObalky = 448;
+    t2.PlatneHlasy = 440;
+
+    // party: votes, then (candidate, preferential votes) pairs
+    const QList<std::pair<int, QList<std::pair<int, int>>>> parties = {
+        {150, {{1, 40}, {2, 25}, {5, 10}, {28, 3}}},
+        {120, {{1, 30}, {3, 12}}},
+        {80, {{1, 20}, {12, 4}}},
+        {60, {{2, 15}}},
+        {30, {{1, 5}, {7, 2}}},
+    };
+    for (int k = 1; k <= parties.size(); ++k) {
+        oznacStranu(t2, k, true);
+        TVetaT2P& p = r.v.Strana[k];
+        p.TypVety = 2;
+        p.Okres = t2.Okres;
+        p.Obec = t2.Obec;
+        p.Okrsek = t2.Okrsek;
+        p.CisStr = quint16(k);
+        p.PocHl = quint16(parties[k - 1].first);
+        for (const auto& [i, hlasy] : parties[k - 1].second)
+            p.PrefHl[i] = quint16(hlasy);
+    }
+
+    r.h.DatumVoleb = "7.-8.6.";
+    r.h.Zahajeno1 = "14:00";
+    r.h.Ukonceno1 = "22:00";
+    r.h.Zahajeno2 = "08:00";
+    r.h.Ukonceno2 = "14:00";
+    r.h.ClenuOVKC = "9";
+    r.h.ClenuOVKP = "7";
+    r.h.Zapisovatel = QStringLiteral("Jana Malá");
+    r.h.PoverPred = QStringLiteral("Petr Velký");
+    for (const char* name : {"Eva Černá", "Jan Bílý", "Marie Zelená", "Karel Modrý",
+                             "Věra Šedá", "Tomáš Hnědý"}) {
+        TKomise clen;
+        clen.clen = QString::fromUtf8(name);
+        r.komise << clen;
+    }
+    recompute(r);
+    return r;
+}
+
+void recompute(Record& r) {
+    TVetaT2& t2 = r.v.T2;
+    t2.KC1 = KontrolniCislo1(t2.Obec, t2.Okrsek);
+    t2.KC2 = t2.ZapsOsoby + t2.VydObalky + t2.OdevzdObalky + t2.PlatneHlasy;
+    for (int k = 1; k <= kPocetStran; ++k) {
+        if (!stranaOznacena(t2, k))
+            continue;
+        int kandidatu = kPocetKandidatu;
+        for (const PartyEntry& p : partyList()) {
+            if (p.cislo == k)
+                kandidatu = p.kandidatu.trimmed().toInt();
+        }
+        ProcDopoctiT2P(r.v.Strana[k], kandidatu);
+    }
+    ProcDopoctiTS(r.v, r.h, partyOrder(), QStringLiteral("99"),
+                  QDateTime(QDate(2024, 6, 8), QTime(14, 5, 9)), 123456);
+}
+
+void setPrecinct(Record& r, qint32 obec, qint32 okrsek, quint16 okres) {
+    r.v.T2.Obec = obec;
+    r.v.T2.Okrsek = okrsek;
+    r.v.T2.Okres = okres;
+    for (int k = 1; k <= kPocetStran; ++k) {
+        if (stranaOznacena(r.v.T2, k)) {
+            r.v.Strana[k].Obec = obec;
+            r.v.Strana[k].Okrsek = okrsek;
+            r.v.Strana[k].Okres = okres;
+        }
+    }
+    recompute(r);
+}
+
+QStringList CheckRun::entries(const QList<int>& kody) const {
+    QStringList list;
+    for (int i = 0; i < prot.pocet(); ++i) {
+        const TChyba& e = prot.VratChybu(i);
+        if (kody.isEmpty() || kody.contains(e.Chyba))
+            list << QStringLiteral("%1|%2|%3").arg(e.EStrana).arg(e.Chyba).arg(e.Param);
+    }
+    return list;
+}
+
+QString codesAmong(const QString& kodyChyb, const QList<int>& kody) {
+    QString result;
+    for (qsizetype i = 0; i + 1 < kodyChyb.size(); i += 2) {
+        if (kody.contains(kodyChyb.mid(i, 2).toInt()))
+            result += kodyChyb.mid(i, 2);
+    }
+    return result;
+}
+
+QString flaggedLines(const TVysledky& v) {
+    QStringList lines;
+    if (v.T2.ChybaVety)
+        lines << QStringLiteral("T2");
+    for (int k = 1; k <= kPocetStran; ++k) {
+        if (v.Strana[k].ChybaVety)
+            lines << QString::number(k);
+    }
+    if (v.TS.ChybaVety)
+        lines << QStringLiteral("TS");
+    return lines.join(QLatin1Char(' '));
+}
+
+} // namespace kvtest

@@ -1,0 +1,91 @@
+#include "testutil_precinct.h"
+
+#include "codelists/lookups.h"
+#include "codelists/station.h"
+#include "installer/precinctsetup.h"
+
+#include <QFile>
+
+namespace kv::test {
+
+DemoPrecinct::DemoPrecinct() {
+    if (!m_tmp.isValid())
+        return;
+    const QString program = m_tmp.filePath(QStringLiteral("Volby")) + QLatin1Char('/');
+    PrecinctSetup setup;
+    setup.obec = QString::fromLatin1(kDemoMunicipality);
+    setup.okrsek = kDemoPrecinct;
+    const QString dataDir = installPrecinct(program, QStringLiteral(KV_DEMO_DATA "/demo"), setup);
+    m_dirs = {program, dataDir, dataDir};
+    m_ok = true;
+}
+
+PrecinctContext DemoPrecinct::context() const {
+    return {m_dirs.dataDir, QString::fromLatin1(kDemoMunicipality), kDemoPrecinct};
+}
+
+void DemoPrecinct::fillCleanRecord(TVysledky& v, THlasovani& h, TKomiseList& komise) {
+    VycistiVysledky(v);
+    const qint32 obec = 999999, okrsek = 999;
+    v.T2.TypVety = 1;
+    v.T2.Okres = 9901;
+    v.T2.Obec = obec;
+    v.T2.Okrsek = okrsek;
+    v.T2.KC1 = KontrolniCislo1(obec, okrsek);
+    v.T2.ZapsOsoby = 712;
+    v.T2.VydObalky = 501;
+    v.T2.OdevzdObalky = 498;
+    v.T2.PlatneHlasy = 490;
+    v.T2.KC2 = v.T2.ZapsOsoby + v.T2.VydObalky + v.T2.OdevzdObalky + v.T2.PlatneHlasy;
+    const int votes[] = {300, 190};
+    for (int k = 1; k <= 2; ++k) {
+        oznacStranu(v.T2, k, true);
+        TVetaT2P& p = v.Strana[k];
+        p.TypVety = 2;
+        p.Okres = 9901;
+        p.Obec = obec;
+        p.Okrsek = okrsek;
+        p.CisStr = static_cast<quint16>(k);
+        p.PocHl = static_cast<quint16>(votes[k - 1]);
+        p.PrefHl[1] = 40;
+        p.PrefHl[2] = 25;
+        p.PrefHl[5] = 12;
+        ProcDopoctiT2P(p, 28);
+    }
+    h = THlasovani{};
+    h.ClenuOVKC = "7";
+    h.ClenuOVKP = "5";
+    h.Zapisovatel.setText(QStringLiteral("Jana Nováková"));
+    h.PoverPred.setText(QStringLiteral("Petr Dvořák"));
+    komise.clear();
+    for (const char* name : {"Eva Malá", "Karel Veselý", "Lucie Černá", "Tomáš Král"})
+        komise.append(TKomise{ShortString<50>(QString::fromUtf8(name))});
+}
+
+void DemoPrecinct::storeRecord(bool faulty) {
+    TVysledky v;
+    THlasovani h;
+    TKomiseList komise;
+    fillCleanRecord(v, h, komise);
+    if (faulty) {
+        v.Strana[1].PocHl = 310; // party votes no longer add up to the valid votes
+        ProcDopoctiT2P(v.Strana[1], 28);
+    }
+    QList<int> order;
+    for (const TStranaInfo& party : LoadParties(m_dirs.programDir))
+        order << party.ESTRANA.text().trimmed().toInt();
+    ProcDopoctiTS(v, h, order, QStringLiteral("99"), QDateTime(QDate(2024, 6, 8), QTime(22, 15, 30)), 4242);
+    ZapisVysledky(context(), QStringLiteral("E"), v);
+    removeResultsFile(context(), QStringLiteral("O"));
+    ZapisHlasovani(m_dirs.dataDir, h);
+    ZapisKomisi(m_dirs.dataDir, komise);
+    setStav(QStringLiteral("N"));
+}
+
+bool DemoPrecinct::hasFile(const QString& name) const { return QFile::exists(m_dirs.dataDir + name); }
+
+QString DemoPrecinct::stav() const { return ReadStation(m_dirs.dataDir).Stav.text(); }
+
+void DemoPrecinct::setStav(const QString& stav) const { SetStationStav(m_dirs.dataDir, stav); }
+
+} // namespace kv::test

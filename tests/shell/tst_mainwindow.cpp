@@ -1,0 +1,194 @@
+// The main window on real widgets (offscreen): start-up folders, single
+// instance, status line, menu, the one-second start-up dialog, the close
+// question and the error handler.
+
+#include "codelists/station.h"
+#include "platform/singleinstance.h"
+#include "shell/mainwindow.h"
+#include "shell/session.h"
+#include "storage/fileio.h"
+#include "testutil_messages.h"
+#include "testutil_precinct.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace kv;
+using kv::test::DemoPrecinct;
+using kv::test::FakeMessages;
+
+namespace {
+
+class SystemLikeClock : public platform::Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+class ZeroRandom : public platform::RandomSource {
+public:
+    qint32 below(qint32) override { return 0; }
+};
+
+struct Harness {
+    DemoPrecinct precinct;
+    FakeMessages messages;
+    SystemLikeClock clock;
+    ZeroRandom random;
+    std::unique_ptr<shell::TallySession> session;
+    std::unique_ptr<shell::TKV_menu> window;
+    int startupDialogs = 0;
+
+    Harness() {
+        session = std::make_unique<shell::TallySession>(precinct.dirs(), messages, clock, random);
+        window = std::make_unique<shell::TKV_menu>(*session);
+        window->setStartupDialog([this] { ++startupDialogs; });
+    }
+    ~Harness() {
+        messages.answers.enqueue(true); // the close question when the window goes
+        window->close();
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startupFolders_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("stationInProgramDir");
+        QTest::addColumn<QString>("dataDir"); // relative to the program folder; "-" = refused
+        QTest::newRow("one argument") << QStringList{"00999."} << false << "Data/00999./";
+        QTest::newRow("no argument") << QStringList{} << false << "-";
+        QTest::newRow("two arguments") << QStringList{"00999.", "x"} << false << "-";
+        QTest::newRow("argument leaving Data") << QStringList{".."} << false << "-";
+        QTest::newRow("argument with a slash") << QStringList{"../etc"} << false << "-";
+        QTest::newRow("station in program folder") << QStringList{} << true << "Data/";
+        QTest::newRow("station wins over argument") << QStringList{"00999."} << true << "Data/";
+    }
+    void startupFolders() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, stationInProgramDir);
+        QFETCH(QString, dataDir);
+        QTemporaryDir dir;
+        if (stationInProgramDir)
+            writeFileAtomic(dir.filePath("stanice.rcd"), QByteArray(228, '\0'));
+        const auto dirs = shell::resolveStartupDirs(dir.path(), args);
+        QCOMPARE(dirs.has_value(), dataDir != "-");
+        if (dirs) {
+            QCOMPARE(dirs->programDir, dir.path() + "/");
+            QCOMPARE(dirs->dataDir, dir.path() + "/" + dataDir);
+        }
+    }
+
+    void secondInstanceIsRefused() {
+        QTemporaryDir dir;
+        platform::SingleInstance first(QString::fromUtf8(shell::kAppTitle), dir.path());
+        platform::SingleInstance second(QString::fromUtf8(shell::kAppTitle), dir.path());
+        QVERIFY(first.acquire());
+        QVERIFY(!second.acquire());
+        platform::SingleInstance other(QStringLiteral("another program"), dir.path());
+        QVERIFY(other.acquire());
+    }
+
+    void captionMenuAndStatus() {
+        Harness h;
+        h.window->show();
+        QCOMPARE(h.window->windowTitle(),
+                 QStringLiteral("Volby do Evropského parlamentu - pořízení dat okrskovými volebními komisemi"));
+        QCOMPARE(h.window->statusObecText(), QStringLiteral("Obec: 999999 - Cvičná obec Javorová Lhota"));
+        QCOMPARE(h.window->statusOkrsekText(), QStringLiteral("Okrsek: 999"));
+
+        const QList<QAction*> menus = h.window->menuBar()->actions();
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus[0]->text(), QStringLiteral("Okrsek     "));
+        QCOMPARE(menus[1]->text(), QStringLiteral("Nápověda"));
+        QStringList items;
+        for (QAction* a : menus[0]->menu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text() + "|" + a->shortcut().toString());
+        QCOMPARE(items, QStringList({"&Pořízení a oprava dat|F2", "&Kontroly|F3", "&Export dat a tisk zápisu|F4",
+                                     "-", "&Sčítací arch|", "-", "Zrušení pořízených dat|", "-",
+                                     "Výběr tiskárny|", "-", "K&onec|"}));
+        items.clear();
+        for (QAction* a : menus[1]->menu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(items, QStringList({"&Nápověda", "&O programu", "-", "&Zkušební tisk"}));
+    }
+
+    void longNameIsCutTo55() {
+        Harness h;
+        UpdateStation(h.precinct.dirs().dataDir, [](TStaniceInfo& st) {
+            st.Nazev.setText(QStringLiteral("Velmi dlouhý název obce, který se do řádku nevejde celý"));
+        });
+        h.window->show();
+        QCOMPARE(h.window->statusObecText().size(), 55);
+        QVERIFY(h.window->statusObecText().startsWith(QStringLiteral("Obec: 999999 - Velmi dlouhý")));
+    }
+
+    void startupDialogOnceAfterOneSecond() {
+        Harness h;
+        QVERIFY(h.window->startupTimer()->isSingleShot());
+        QCOMPARE(h.window->startupTimer()->interval(), 1000);
+        h.window->show();
+        QCOMPARE(h.startupDialogs, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(h.startupDialogs, 1, 3000);
+        QTest::qWait(1300);
+        QCOMPARE(h.startupDialogs, 1);
+    }
+
+    void closeQuestionBothWays() {
+        Harness h;
+        h.window->show();
+        h.messages.answers.enqueue(false);
+        QVERIFY(!h.window->close());
+        QVERIFY(h.window->isVisible());
+        QCOMPARE(h.messages.calls.last().caption, QStringLiteral("Ukončení programu"));
+        QCOMPARE(h.messages.calls.last().text, QStringLiteral("Opravdu ukončit program?"));
+        h.messages.answers.enqueue(true);
+        QVERIFY(h.window->close());
+    }
+
+    void f3WithoutDataRefuses() {
+        Harness h;
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        h.window->activateWindow();
+        QTest::keyClick(h.window.get(), Qt::Key_F3);
+        QTRY_VERIFY(!h.messages.calls.isEmpty());
+        QCOMPARE(h.messages.calls.last().text, QStringLiteral("Data nejsou pořízena!"));
+    }
+
+    void damagedFileReachesTheErrorHandlerAndTheProgramGoesOn() {
+        Harness h;
+        h.precinct.storeRecord(false);
+        h.window->show();
+        writeFileAtomic(h.precinct.dirs().dataDir + "EE999999.00999", "damaged\r\n");
+        h.window->Kontroly_MI->trigger();
+        QCOMPARE(h.messages.calls.last().kind, FakeMessages::Kind::Warning);
+        QCOMPARE(h.messages.calls.last().caption, QStringLiteral("Chyba"));
+        QVERIFY(h.messages.calls.last().text.contains("EE999999.00999"));
+        QVERIFY(h.window->isVisible());
+
+        // The program keeps its state: after the file is stored again, the
+        // check run works.
+        h.precinct.storeRecord(false);
+        h.window->Kontroly_MI->trigger();
+        QVERIFY(h.session->KontrolyOK);
+        QVERIFY(h.precinct.hasFile("OE999999.00999"));
+    }
+
+    void missingStationIsReportedAtStart() {
+        Harness h;
+        QFile::remove(h.precinct.dirs().dataDir + "STANICE.RCD");
+        h.window->show();
+        QCOMPARE(h.messages.calls.size(), 1);
+        QVERIFY(h.messages.calls[0].text.contains("STANICE.RCD"));
+        QVERIFY(h.window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,216 @@
+// The main menu's commands over a demo precinct: the check run on every state
+// of the precinct, the delete command, and the questions after an export.
+
+#include "shell/session.h"
+#include "storage/fileio.h"
+#include "testutil_messages.h"
+#include "testutil_precinct.h"
+
+#include <QTest>
+
+using namespace kv;
+using kv::test::DemoPrecinct;
+using kv::test::FakeMessages;
+
+namespace {
+
+class FixedClock : public platform::Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2024, 6, 8), QTime(22, 30, 0)); }
+};
+
+class FixedRandom : public platform::RandomSource {
+public:
+    qint32 below(qint32) override { return 777; }
+};
+
+enum class State { Nothing, Saved, SavedFaulty, Confirmed, Exported };
+
+void prepare(DemoPrecinct& precinct, State state, FakeMessages& messages) {
+    if (state == State::Nothing)
+        return;
+    precinct.storeRecord(state == State::SavedFaulty);
+    if (state == State::Confirmed || state == State::Exported) {
+        FixedClock clock;
+        FixedRandom random;
+        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        s.start();
+        s.commandKontroly();
+        QVERIFY(precinct.hasFile("OE999999.00999"));
+    }
+    if (state == State::Exported)
+        precinct.setStav("A");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(State)
+
+class TestSession : public QObject {
+    Q_OBJECT
+private slots:
+    void checkCommand_data() {
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QString>("expectedFile"); // results file after the command, empty for none
+        QTest::addColumn<QString>("expectedStav");
+        QTest::addColumn<bool>("ran");
+        QTest::addColumn<bool>("kontrolyOK");
+        QTest::newRow("nothing entered") << State::Nothing << QList<bool>{} << "" << "" << false << false;
+        QTest::newRow("saved, clean") << State::Saved << QList<bool>{} << "OE" << "N" << true << true;
+        QTest::newRow("saved, blocking error") << State::SavedFaulty << QList<bool>{} << "EE" << "N" << true << false;
+        QTest::newRow("confirmed") << State::Confirmed << QList<bool>{} << "OE" << "N" << true << true;
+        QTest::newRow("exported, No") << State::Exported << QList<bool>{false} << "OE" << "A" << false << false;
+        QTest::newRow("exported, Yes") << State::Exported << QList<bool>{true} << "OE" << "N" << true << true;
+    }
+    void checkCommand() {
+        QFETCH(State, state);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QString, expectedFile);
+        QFETCH(QString, expectedStav);
+        QFETCH(bool, ran);
+        QFETCH(bool, kontrolyOK);
+
+        DemoPrecinct precinct;
+        QVERIFY(precinct.isValid());
+        FakeMessages setupMessages;
+        prepare(precinct, state, setupMessages);
+        const QByteArray before = state == State::Exported ? readWholeFile(precinct.dirs().dataDir + "OE999999.00999")
+                                                            : QByteArray();
+
+        FakeMessages messages;
+        for (bool a : answers)
+            messages.answers.enqueue(a);
+        FixedClock clock;
+        FixedRandom random;
+        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        s.start();
+        int protocols = 0;
+        s.checksProtocol = [&] { ++protocols; };
+        s.commandKontroly();
+
+        QCOMPARE(messages.answers.size(), 0);
+        QCOMPARE(precinct.hasFile("OE999999.00999"), expectedFile == "OE");
+        QCOMPARE(precinct.hasFile("EE999999.00999"), expectedFile == "EE");
+        QCOMPARE(precinct.stav(), expectedStav.isEmpty() ? precinct.stav() : expectedStav);
+        QCOMPARE(protocols, ran ? 1 : 0);
+        QCOMPARE(s.KontrolyOK, kontrolyOK);
+        QCOMPARE(s.ExportOK, kontrolyOK);
+        if (state == State::Nothing) {
+            QCOMPARE(messages.calls.size(), 1);
+            QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Warning);
+            QCOMPARE(messages.calls[0].caption, QStringLiteral("Kontrola dat"));
+            QCOMPARE(messages.calls[0].text, QStringLiteral("Data nejsou pořízena!"));
+            QVERIFY(!s.DataOK);
+        }
+        if (state == State::Exported && !ran)
+            QCOMPARE(readWholeFile(precinct.dirs().dataDir + "OE999999.00999"), before);
+        if (ran) {
+            // The stored summary line carries the codes of this run.
+            TVysledky stored;
+            CistVysledky(precinct.context(), expectedFile.left(1), stored);
+            QCOMPARE(stored.TS.KodyChyb.text(), s.vysledky.TS.KodyChyb.text());
+            QCOMPARE(stored.TS.Nahoda, 777);
+            QCOMPARE(stored.TS.Datum.text(), QStringLiteral("20240608"));
+            QCOMPARE(stored.TS.KodyChyb.text().contains("16"), state == State::SavedFaulty);
+        }
+    }
+
+    void deleteCommand_data() {
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("lastMessage");
+        QTest::newRow("nothing") << State::Nothing << QList<bool>{} << "" << "Data nejsou pořízena!";
+        QTest::newRow("saved, Yes") << State::Saved << QList<bool>{true} << "EE" << "Data jsou zrušena.";
+        QTest::newRow("confirmed, Yes") << State::Confirmed << QList<bool>{true} << "OE" << "Data jsou zrušena.";
+        QTest::newRow("saved, No") << State::Saved << QList<bool>{false} << "" << "Opravdu chcete zrušit pořízená data?";
+    }
+    void deleteCommand() {
+        QFETCH(State, state);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QString, deleted);
+        QFETCH(QString, lastMessage);
+
+        DemoPrecinct precinct;
+        FakeMessages setupMessages;
+        prepare(precinct, state, setupMessages);
+        const bool hadEE = precinct.hasFile("EE999999.00999");
+        const bool hadOE = precinct.hasFile("OE999999.00999");
+
+        FakeMessages messages;
+        for (bool a : answers)
+            messages.answers.enqueue(a);
+        FixedClock clock;
+        FixedRandom random;
+        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        s.start();
+        s.commandZrusitData();
+
+        QCOMPARE(messages.calls.last().text, lastMessage);
+        QCOMPARE(messages.calls.last().caption, QStringLiteral("Rušení dat"));
+        QCOMPARE(precinct.hasFile("EE999999.00999"), hadEE && deleted != "EE");
+        QCOMPARE(precinct.hasFile("OE999999.00999"), hadOE && deleted != "OE");
+        // Only the results file goes; the voting record and the flag stay.
+        QVERIFY(precinct.hasFile("HLASO.RCD"));
+        if (state != State::Nothing)
+            QCOMPARE(precinct.stav(), QStringLiteral("N"));
+    }
+
+    void entryCommandAsksAfterExport_data() {
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("not exported") << State::Saved << QList<bool>{} << true;
+        QTest::newRow("exported, No") << State::Exported << QList<bool>{false} << false;
+        QTest::newRow("exported, Yes") << State::Exported << QList<bool>{true} << true;
+    }
+    void entryCommandAsksAfterExport() {
+        QFETCH(State, state);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, opened);
+        DemoPrecinct precinct;
+        FakeMessages setupMessages;
+        prepare(precinct, state, setupMessages);
+        FakeMessages messages;
+        for (bool a : answers)
+            messages.answers.enqueue(a);
+        FixedClock clock;
+        FixedRandom random;
+        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        s.start();
+        s.Vybrano = shell::kVybranoKontroly;
+        int openedCount = 0;
+        s.entryForm = [&](QWidget*) { ++openedCount; };
+        s.commandPorizeniDat(nullptr);
+        QCOMPARE(openedCount, opened ? 1 : 0);
+        if (opened)
+            QCOMPARE(s.Vybrano, shell::kVybranoPorizeni);
+        if (!answers.isEmpty()) {
+            QCOMPARE(messages.calls[0].caption, QStringLiteral("Vstup dat za okrsek"));
+            QVERIFY(messages.calls[0].text.startsWith(QStringLiteral("Data okrsku byla již vyexportována.\r")));
+        }
+    }
+
+    void damagedResultsFileIsAnErrorNamingTheFile() {
+        DemoPrecinct precinct;
+        precinct.storeRecord(false);
+        writeFileAtomic(precinct.dirs().dataDir + "EE999999.00999", "garbage\r\n");
+        FakeMessages messages;
+        FixedClock clock;
+        FixedRandom random;
+        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        s.start();
+        try {
+            s.commandKontroly();
+            QFAIL("a damaged file must not pass");
+        } catch (const KvError& e) {
+            QVERIFY(e.fileName().endsWith("EE999999.00999"));
+        }
+        QVERIFY(!precinct.hasFile("OE999999.00999"));
+        QVERIFY(!precinct.hasFile("data.temp") && !precinct.hasFile("data.comp"));
+    }
+};
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"

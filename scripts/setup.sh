@@ -9,6 +9,7 @@ KV_PACKAGES=(
   qt6-base-dev libgl-dev
   zlib1g-dev libzip-dev zipcmp zipmerge ziptool
   libbenchmark-dev
+  fontconfig fonts-liberation2 fonts-dejavu-core
 )
 
 kv_as_root() {

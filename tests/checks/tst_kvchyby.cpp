@@ -81,7 +81,8 @@ private slots:
         QList<TChyba> got;
         for (int i = 0; i < prot.pocet(); ++i)
             got << prot.VratChybu(i);
-        QCOMPARE(got, items(QFETCH(QString, expected)));
+        QFETCH(QString, expected);
+        QCOMPARE(got, items(expected));
     }
 
     void messages() {
@@ -128,7 +129,9 @@ private slots:
         VycistiVysledky(v);
         v.TS.KodyChyb = before;
         StavKontrol stav;
-        ZaznamenejChybu(v, stav, QFETCH(int, code), QFETCH(int, target));
+        QFETCH(int, code);
+        QFETCH(int, target);
+        ZaznamenejChybu(v, stav, code, target);
         QTEST(v.TS.KodyChyb.text(), "after");
         QString kinds;
         kinds += stav.JeBlokujiciChyba ? "B" : "";

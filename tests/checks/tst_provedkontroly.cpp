@@ -1,0 +1,92 @@
+// The full check run as a whole: a complete plausible record passes clean,
+// the preparation resets what it must, and a record with several faults
+// fills the protocol, the code list and the flags in the right order.
+
+#include "testutil.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kv;
+using namespace kvtest;
+
+class TestProvedKontroly : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        writeCodeLists(m_dir.path());
+    }
+
+    void completeRecordPassesClean() {
+        Record r = cleanRecord();
+        const Record before = r;
+        CheckRun run(r, m_dir.path());
+        run.k.ProvedKontroly(kVybranoKontroly);
+        QCOMPARE(run.entries(), QStringList());
+        QCOMPARE(run.k.stav(), StavKontrol{});
+        QVERIFY(r.v == before.v);
+        QVERIFY(r.h == before.h);
+    }
+
+    // Stale flags from a previous run: the check command clears them; the
+    // export's run keeps them and only adds. `KodyChyb` starts empty always.
+    void preparation_data() {
+        QTest::addColumn<int>("vybrano");
+        QTest::addColumn<QString>("flagged");
+        QTest::newRow("check command") << kVybranoKontroly << "";
+        QTest::newRow("export") << kVybranoExport << "T2 2 6 TS";
+    }
+    void preparation() {
+        Record r = cleanRecord();
+        r.v.T2.ChybaVety = 1;
+        r.v.Strana[2].ChybaVety = 1;
+        r.v.Strana[6].ChybaVety = 1; // listed, not ticked
+        r.v.TS.ChybaVety = 1;
+        r.v.TS.KodyChyb = "1699";
+        CheckRun run(r, m_dir.path());
+        run.prot.PridejChybu(0, 16, QString());
+        run.k.ProvedKontroly(QFETCH(int, vybrano));
+        QTEST(flaggedLines(r.v), "flagged");
+        QCOMPARE(r.v.TS.KodyChyb.text(), QString());
+        QCOMPARE(run.entries(), QStringList());
+        QCOMPARE(run.k.stav(), StavKontrol{});
+    }
+
+    // Z = 0, a ticked party without votes, no recorder: every kind of error,
+    // the codes in the order of the rules, the protocol by party and code.
+    void severalFaults() {
+        Record r = cleanRecord();
+        r.v.T2.ZapsOsoby = 0;
+        r.v.Strana[1].PocHl += r.v.Strana[4].PocHl; // keeps the sum of the votes
+        r.v.Strana[4].PocHl = 0;
+        r.v.Strana[4].PrefHl.fill(0);
+        r.h.Zapisovatel = "";
+        recompute(r);
+
+        CheckRun run(r, m_dir.path());
+        run.k.ProvedKontroly(kVybranoKontroly);
+        QCOMPARE(r.v.TS.KodyChyb.text(), QStringLiteral("04064239"));
+        QCOMPARE(run.entries(),
+                 QStringList({"0|4|", "0|6|",
+                              "0|39|Nalezené problémy: není vyplněno jméno zapisovatele komise",
+                              "4|42|"}));
+        QCOMPARE(run.k.stav(), (StavKontrol{true, true, false}));
+        QCOMPARE(flaggedLines(r.v), QStringLiteral("T2 4"));
+        QCOMPARE(run.prot.VratHlaskuParam(3),
+                 QStringLiteral("Strana je označena, ale nemá žádný platný hlas "));
+    }
+
+    void missingCodeListEndsTheRun() {
+        Record r = cleanRecord();
+        QTemporaryDir empty;
+        CheckRun run(r, empty.path());
+        QVERIFY_THROWS_EXCEPTION(KvError, run.k.ProvedKontroly(kVybranoKontroly));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProvedKontroly)
+#include "tst_provedkontroly.moc"

@@ -25,6 +25,23 @@ QString existingPathNoCase(const QString& path) {
     return found;
 }
 
+FileArgs parseFileArgs(const QStringList& args, const QString& what) {
+    FileArgs parsed;
+    QStringList files;
+    for (const QString& a : args) {
+        if (a == "--json")
+            parsed.json = true;
+        else if (a.startsWith("--"))
+            throw UsageError("unknown option " + a);
+        else
+            files << a;
+    }
+    if (files.size() != 1)
+        throw UsageError("expected one " + what);
+    parsed.file = files.first();
+    return parsed;
+}
+
 namespace {
 
 struct CryptArgs {

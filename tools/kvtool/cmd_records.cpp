@@ -69,29 +69,19 @@ const std::map<QString, Reader>& readers() {
 } // namespace
 
 int cmdRecords(const QStringList& args) {
-    bool json = false;
-    QStringList files;
-    for (const QString& a : args) {
-        if (a == "--json")
-            json = true;
-        else if (a.startsWith("--"))
-            throw UsageError("unknown option " + a);
-        else
-            files << a;
-    }
-    if (files.size() != 1)
-        throw UsageError("expected one record file");
-    const QString name = QFileInfo(files.first()).fileName().toUpper();
+    const FileArgs parsed = parseFileArgs(args, "record file");
+    const bool json = parsed.json;
+    const QString name = QFileInfo(parsed.file).fileName().toUpper();
     const auto it = readers().find(name);
     if (it == readers().end()) {
         QStringList known;
         for (const auto& [n, reader] : readers())
             known << n;
-        throw UsageError("not a known record file: " + QFileInfo(files.first()).fileName() + " (known: " +
+        throw UsageError("not a known record file: " + QFileInfo(parsed.file).fileName() + " (known: " +
                          known.join(", ") + ")");
     }
 
-    const QString path = existingPathNoCase(files.first());
+    const QString path = existingPathNoCase(parsed.file);
     const std::vector<FieldList> records = it->second(path);
     if (json) {
         out() << toJson(records) << '\n';

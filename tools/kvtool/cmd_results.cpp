@@ -32,19 +32,9 @@ QString readableResults(const kv::TVysledky& v) {
 // Reads a results file the way the program loads it: remark lines count only
 // in files whose name starts with "O".
 int cmdResults(const QStringList& args) {
-    bool json = false;
-    QStringList files;
-    for (const QString& a : args) {
-        if (a == "--json")
-            json = true;
-        else if (a.startsWith("--"))
-            throw UsageError("unknown option " + a);
-        else
-            files << a;
-    }
-    if (files.size() != 1)
-        throw UsageError("expected one results file");
-    const QString path = existingPathNoCase(files.first());
+    const FileArgs parsed = parseFileArgs(args, "results file");
+    const bool json = parsed.json;
+    const QString path = existingPathNoCase(parsed.file);
 
     QTemporaryDir work;
     if (!work.isValid())

@@ -20,6 +20,13 @@ QTextStream& out();
 // programs do; a missing file is an error naming it.
 QString existingPathNoCase(const QString& path);
 
+// The arguments of the commands that show one file: FILE [--json].
+struct FileArgs {
+    QString file;
+    bool json = false;
+};
+FileArgs parseFileArgs(const QStringList& args, const QString& what);
+
 int cmdEncrypt(const QStringList& args);
 int cmdDecrypt(const QStringList& args);
 int cmdResults(const QStringList& args);

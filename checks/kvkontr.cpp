@@ -8,8 +8,8 @@ namespace kv {
 
 TKontroly::TKontroly(TVysledky& vysledky, const THlasovani& hlasovani, const TKomiseList& komise,
                      const QString& ciselnikyDir, TChybProt& protokol)
-    : m_v(vysledky), m_h(hlasovani), m_komise(komise), m_ciselniky(ciselnikyDir),
-      m_prot(protokol) {}
+    : m_v(vysledky), m_h(hlasovani), m_komise(komise), m_ciselniky(ciselnikyDir), m_prot(protokol) {
+}
 
 bool TKontroly::vysledek(bool drzi, bool silent, int chyba, int cil, int strana,
                          const QString& param) {

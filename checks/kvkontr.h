@@ -61,19 +61,19 @@ public:
     bool Kontrola16(bool silent); // party votes add up to the valid votes
 
     // --- per party k ---
-    bool Kontrola12(int k, bool silent); // listed with candidates (marks T2)
-    bool Kontrola13(int k, bool silent); // KC1 of the party line
-    bool Kontrola14(int k, bool silent); // listed with candidates (marks the party)
-    bool Kontrola15(int k, bool silent); // party votes <= valid votes
-    bool Kontrola17(int k, bool silent); // KC2 of the party line
+    bool Kontrola12(int k, bool silent);        // listed with candidates (marks T2)
+    bool Kontrola13(int k, bool silent);        // KC1 of the party line
+    bool Kontrola14(int k, bool silent);        // listed with candidates (marks the party)
+    bool Kontrola15(int k, bool silent);        // party votes <= valid votes
+    bool Kontrola17(int k, bool silent);        // KC2 of the party line
     bool Kontrola18(int k, int i, bool silent); // candidate i's votes <= party votes
     bool Kontrola19(int k, bool silent);        // preferential votes <= 2 x party votes
-    bool Kontrola20(int k, bool silent); // no votes past the party's last candidate
-    bool Kontrola21(int k, bool silent); // KC3
-    bool Kontrola22(int k, bool silent); // KC4
-    bool Kontrola23(int k, bool silent); // PoslKand is the last candidate with votes
-    bool Kontrola24(int k, bool silent); // PoslKand within the party's candidates
-    bool Kontrola42(int k, bool silent); // a ticked party has votes
+    bool Kontrola20(int k, bool silent);        // no votes past the party's last candidate
+    bool Kontrola21(int k, bool silent);        // KC3
+    bool Kontrola22(int k, bool silent);        // KC4
+    bool Kontrola23(int k, bool silent);        // PoslKand is the last candidate with votes
+    bool Kontrola24(int k, bool silent);        // PoslKand within the party's candidates
+    bool Kontrola42(int k, bool silent);        // a ticked party has votes
 
     // --- lines and summary ---
     bool Kontrola62(bool silent); // TypVety of every line
@@ -108,11 +108,16 @@ public:
 
 private:
     // Records a failure unless `silent`; returns `drzi`.
-    bool vysledek(bool drzi, bool silent, int chyba, int cil, int strana, const QString& param = {});
+    bool vysledek(bool drzi, bool silent, int chyba, int cil, int strana,
+                  const QString& param = {});
+    // One condition over every line of the stored record (defined where used).
+    template <typename Podminka>
+    bool kazdaVeta(bool silent, int chyba, Podminka drzi, const QString& paramT2 = {},
+                   const QString& paramTS = {});
     void priprava(int vybrano);
     QString obecText() const;
-    // The district the lines must carry; 0 and false when the municipality
-    // has no record in the precinct list.
+    // The district the lines must carry; false (and `okres` untouched) when
+    // the municipality has no record in the precinct list.
     bool okresObce(int& okres);
 
     TVysledky& m_v;

@@ -54,8 +54,7 @@ QString TKontroly::parametr98() {
     }
     if (chybne.isEmpty())
         return {};
-    return QStringLiteral(" (u strany: ") + chybne.join(QStringLiteral(", ")) +
-           QLatin1Char(')');
+    return QStringLiteral(" (u strany: ") + chybne.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 bool TKontroly::Kontrola98(bool silent) {

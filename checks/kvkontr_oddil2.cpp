@@ -13,9 +13,8 @@ bool TKontroly::Kontrola02(bool silent) {
     const QString obec = obecText();
     // A number longer than the list's field cannot be in it; cutting it to
     // fit would match some other municipality.
-    const bool drzi =
-        obec.size() <= decltype(TObecInfo::OBEC)::capacity &&
-        m_ciselniky.obec(obec, m_v.T2.Okrsek).found;
+    const bool drzi = obec.size() <= decltype(TObecInfo::OBEC)::capacity &&
+                      m_ciselniky.obec(obec, m_v.T2.Okrsek).found;
     return vysledek(drzi, silent, 2, kCilT2, 0);
 }
 

@@ -16,8 +16,9 @@ QString vZavorkach(int cislo) {
 
 bool TKontroly::Kontrola12(int k, bool silent) {
     const int cisStr = m_v.Strana[k].CisStr;
-    const bool drzi = m_ciselniky.pocetKandidatu(cisStr) > 0;
-    return vysledek(drzi, silent, 12, kCilT2, 0, vZavorkach(cisStr));
+    // Parameters are built only for a failure: the run asks hundreds of times.
+    return m_ciselniky.pocetKandidatu(cisStr) > 0 ||
+           vysledek(false, silent, 12, kCilT2, 0, vZavorkach(cisStr));
 }
 
 bool TKontroly::Kontrola13(int k, bool silent) {
@@ -27,8 +28,8 @@ bool TKontroly::Kontrola13(int k, bool silent) {
 
 bool TKontroly::Kontrola14(int k, bool silent) {
     const int cisStr = m_v.Strana[k].CisStr;
-    const bool drzi = m_ciselniky.pocetKandidatu(cisStr) > 0;
-    return vysledek(drzi, silent, 14, k, 0, vZavorkach(cisStr));
+    return m_ciselniky.pocetKandidatu(cisStr) > 0 ||
+           vysledek(false, silent, 14, k, 0, vZavorkach(cisStr));
 }
 
 bool TKontroly::Kontrola15(int k, bool silent) {
@@ -42,8 +43,8 @@ bool TKontroly::Kontrola17(int k, bool silent) {
 
 bool TKontroly::Kontrola18(int k, int i, bool silent) {
     const TVetaT2P& p = m_v.Strana[k];
-    return vysledek(p.PrefHl[i] <= p.PocHl, silent, 18, k, k,
-                    QStringLiteral("(kand. č. %1)").arg(i));
+    return p.PrefHl[i] <= p.PocHl ||
+           vysledek(false, silent, 18, k, k, QStringLiteral("(kand. č. %1)").arg(i));
 }
 
 bool TKontroly::Kontrola19(int k, bool silent) {
@@ -57,8 +58,10 @@ bool TKontroly::Kontrola20(int k, bool silent) {
     const int m = std::clamp(m_ciselniky.pocetKandidatu(k), 0, kPocetKandidatu);
     bool drzi = true;
     for (int i = m + 1; i <= kPocetKandidatu; ++i) {
-        if (!vysledek(p.PrefHl[i] == 0, silent, 20, k, k, vZavorkach(i)))
+        if (p.PrefHl[i] != 0) {
+            vysledek(false, silent, 20, k, k, vZavorkach(i));
             drzi = false;
+        }
     }
     return drzi;
 }

@@ -30,37 +30,35 @@ bool jeNulaNeboJedna(quint16 value) {
 
 } // namespace
 
-bool TKontroly::Kontrola62(bool silent) {
-    bool drzi = vysledek(m_v.T2.TypVety == 1, silent, 62, kCilT2, 0, QStringLiteral("(T2)"));
+// The header (kind 1), every ticked party's line (kind 2) and the summary
+// line (kind 3) in turn, one entry for each line that fails.
+template <typename Podminka>
+bool TKontroly::kazdaVeta(bool silent, int chyba, Podminka drzi, const QString& paramT2,
+                          const QString& paramTS) {
+    bool vse = vysledek(drzi(m_v.T2, 1), silent, chyba, kCilT2, 0, paramT2);
     zaOznaceneStrany(m_v, [&](int k, const TVetaT2P& p) {
-        if (!vysledek(p.TypVety == 2, silent, 62, k, k))
-            drzi = false;
+        if (!vysledek(drzi(p, 2), silent, chyba, k, k))
+            vse = false;
     });
-    if (!vysledek(m_v.TS.TypVety == 3, silent, 62, kCilTS, 0, QStringLiteral("(TS)")))
-        drzi = false;
-    return drzi;
+    if (!vysledek(drzi(m_v.TS, 3), silent, chyba, kCilTS, 0, paramTS))
+        vse = false;
+    return vse;
+}
+
+bool TKontroly::Kontrola62(bool silent) {
+    return kazdaVeta(
+        silent, 62, [](const auto& veta, int druh) { return veta.TypVety == druh; },
+        QStringLiteral("(T2)"), QStringLiteral("(TS)"));
 }
 
 bool TKontroly::Kontrola63(bool silent) {
-    bool drzi = vysledek(jeNulaNeboJedna(m_v.T2.Opravy), silent, 63, kCilT2, 0);
-    zaOznaceneStrany(m_v, [&](int k, const TVetaT2P& p) {
-        if (!vysledek(jeNulaNeboJedna(p.Opravy), silent, 63, k, k))
-            drzi = false;
-    });
-    if (!vysledek(jeNulaNeboJedna(m_v.TS.Opravy), silent, 63, kCilTS, 0))
-        drzi = false;
-    return drzi;
+    return kazdaVeta(silent, 63,
+                     [](const auto& veta, int) { return jeNulaNeboJedna(veta.Opravy); });
 }
 
 bool TKontroly::Kontrola64(bool silent) {
-    bool drzi = vysledek(jeNulaNeboJedna(m_v.T2.ChybaVety), silent, 64, kCilT2, 0);
-    zaOznaceneStrany(m_v, [&](int k, const TVetaT2P& p) {
-        if (!vysledek(jeNulaNeboJedna(p.ChybaVety), silent, 64, k, k))
-            drzi = false;
-    });
-    if (!vysledek(jeNulaNeboJedna(m_v.TS.ChybaVety), silent, 64, kCilTS, 0))
-        drzi = false;
-    return drzi;
+    return kazdaVeta(silent, 64,
+                     [](const auto& veta, int) { return jeNulaNeboJedna(veta.ChybaVety); });
 }
 
 bool TKontroly::Kontrola66(bool silent) {
@@ -111,13 +109,8 @@ bool TKontroly::Kontrola72(bool silent) {
     // with some other municipality's district would only mislead.
     if (!okresObce(okres))
         return true;
-    bool drzi = vysledek(m_v.T2.Okres == okres, silent, 72, kCilT2, 0);
-    zaOznaceneStrany(m_v, [&](int k, const TVetaT2P& p) {
-        if (!vysledek(p.Okres == okres, silent, 72, k, k))
-            drzi = false;
-    });
-    if (!vysledek(m_v.TS.Okres == okres, silent, 72, kCilTS, 0))
-        drzi = false;
+    const bool drzi =
+        kazdaVeta(silent, 72, [okres](const auto& veta, int) { return veta.Okres == okres; });
     if (!drzi && !silent)
         ZaznamenejChybu(m_v, m_stav, 72, kCilT2); // any wrong district marks the header too
     return drzi;

@@ -89,8 +89,8 @@ void writeCodeLists(const QString& dir) {
     writeRecords(dir, kStranyFile, parties);
 
     QList<TVolSeznamInfo> voters;
-    for (const auto& [okrsek, pocet] : QList<std::pair<int, int>>{
-             {999, 712}, {1000, 1000}, {1001, 50}, {1002, 2490}}) {
+    for (const auto& [okrsek, pocet] :
+         QList<std::pair<int, int>>{{999, 712}, {1000, 1000}, {1001, 50}, {1002, 2490}}) {
         TVolSeznamInfo r;
         r.OBEC = "999999";
         r.OKRSEK = okrsek;
@@ -144,8 +144,8 @@ Record cleanRecord() {
     r.h.ClenuOVKP = "7";
     r.h.Zapisovatel = QStringLiteral("Jana Malá");
     r.h.PoverPred = QStringLiteral("Petr Velký");
-    for (const char* name : {"Eva Černá", "Jan Bílý", "Marie Zelená", "Karel Modrý",
-                             "Věra Šedá", "Tomáš Hnědý"}) {
+    for (const char* name :
+         {"Eva Černá", "Jan Bílý", "Marie Zelená", "Karel Modrý", "Věra Šedá", "Tomáš Hnědý"}) {
         TKomise clen;
         clen.clen = QString::fromUtf8(name);
         r.komise << clen;

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace kvtest {
 
@@ -36,6 +37,16 @@ QList<int> partyOrder(); // the numbers of partyList(), in its order
 // 999993 with a district that is not a number, 999997 district 9998), the
 // special precincts 1-6 of 999997, and the demo error catalogue.
 void writeCodeLists(const QString& dir);
+
+// A temporary folder holding the code lists of writeCodeLists().
+class CodeListsDir {
+public:
+    CodeListsDir() { writeCodeLists(m_dir.path()); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // The entries of the demo package's error catalogue source.
 QList<kv::TChybaInfo> demoCatalogue();

@@ -22,9 +22,9 @@ TChybaInfo info(int chyba, const char* typ, const QString& text) {
 }
 
 // "party,code,param" items separated by ";".
-QList<TChyba> items(const QString& spec) {
+QList<TChyba> items(const QString& text) {
     QList<TChyba> list;
-    for (const QString& item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList f = item.split(QLatin1Char(','));
         list << TChyba{f.at(0).toInt(), f.at(1).toInt(), f.value(2)};
     }
@@ -38,12 +38,14 @@ class TestKvChyby : public QObject {
 
 private slots:
     void catalogueLookup_data() {
+        // clang-format off
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("foundCode");
         QTest::addColumn<QString>("text");
         QTest::newRow("present") << 91 << 91 << "upozornění";
         QTest::newRow("first of two") << 4 << 4 << "první";
         QTest::newRow("missing") << 55 << -1 << "Chyba nenalezena";
+        // clang-format on
     }
     void catalogueLookup() {
         QFETCH(int, code);
@@ -63,6 +65,7 @@ private slots:
     }
 
     void protocolOrder_data() {
+        // clang-format off
         QTest::addColumn<QString>("added");
         QTest::addColumn<QString>("expected");
         QTest::newRow("by party, then code") << "0,12;5,18;0,4;0,96" << "0,4;0,12;0,96;5,18";
@@ -71,6 +74,7 @@ private slots:
         QTest::newRow("then parameter, ordinally")
             << "3,18,(kand. č. 3);3,18,(kand. č. 12);3,20,(9)"
             << "3,18,(kand. č. 12);3,18,(kand. č. 3);3,20,(9)";
+        // clang-format on
     }
     void protocolOrder() {
         QFETCH(QString, added);
@@ -104,6 +108,7 @@ private slots:
     }
 
     void recording_data() {
+        // clang-format off
         QTest::addColumn<QString>("before");
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("target");
@@ -111,9 +116,11 @@ private slots:
         QTest::addColumn<QString>("kinds"); // B blocking, P passable, U warning
         QTest::addColumn<QString>("flagged");
         const QString full = QString("01").repeated(25);
-        QTest::newRow("straddling code appended") << "0701" << 70 << kCilTS << "070170" << "B" << "TS";
+        QTest::newRow("straddling code appended") << "0701" << 70 << kCilTS << "070170" << "B"
+            << "TS";
         QTest::newRow("14 inside 2142") << "2142" << 14 << 3 << "214214" << "B" << "3";
-        QTest::newRow("aligned later occurrence found") << "214214" << 14 << 3 << "214214" << "B" << "3";
+        QTest::newRow("aligned later occurrence found") << "214214" << 14 << 3 << "214214" << "B"
+            << "3";
         QTest::newRow("warning marks no line") << "" << 91 << kCilT2 << "91" << "U" << "";
         QTest::newRow("passable marks its line") << "" << 4 << kCilT2 << "04" << "P" << "T2";
         QTest::newRow("passable 10") << "04" << 10 << 5 << "0410" << "P" << "5";
@@ -122,6 +129,7 @@ private slots:
         QTest::newRow("98 is a warning") << "" << 98 << 7 << "98" << "U" << "";
         QTest::newRow("full list grows no further") << full << 39 << kCilT2 << full << "B" << "T2";
         QTest::newRow("other target marks nothing") << "" << 62 << 61 << "62" << "B" << "";
+        // clang-format on
     }
     void recording() {
         QFETCH(QString, before);

@@ -13,14 +13,9 @@ using namespace kvtest;
 class TestProvedKontroly : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    const CodeListsDir m_dir;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        writeCodeLists(m_dir.path());
-    }
-
     void completeRecordPassesClean() {
         Record r = cleanRecord();
         const Record before = r;
@@ -35,10 +30,12 @@ private slots:
     // Stale flags from a previous run: the check command clears them; the
     // export's run keeps them and only adds. `KodyChyb` starts empty always.
     void preparation_data() {
+        // clang-format off
         QTest::addColumn<int>("vybrano");
         QTest::addColumn<QString>("flagged");
         QTest::newRow("check command") << kVybranoKontroly << "";
         QTest::newRow("export") << kVybranoExport << "T2 2 6 TS";
+        // clang-format on
     }
     void preparation() {
         Record r = cleanRecord();
@@ -49,7 +46,8 @@ private slots:
         r.v.TS.KodyChyb = "1699";
         CheckRun run(r, m_dir.path());
         run.prot.PridejChybu(0, 16, QString());
-        run.k.ProvedKontroly(QFETCH(int, vybrano));
+        QFETCH(int, vybrano);
+        run.k.ProvedKontroly(vybrano);
         QTEST(flaggedLines(r.v), "flagged");
         QCOMPARE(r.v.TS.KodyChyb.text(), QString());
         QCOMPARE(run.entries(), QStringList());

@@ -5,6 +5,7 @@
 // read-only media can be checked too.
 
 #include "commands.h"
+#include "fields.h"
 
 #include "checks/kvchyby.h"
 #include "checks/kvkontr.h"
@@ -18,9 +19,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 
 namespace kvtool {
@@ -137,22 +135,21 @@ QString outcomeText(const kv::TKontroly& run, const kv::TVysledky& v) {
     return text;
 }
 
-QByteArray outcomeJson(const kv::TKontroly& run, const kv::TChybProt& prot,
-                       const kv::TVysledky& v) {
-    QJsonArray entries;
+// The outcome with its keys in the documented order.
+QString outcomeJson(const kv::TKontroly& run, const kv::TChybProt& prot, const kv::TVysledky& v) {
+    std::vector<FieldList> entries;
     for (int i = 0; i < prot.pocet(); ++i) {
         const kv::TChyba& e = prot.VratChybu(i);
-        entries.append(QJsonObject{{"EStrana", e.EStrana},
-                                   {"Chyba", e.Chyba},
-                                   {"Param", e.Param},
-                                   {"Text", prot.VratHlasku(i)}});
+        entries.push_back({{"EStrana", qint64(e.EStrana)},
+                           {"Chyba", qint64(e.Chyba)},
+                           {"Param", e.Param},
+                           {"Text", prot.VratHlasku(i)}});
     }
-    const QJsonObject root{{"KodyChyb", v.TS.KodyChyb.text()},
-                           {"JeBlokujiciChyba", run.JeBlokujiciChyba()},
-                           {"JePropustitelnaChyba", run.JePropustitelnaChyba()},
-                           {"JeUpozorneni", run.JeUpozorneni()},
-                           {"protokol", entries}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return toJson(FieldList{{"KodyChyb", v.TS.KodyChyb.text()},
+                            {"JeBlokujiciChyba", run.JeBlokujiciChyba()},
+                            {"JePropustitelnaChyba", run.JePropustitelnaChyba()},
+                            {"JeUpozorneni", run.JeUpozorneni()},
+                            {"protokol", entries}});
 }
 
 } // namespace
@@ -174,7 +171,7 @@ int cmdCheck(const QStringList& args) {
     run.ProvedKontroly(kv::kVybranoKontroly);
 
     if (a.json)
-        out() << QString::fromUtf8(outcomeJson(run, prot, v)) << '\n';
+        out() << outcomeJson(run, prot, v) << '\n';
     else
         out() << protocolText(prot, station, v) << outcomeText(run, v);
     return 0;

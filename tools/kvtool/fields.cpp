@@ -32,6 +32,14 @@ QString jsonValue(const Value& value) {
             parts << QString::number(n);
         return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
     }
+    if (const auto* flag = std::get_if<bool>(&value))
+        return *flag ? QStringLiteral("true") : QStringLiteral("false");
+    if (const auto* records = std::get_if<std::vector<FieldList>>(&value)) {
+        QStringList parts;
+        for (const FieldList& r : *records)
+            parts << toJson(r);
+        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
     return toJson(std::get<FieldList>(value));
 }
 
@@ -67,7 +75,14 @@ QString toText(const FieldList& fields, int indent) {
             out += QString::number(*n);
         else if (const auto* s = std::get_if<QString>(&f.value))
             out += QLatin1Char('"') + *s + QLatin1Char('"');
-        else {
+        else if (const auto* flag = std::get_if<bool>(&f.value))
+            out += *flag ? QStringLiteral("true") : QStringLiteral("false");
+        else if (const auto* records = std::get_if<std::vector<FieldList>>(&f.value)) {
+            out += QString::number(records->size()) + QStringLiteral(" records\n");
+            for (const FieldList& r : *records)
+                out += toText(r, indent + 2);
+            continue;
+        } else {
             QStringList parts;
             for (qint64 n : std::get<QList<qint64>>(f.value))
                 parts << QString::number(n);

@@ -12,8 +12,9 @@ namespace kvtool {
 struct Field;
 using FieldList = std::vector<Field>;
 
-// A value: integer, text, a list of integers, or a nested record.
-using Value = std::variant<qint64, QString, QList<qint64>, FieldList>;
+// A value: integer, text, a list of integers, a nested record, a flag, or a
+// list of records.
+using Value = std::variant<qint64, QString, QList<qint64>, FieldList, bool, std::vector<FieldList>>;
 
 struct Field {
     QString name;

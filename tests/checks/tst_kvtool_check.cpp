@@ -1,0 +1,162 @@
+// `kvtool check` on a laid-out precinct folder: which results file it takes,
+// where it finds the code lists, what it prints, and that it writes nothing.
+
+#include "testutil.h"
+
+#include "codelists/station.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kv;
+using namespace kvtest;
+
+namespace {
+
+struct Output {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Output kvtool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(KV_KVTOOL), args);
+    Output o;
+    if (!p.waitForFinished(60000))
+        return o;
+    o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    o.out = QString::fromUtf8(p.readAllStandardOutput());
+    o.err = QString::fromUtf8(p.readAllStandardError());
+    return o;
+}
+
+// Every file below `dir` with its size and modification time.
+QStringList snapshot(const QString& dir) {
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        files << QStringLiteral("%1 %2 %3")
+                     .arg(f.filePath())
+                     .arg(f.size())
+                     .arg(f.lastModified().toMSecsSinceEpoch());
+    }
+    files.sort();
+    return files;
+}
+
+// <root>/prog/Data/999/ with the station, the voting record and the members;
+// the code lists in prog/ or, with `listsApart`, in <root>/lists/. `files`
+// says which results files exist: "E" a saved record with Z = 0, "O" the
+// clean record confirmed.
+QString layOut(const QString& root, const QString& files, bool listsApart) {
+    const QString prog = root + "/prog";
+    const QString data = prog + "/Data/999/";
+    QDir().mkpath(data);
+    QDir().mkpath(root + "/lists");
+    writeCodeLists(listsApart ? root + "/lists" : prog);
+
+    TStaniceInfo station;
+    station.CisloPM = "000";
+    station.Nazev = QStringLiteral("Obec 999999");
+    station.Obec = "999999";
+    station.Okrsek = kOkrsek;
+    station.Okres = "9901";
+    station.KodWindows = "99";
+    WriteStation(data, station);
+
+    Record r = cleanRecord();
+    ZapisHlasovani(data, r.h);
+    ZapisKomisi(data, r.komise);
+    const PrecinctContext ctx{data, QStringLiteral("999999"), kOkrsek};
+    if (files.contains(QLatin1Char('O')))
+        ZapisVysledky(ctx, QStringLiteral("O"), r.v);
+    if (files.contains(QLatin1Char('E'))) {
+        r.v.T2.ZapsOsoby = 0;
+        recompute(r);
+        ZapisVysledky(ctx, QStringLiteral("E"), r.v);
+    }
+    return data;
+}
+
+} // namespace
+
+class TestKvtoolCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(QFileInfo::exists(QStringLiteral(KV_KVTOOL))); }
+
+    void check_data() {
+        // clang-format off
+        QTest::addColumn<QString>("files");
+        QTest::addColumn<bool>("listsApart"); // given with --program-dir
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("expected"); // KodyChyb, or a line of the output
+        QTest::newRow("saved record") << "E" << false << true << 0 << "0406";
+        QTest::newRow("confirmed file first") << "EO" << false << true << 0 << "";
+        QTest::newRow("program folder given") << "O" << true << true << 0 << "";
+        QTest::newRow("text protocol") << "E" << false << false << 0
+            << "4 - Počet osob zapsaných do výpisu ze seznamu voličů je nulový";
+        QTest::newRow("text, clean") << "O" << false << false << 0 << "Nebyly zjištěny žádné chyby";
+        QTest::newRow("nothing entered") << "" << false << true << 1 << "Data nejsou pořízena!";
+        // clang-format on
+    }
+    void check() {
+        QFETCH(QString, files);
+        QFETCH(bool, listsApart);
+        QFETCH(bool, json);
+        QFETCH(int, exitCode);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        const QString data = layOut(root.path(), files, listsApart);
+        QStringList args{QStringLiteral("check"), data};
+        if (json)
+            args << QStringLiteral("--json");
+        if (listsApart)
+            args << QStringLiteral("--program-dir") << root.path() + "/lists";
+        const QStringList before = snapshot(root.path());
+
+        const Output o = kvtool(args);
+        QCOMPARE(o.exitCode, exitCode);
+        QCOMPARE(snapshot(root.path()), before);
+        if (exitCode != 0)
+            QVERIFY2(o.err.contains(expected), qPrintable(o.err));
+        else if (json)
+            QCOMPARE(QJsonDocument::fromJson(o.out.toUtf8())["KodyChyb"].toString(), expected);
+        else
+            QVERIFY2(o.out.split(QLatin1Char('\n')).contains(expected), qPrintable(o.out));
+    }
+
+    void jsonShape() {
+        QTemporaryDir root;
+        const Output o = kvtool({"check", layOut(root.path(), "E", false), "--json"});
+        QCOMPARE(o.exitCode, 0);
+        const QJsonObject doc = QJsonDocument::fromJson(o.out.toUtf8()).object();
+        QCOMPARE(doc.keys(), QStringList({"JeBlokujiciChyba", "JePropustitelnaChyba",
+                                          "JeUpozorneni", "KodyChyb", "protokol"}));
+        QCOMPARE(doc["JeBlokujiciChyba"], QJsonValue(false));
+        QCOMPARE(doc["JePropustitelnaChyba"], QJsonValue(true));
+        QCOMPARE(doc["JeUpozorneni"], QJsonValue(false));
+        const QJsonArray protokol = doc["protokol"].toArray();
+        QCOMPARE(protokol.size(), 2);
+        QCOMPARE(
+            protokol[0].toObject(),
+            (QJsonObject{{"EStrana", 0},
+                         {"Chyba", 4},
+                         {"Param", ""},
+                         {"Text", "Počet osob zapsaných do výpisu ze seznamu voličů je nulový"}}));
+        QCOMPARE(protokol[1].toObject()["Chyba"], QJsonValue(6));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKvtoolCheck)
+#include "tst_kvtool_check.moc"

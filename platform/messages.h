@@ -6,11 +6,16 @@
 
 namespace kv::platform {
 
+// Which button of a question box Enter presses when the box opens.
+enum class DefaultButton { Yes, No };
+
 class Messages {
 public:
     virtual ~Messages() = default;
-    // Question box (Yes/No, question icon); true for Yes.
-    virtual bool question(const QString& caption, const QString& text) = 0;
+    // Question box (Yes/No, question icon); true for Yes. A question whose
+    // Yes loses work opens with No as the default button.
+    virtual bool question(const QString& caption, const QString& text,
+                          DefaultButton defaultButton = DefaultButton::Yes) = 0;
     // Warning box (OK, exclamation icon).
     virtual void warning(const QString& caption, const QString& text) = 0;
     // Information box (OK, information icon).

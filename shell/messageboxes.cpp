@@ -26,8 +26,11 @@ protected:
 };
 
 int showBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
-            QMessageBox::StandardButtons buttons, QWidget* parent) {
+            QMessageBox::StandardButtons buttons, QWidget* parent,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     CentredBox box(icon, caption, QtMessages::lineBreaks(text), buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return box.exec();
 }
 
@@ -42,9 +45,11 @@ QString QtMessages::lineBreaks(QString text) {
     return text;
 }
 
-bool QtMessages::question(const QString& caption, const QString& text) {
+bool QtMessages::question(const QString& caption, const QString& text,
+                          platform::DefaultButton defaultButton) {
+    const auto def = defaultButton == platform::DefaultButton::No ? QMessageBox::No : QMessageBox::Yes;
     return showBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                   m_parent) == QMessageBox::Yes;
+                   m_parent, def) == QMessageBox::Yes;
 }
 
 void QtMessages::warning(const QString& caption, const QString& text) {

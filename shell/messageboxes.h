@@ -14,7 +14,8 @@ public:
     // the boxes are modal to (none: application-modal).
     explicit QtMessages(QString applicationTitle, QWidget* parent = nullptr);
 
-    bool question(const QString& caption, const QString& text) override;
+    bool question(const QString& caption, const QString& text,
+                  platform::DefaultButton defaultButton = platform::DefaultButton::Yes) override;
     void warning(const QString& caption, const QString& text) override;
     void information(const QString& caption, const QString& text) override;
     void plain(const QString& text) override;

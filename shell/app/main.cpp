@@ -1,8 +1,11 @@
 // Tallydesk: the precinct program. Started by the shortcut of one precinct,
 // whose data folder's name is the only argument.
 
+#include "entry/entryhost.h"
+#include "entry/rvstupniform.h"
 #include "platform/clock.h"
 #include "platform/singleinstance.h"
+#include "shell/guard.h"
 #include "shell/mainwindow.h"
 #include "shell/messageboxes.h"
 #include "shell/session.h"
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -63,6 +67,46 @@ int main(int argc, char* argv[]) {
     kv::platform::SystemRandom random;
     kv::shell::TallySession session(*dirs, messages, clock, random);
     kv::shell::TKV_menu window(session);
+
+    // The entry form knows the session only through what it is handed here,
+    // so it stays below the shell. It is created on first use (its party
+    // check boxes come from the code lists) and then reused; every showing
+    // reloads the records from disk.
+    kv::EntryHost entryHost{
+        .vysledky = session.vysledky,
+        .hlasovani = session.hlasovani,
+        .komise = session.komise,
+        .messages = messages,
+        .programDir = dirs->programDir,
+        .dataDir = dirs->dataDir,
+        .station = [&session] { return session.station(); },
+        .procDopoctiTS = [&session] { session.ProcDopoctiTS(); },
+        .setStav = [&session](const QString& stav) { session.setStav(stav); },
+        .setVybrano = [&session](int vybrano) { session.Vybrano = vybrano; },
+        .kontroly =
+            [&session] {
+                session.Kontroly();
+                return session.KontrolyOK;
+            },
+        .exportTisk = [&window] { window.ExportTisk_MI->trigger(); },
+        .guard =
+            [&messages](const std::function<void()>& body) {
+                return kv::shell::runGuarded(messages, body);
+            },
+        .textChyby =
+            [&session](int code) {
+                return session.cisChyb() ? session.cisChyb()->NajdiChybu(code).ZkrText.text()
+                                         : QStringLiteral("Chyba nenalezena");
+            },
+        .mainCaption = window.windowTitle(),
+    };
+    QPointer<kv::TR_Vstupni_Form> entryForm;
+    session.entryForm = [&](QWidget* parent) {
+        if (!entryForm)
+            entryForm = new kv::TR_Vstupni_Form(entryHost, &window);
+        entryForm->spust(parent);
+    };
+
     window.show();
     return app.exec();
 }

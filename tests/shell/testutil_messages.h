@@ -17,13 +17,15 @@ public:
         Kind kind;
         QString caption;
         QString text;
+        platform::DefaultButton defaultButton = platform::DefaultButton::Yes; // questions only
     };
 
     QList<Call> calls;
     QQueue<bool> answers; // next answers to questions: true = Yes
 
-    bool question(const QString& caption, const QString& text) override {
-        calls.append({Kind::Question, caption, text});
+    bool question(const QString& caption, const QString& text,
+                  platform::DefaultButton defaultButton = platform::DefaultButton::Yes) override {
+        calls.append({Kind::Question, caption, text, defaultButton});
         if (answers.isEmpty()) {
             QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + text), __FILE__,
                          __LINE__);

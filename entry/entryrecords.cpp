@@ -1,0 +1,167 @@
+#include "entry/entryrecords.h"
+
+#include "checks/kontrolniciselniky.h"
+#include "codelists/lookups.h"
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+constexpr qint64 kPetCislic = 99999;
+constexpr qint64 kCtyriCislice = 9999;
+constexpr int kDelkaPolozky = 56;
+
+// "NN": the last two characters of the four-character party number.
+QString cisloDvaZnaky(const TStranaInfo& strana) {
+    return strana.ESTRANA.text().right(2);
+}
+
+} // namespace
+
+OkrsekFormulare najdiOkrsekFormulare(const QString& programDir, const TStaniceInfo& stanice) {
+    OkrsekFormulare result;
+    const MunicipalityMatch match = FindMunicipality(programDir, stanice.Obec, stanice.Okrsek);
+    // Without a record of its own the lookup hands back the list's last one,
+    // which is another municipality's.
+    if (!(match.info.OBEC == stanice.Obec))
+        return result;
+    result.okres =
+        static_cast<quint16>(std::clamp(cisloNeboNula(match.info.OKRES.text()), 0, 9999));
+    result.nazevObce = match.info.NAZEVOBCE.text().trimmed();
+    return result;
+}
+
+void nactiZaznamyFormulare(const PrecinctContext& ctx, TVysledky& v, THlasovani& h,
+                           TKomiseList& komise) {
+    VycistiVysledky(v);
+    const QString prefix = findResultsFile(ctx, QStringLiteral("O")).isEmpty()
+                               ? QStringLiteral("E")
+                               : QStringLiteral("O");
+    CistVysledky(ctx, prefix, v);
+    CistHlasovani(ctx.dataDir, h);
+    NactiClenyKomise(ctx.dataDir, h.ClenuOVKP.text(), komise);
+}
+
+void zapisPracovniSoubory(const PrecinctContext& ctx, const TVysledky& v, const THlasovani& h,
+                          const QStringList& jmenaClenu, TKomiseList& komise) {
+    ZapisVysledky(ctx, QStringLiteral("E"), v);
+    removeResultsFile(ctx, QStringLiteral("O"));
+    ZapisHlasovani(ctx.dataDir, h);
+    UlozClenyKomise(ctx.dataDir, h.ClenuOVKP.text(), jmenaClenu, komise);
+}
+
+int cisloStrany(const TStranaInfo& strana) {
+    return cisloNeboNula(strana.ESTRANA.text());
+}
+
+int pocetKandidatu(const TStranaInfo& strana) {
+    return std::clamp(cisloNeboNula(strana.PocetKandidatu.text()), 0, kPocetKandidatu);
+}
+
+const TStranaInfo* najdiStranu(const QList<TStranaInfo>& strany, int cislo) {
+    for (const TStranaInfo& s : strany) {
+        if (cislo > 0 && cisloStrany(s) == cislo)
+            return &s;
+    }
+    return nullptr;
+}
+
+QString popisZaskrtnuti(const TStranaInfo& strana) {
+    return cisloDvaZnaky(strana) + QStringLiteral(": ") + strana.NAZEV_STRE.text().trimmed();
+}
+
+QString polozkaVyberu(const TStranaInfo& strana) {
+    return (cisloDvaZnaky(strana) + QStringLiteral(": ") + strana.NAZEV_STRE.text())
+        .left(kDelkaPolozky);
+}
+
+QString padl(const QString& iStr, int iLen, QChar iChar) {
+    return iStr.size() >= iLen ? iStr : QString(iLen - iStr.size(), iChar) + iStr;
+}
+
+void dopoctiT2(TVetaT2& t2) {
+    t2.KC1 = KontrolniCislo1(t2.Obec, t2.Okrsek);
+    t2.KC2 =
+        static_cast<qint32>(qint64(t2.ZapsOsoby) + t2.VydObalky + t2.OdevzdObalky + t2.PlatneHlasy);
+}
+
+void zaskrtniStranu(TVysledky& v, int k, bool zaskrtnuta) {
+    oznacStranu(v.T2, k, zaskrtnuta);
+    if (!zaskrtnuta)
+        return; // the line keeps its content; a flag "0" makes everyone ignore it
+    TVetaT2P& p = v.Strana[k];
+    p.TypVety = 2;
+    p.Okres = v.T2.Okres;
+    p.Obec = v.T2.Obec;
+    p.Okrsek = v.T2.Okrsek;
+    p.KC1 = KontrolniCislo1(p.Obec, p.Okrsek);
+    p.CisStr = static_cast<quint16>(k);
+}
+
+void nastavStrany(TVetaT2& t2, const QList<int>& zaskrtnute) {
+    t2.Strany.setBytes(QByteArray(kPocetStran, '0'));
+    for (const int k : zaskrtnute)
+        oznacStranu(t2, k, true);
+}
+
+int kandidatuProVypocet(const QList<TStranaInfo>& strany, int k) {
+    const TStranaInfo* s = najdiStranu(strany, k);
+    return s ? pocetKandidatu(*s) : kPocetKandidatu;
+}
+
+void dopoctiOznaceneStrany(TVysledky& v, const QList<TStranaInfo>& strany) {
+    for (const TStranaInfo& s : strany) {
+        const int k = cisloStrany(s);
+        if (stranaOznacena(v.T2, k))
+            ProcDopoctiT2P(v.Strana[k], pocetKandidatu(s));
+    }
+}
+
+qint64 cisloZPole(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+QString bezNuly(const QString& text) {
+    QString compact = text;
+    compact.remove(QLatin1Char(' '));
+    return compact == QLatin1String("0") ? QString() : text;
+}
+
+qint64 nejvyssiHodnotaT2(const TVetaT2& t2, PoleT2 pole) {
+    qint64 vlastni = 0;
+    qint64 sirka = kCtyriCislice;
+    switch (pole) {
+    case PoleT2::ZapsOsoby:
+        vlastni = t2.ZapsOsoby;
+        sirka = kPetCislic;
+        break;
+    case PoleT2::VydObalky:
+        vlastni = t2.VydObalky;
+        break;
+    case PoleT2::OdevzdObalky:
+        vlastni = t2.OdevzdObalky;
+        break;
+    case PoleT2::PlatneHlasy:
+        vlastni = t2.PlatneHlasy;
+        break;
+    }
+    const qint64 ostatni =
+        qint64(t2.ZapsOsoby) + t2.VydObalky + t2.OdevzdObalky + t2.PlatneHlasy - vlastni;
+    return std::clamp(kPetCislic - ostatni, qint64(0), sirka);
+}
+
+qint64 nejvyssiPocetHlasu(const TVetaT2P& strana) {
+    return std::max(qint64(0), kCtyriCislice - strana.CisStr);
+}
+
+QString zpravaPrilisVelka(qint64 hodnota, qint64 nejvyssi) {
+    return QStringLiteral("Hodnota %1 je příliš velká.\rDo tohoto pole lze zapsat nejvýše %2.")
+        .arg(hodnota)
+        .arg(nejvyssi);
+}
+
+} // namespace kv

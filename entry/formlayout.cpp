@@ -1,0 +1,115 @@
+#include "entry/formlayout.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace kv::vstup {
+
+namespace {
+
+constexpr int kMezera = 4;
+
+} // namespace
+
+// Every font sets its weight: what a font leaves unset, a control takes
+// from the form (Arial 13 px bold).
+QFont arial(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QFont courier(int pixelSize) {
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(pixelSize);
+    font.setBold(false); // not taken over from the form's bold font
+    return font;
+}
+
+QFont arialBody(int pointSize) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(pointSize);
+    font.setBold(false);
+    return font;
+}
+
+QFont courierNew(int pointSize, bool bold) {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+double meritko(const QWidget* widget) {
+    const QScreen* screen = widget ? widget->screen() : nullptr;
+    return screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
+}
+
+int skaluj(double value, double scale) {
+    return static_cast<int>(
+        std::nearbyint(value * scale)); // the default mode rounds halves to even
+}
+
+StylEditu stylOddilu(TValueType typ) {
+    StylEditu styl;
+    styl.font = arial(12);
+    styl.ramecek = false;
+    styl.typ = typ;
+    return styl;
+}
+
+StylEditu stylCisla() {
+    StylEditu styl;
+    styl.font = courier(13);
+    styl.zarovnani = TSEdit::Alignment::Right;
+    styl.typ = TValueType::vtNumber;
+    styl.vychozi = QStringLiteral("0");
+    return styl;
+}
+
+TSEdit* vytvorEdit(QWidget* parent, const QString& name, int maxLength, const StylEditu& styl) {
+    auto* edit = new TSEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    edit->setFont(styl.font);
+    edit->setFrame(styl.ramecek);
+    edit->setValueType(styl.typ);
+    edit->setDefaultValue(styl.vychozi);
+    edit->setDisplayAlignment(styl.zarovnani);
+    return edit;
+}
+
+QLabel* vytvorPopis(QWidget* parent, const QString& text, const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+Radek::Radek(QWidget* page, int x, int y, const QFont& font, int height)
+    : m_page(page), m_x(x), m_y(y), m_font(font), m_height(height) {}
+
+QLabel* Radek::text(const QString& text) {
+    QLabel* label = vytvorPopis(m_page, text, m_font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(label, QFontMetrics(m_font).horizontalAdvance(text) + 2);
+    return label;
+}
+
+Radek& Radek::mezera(int pixels) {
+    m_x += pixels;
+    return *this;
+}
+
+void Radek::place(QWidget* control, int width) {
+    control->setGeometry(m_x, m_y, width, m_height);
+    m_x += width + kMezera;
+}
+
+} // namespace kv::vstup

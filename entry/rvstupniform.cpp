@@ -1,0 +1,324 @@
+#include "entry/rvstupniform.h"
+
+#include "checks/kontrolniciselniky.h"
+#include "checks/ui/hlaskaf.h"
+#include "entry/entryrecords.h"
+#include "entry/formlayout.h"
+#include "entry/oddil1.h"
+#include "entry/oddil2.h"
+#include "entry/oddil3.h"
+#include "entry/priloha.h"
+#include "storage/kverror.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QUrl>
+
+namespace kv {
+
+namespace {
+
+constexpr int kSirka = 714;
+constexpr int kVyska = 602;
+constexpr int kKontextNapovedy = 40;
+
+} // namespace
+
+TR_Vstupni_Form::TR_Vstupni_Form(EntryHost& host, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_host(host), m_prazdnyKatalog(QList<TChybaInfo>{}), m_tichyProtokol(m_prazdnyKatalog),
+      m_beep([] { QApplication::beep(); }) {
+    // The code lists first: the pages are built from them.
+    nactiCiselniky();
+
+    setObjectName(QStringLiteral("R_Vstupni_Form"));
+    setWindowTitle(QStringLiteral("Vstup dat za okrsek - ") + host.mainCaption);
+    setFixedSize(kSirka, kVyska);
+    setFont(vstup::arial(13, true));
+
+    auto* notebook = new QWidget(this);
+    notebook->setObjectName(QStringLiteral("R_TN_T2PR"));
+    notebook->setGeometry(0, 0, kSirka, kVyska);
+    m_taby = new QTabBar(notebook);
+    m_taby->setObjectName(QStringLiteral("R_TN_T2PR_Taby"));
+    for (const char* caption : {"T/2 - odd. I", "T/2 - odd. II", "Příloha č. 1", "T/2 - odd. III"})
+        m_taby->addTab(QString::fromUtf8(caption));
+    m_taby->setFocusPolicy(Qt::NoFocus); // Tab stays among the fields of the page
+    m_taby->setExpanding(false);
+    const int vyskaTabu = m_taby->sizeHint().height();
+    m_taby->setGeometry(0, 0, kSirka, vyskaTabu);
+    m_stranky = new QStackedWidget(notebook);
+    m_stranky->setGeometry(0, vyskaTabu, kSirka, kVyska - vyskaTabu);
+
+    // Created in the Tab order: page by page, field by field.
+    m_oddilI = new vstup::TOddilI(*this, m_stranky);
+    m_oddilII = new vstup::TOddilII(*this, m_stranky);
+    m_oddilII->vytvorZaskrtavatka(m_strany);
+    m_priloha = new vstup::TPriloha(*this, m_stranky);
+    m_oddilIII = new vstup::TOddilIII(*this, m_stranky);
+    for (QWidget* page :
+         std::initializer_list<QWidget*>{m_oddilI, m_oddilII, m_priloha, m_oddilIII})
+        m_stranky->addWidget(page);
+    zobrazStranku(kOddilI); // creation does not save
+    connect(m_taby, &QTabBar::currentChanged, this, &TR_Vstupni_Form::tabKliknuta);
+
+    m_hlaska = new THlaskaF(host.textChyby, this);
+    vytvorMenu();
+}
+
+TR_Vstupni_Form::~TR_Vstupni_Form() = default;
+
+void TR_Vstupni_Form::vytvorMenu() {
+    // No menu bar shows: the items exist only for their shortcuts.
+    PohybMI = new QMenu(QStringLiteral("Pohyb"), this);
+    PohybMI->setObjectName(QStringLiteral("PohybMI"));
+    struct Polozka {
+        QAction** action;
+        const char* name;
+        const char* caption;
+        QList<QKeySequence> keys;
+        void (TR_Vstupni_Form::*handler)();
+    };
+    const Polozka polozky[] = {
+        {&PageDownMI,
+         "PageDownMI",
+         "Další stránka",
+         {QKeySequence(Qt::Key_PageDown)},
+         &TR_Vstupni_Form::PageDownMIClick},
+        {&PageUpMI,
+         "PageUpMI",
+         "Předchozí stránka",
+         {QKeySequence(Qt::Key_PageUp)},
+         &TR_Vstupni_Form::PageUpMIClick},
+        {&KCisloMI1,
+         "KCisloMI1",
+         "Jdi na kontrolní číslo",
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+         &TR_Vstupni_Form::KCisloMI1Click},
+        {&UlozitMI,
+         "UlozitMI",
+         "Ulozit",
+         {QKeySequence(Qt::Key_F2)},
+         &TR_Vstupni_Form::UlozitMIClick},
+    };
+    for (const Polozka& p : polozky) {
+        QAction* action = PohybMI->addAction(QString::fromUtf8(p.caption));
+        action->setObjectName(QString::fromLatin1(p.name));
+        action->setShortcuts(p.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        const auto handler = p.handler;
+        connect(action, &QAction::triggered, this,
+                [this, handler] { run([this, handler] { (this->*handler)(); }); });
+        *p.action = action;
+    }
+}
+
+void TR_Vstupni_Form::nactiCiselniky() {
+    m_strany = LoadParties(m_host.programDir);
+    m_kandidati = LoadCandidates(m_host.programDir);
+}
+
+void TR_Vstupni_Form::run(const std::function<void()>& body) {
+    if (m_host.guard) {
+        m_host.guard(body);
+        return;
+    }
+    try {
+        body();
+    } catch (const KvError& e) {
+        m_host.messages.warning(QStringLiteral("Chyba"), e.text());
+    }
+}
+
+TKontroly TR_Vstupni_Form::kontroly() {
+    return TKontroly(m_host.vysledky, m_host.hlasovani, m_host.komise, m_host.programDir,
+                     m_tichyProtokol);
+}
+
+void TR_Vstupni_Form::beep() const {
+    if (m_beep)
+        m_beep();
+}
+
+// --- showing ------------------------------------------------------------------
+
+void TR_Vstupni_Form::spust(QWidget* mainWindow) {
+    if (FormShow(mainWindow))
+        exec();
+}
+
+bool TR_Vstupni_Form::FormShow(QWidget* mainWindow) {
+    m_zrusit = false;
+    m_cekajiciOdmitnuti = 0;
+    zobrazStranku(kOddilI);
+    UlozitMI->setEnabled(false);
+    m_dotazNaZavreni = true;
+    if (mainWindow)
+        move(mainWindow->pos());
+    bool ok = false;
+    run([&] {
+        nactiZaznam();
+        ok = true;
+    });
+    if (!ok)
+        return false;
+    m_oddilI->R_SEdZahajeno1->setFocus(Qt::OtherFocusReason);
+    UlozitMI->setEnabled(true);
+    return true;
+}
+
+void TR_Vstupni_Form::nactiZaznam() {
+    nactiCiselniky();
+    const TStaniceInfo stanice = m_host.station();
+    TVysledky& v = m_host.vysledky;
+    nactiZaznamyFormulare(m_host.context(), v, m_host.hlasovani, m_host.komise);
+    m_oddilIII->ukazCleny(m_host.komise);
+
+    v.T2.TypVety = 1;
+    const OkrsekFormulare okrsek = najdiOkrsekFormulare(m_host.programDir, stanice);
+    v.T2.Okres = okrsek.okres;
+    v.T2.Obec = cisloNeboNula(stanice.Obec.text());
+    v.T2.Okrsek = stanice.Okrsek;
+
+    m_oddilII->ProcDopoctiT2();
+    m_oddilI->ProcNatahniHlasovani();
+    m_oddilIII->ProcNatahniHlasovani();
+    m_oddilII->ukaz(okrsek.nazevObce);
+    m_oddilI->identifikace.ukaz(v.T2, okrsek.nazevObce);
+    // Items of an earlier showing must not outlive it: the selector is filled
+    // again when the appendix is next entered.
+    m_priloha->vyprazdniVyber();
+}
+
+// --- pages and navigation -------------------------------------------------------
+
+int TR_Vstupni_Form::aktualniStranka() const {
+    return m_stranky->currentIndex();
+}
+
+void TR_Vstupni_Form::zobrazStranku(int stranka) {
+    const QSignalBlocker blocker(m_taby);
+    m_taby->setCurrentIndex(stranka);
+    m_stranky->setCurrentIndex(stranka);
+}
+
+void TR_Vstupni_Form::tabKliknuta(int index) {
+    const int stranka = aktualniStranka();
+    if (index == stranka)
+        return;
+    // The tab shows the page only once the page change has been allowed and
+    // has saved; it runs after this click has been handled.
+    zobrazStranku(stranka);
+    QMetaObject::invokeMethod(
+        this, [this, index] { run([this, index] { vyberStranku(index); }); }, Qt::QueuedConnection);
+}
+
+bool TR_Vstupni_Form::vyberStranku(int stranka) {
+    if (!R_TN_T2PRChange(stranka))
+        return false;
+    R_TN_T2PRClick();
+    return true;
+}
+
+void TR_Vstupni_Form::R_TN_T2PRClick() {
+    switch (aktualniStranka()) {
+    case kOddilI:
+        m_oddilI->R_SEdZahajeno1->setFocus(Qt::OtherFocusReason);
+        break;
+    case kOddilII:
+        m_oddilII->R_EdZapsOsoby->setFocus(Qt::OtherFocusReason);
+        break;
+    case kPriloha:
+        m_priloha->R_CBT2P_1->setFocus(Qt::OtherFocusReason);
+        break;
+    case kOddilIII:
+        m_oddilIII->nastavPrilListu(m_oddilII->zaskrtnute());
+        m_oddilIII->R_SEdClenuOVKC->setFocus(Qt::OtherFocusReason);
+        break;
+    default:
+        break;
+    }
+}
+
+void TR_Vstupni_Form::PageDownMIClick() {
+    int cil = aktualniStranka() + 1;
+    if (aktualniStranka() == kOddilII && !m_oddilII->nejakaZaskrtnuta())
+        cil = kOddilIII;
+    if (cil >= kPocetStranek)
+        cil = kOddilI;
+    vyberStranku(cil);
+}
+
+void TR_Vstupni_Form::PageUpMIClick() {
+    int cil = aktualniStranka() - 1;
+    if (aktualniStranka() == kOddilIII && !m_oddilII->nejakaZaskrtnuta())
+        cil = kOddilII;
+    if (cil < 0)
+        cil = kOddilIII;
+    vyberStranku(cil);
+}
+
+void TR_Vstupni_Form::PokracovatBBtnClick() {
+    run([this] { vyberStranku(kOddilII); });
+}
+
+void TR_Vstupni_Form::R_Dalsi2_BtnClick() {
+    run([this] { vyberStranku(m_oddilII->nejakaZaskrtnuta() ? kPriloha : kOddilIII); });
+}
+
+void TR_Vstupni_Form::KCisloMI1Click() {
+    if (aktualniStranka() == kPriloha)
+        m_priloha->R_EdT2PPoslKand->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TR_Vstupni_Form::UlozitMIClick() {
+    if (!R_TN_T2PRChange(kOddilIII))
+        return;
+    QPushButton* ulozit = m_oddilIII->ulozitOkrBtn;
+    ulozit->setFocus(Qt::OtherFocusReason);
+    ulozit->click();
+}
+
+// --- keys and closing -------------------------------------------------------------
+
+void TR_Vstupni_Form::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // leaving goes through "Zrušit" or the close box and its question
+        return;
+    }
+    if (event->key() == Qt::Key_F1) {
+        const QString path = m_host.programDir + QStringLiteral("Tallydesk.html");
+        if (QFileInfo::exists(path)) {
+            QUrl url = QUrl::fromLocalFile(path);
+            url.setFragment(QString::number(kKontextNapovedy));
+            QDesktopServices::openUrl(url);
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TR_Vstupni_Form::closeEvent(QCloseEvent* event) {
+    if (m_dotazNaZavreni) {
+        bool povolit = false;
+        run([&] { povolit = FormCloseQuery(); });
+        if (!povolit) {
+            event->ignore();
+            return;
+        }
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace kv

@@ -1,0 +1,121 @@
+// The entry form's page changes, which store the record, and its saving and
+// cancelling.
+
+#include "entry/entryrecords.h"
+#include "entry/oddil2.h"
+#include "entry/oddil3.h"
+#include "entry/priloha.h"
+#include "entry/rvstupniform.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+
+namespace kv {
+
+bool TR_Vstupni_Form::R_TN_T2PRChange(int newTab) {
+    const int stara = aktualniStranka();
+    if (newTab == stara)
+        return true;
+    if (newTab == kPriloha && !m_oddilII->nejakaZaskrtnuta()) {
+        beep();
+        return false;
+    }
+    if (!m_zrusit) {
+        zaparkujFokus();
+        prepocitejVse();
+        ulozPracovniSoubory();
+        zmenenaData();
+    }
+    zobrazStranku(newTab);
+    if (newTab == kPriloha && (stara == kOddilII || m_priloha->vyberPrazdny()))
+        m_priloha->naplnVyber(m_oddilII->zaskrtnute());
+    return true;
+}
+
+void TR_Vstupni_Form::zaparkujFokus() {
+    // The field being left is stored (its exit handler runs) before the
+    // record is: the focus waits on the tab strip until the new page's first
+    // field takes it.
+    QWidget* fokus = QApplication::focusWidget();
+    if (fokus && m_stranky->isAncestorOf(fokus))
+        m_taby->setFocus(Qt::OtherFocusReason);
+}
+
+void TR_Vstupni_Form::prepocitejVse() {
+    m_oddilII->ProcDopoctiT2ZakrStrana();
+    dopoctiOznaceneStrany(m_host.vysledky, m_strany);
+    m_host.procDopoctiTS();
+    m_oddilIII->nastavPrilListu(m_oddilII->zaskrtnute());
+}
+
+void TR_Vstupni_Form::ulozPracovniSoubory() {
+    zapisPracovniSoubory(m_host.context(), m_host.vysledky, m_host.hlasovani,
+                         m_oddilIII->jmenaClenu(), m_host.komise);
+}
+
+void TR_Vstupni_Form::zmenenaData() {
+    // `Stav` "N": changed since the last export. The station file is written
+    // only when that changes it, as every write waits for the disk.
+    if (m_host.station().Stav.text() != QLatin1String("N"))
+        m_host.setStav(QStringLiteral("N"));
+}
+
+void TR_Vstupni_Form::ulozitBtnClick() {
+    prepocitejVse();
+    if (R_TN_T2PRChange(kOddilI))
+        R_TN_T2PRClick();
+    // A value refused as its field was left has not been stored: the user
+    // hears about it and corrects it before the record is confirmed.
+    if (m_cekajiciOdmitnuti > 0)
+        return;
+    ulozPracovniSoubory();
+
+    m_host.setVybrano(kVybranoKontrolyDat);
+    bool kontrolyOK = false;
+    try {
+        kontrolyOK = m_host.kontroly();
+    } catch (...) {
+        m_host.setVybrano(kVybranoPorizeniDat);
+        throw;
+    }
+    prepocitejVse();
+    zmenenaData();
+    m_host.setVybrano(kVybranoPorizeniDat);
+
+    const PrecinctContext ctx = m_host.context();
+    if (kontrolyOK) {
+        ZapisVysledky(ctx, QStringLiteral("O"), m_host.vysledky); // removes the "EE" file
+        if (m_host.messages.question(
+                QString::fromUtf8(kVstupCaption),
+                QStringLiteral("Chcete pokračovat exportem dat a tiskem zápisu?"))) {
+            m_host.setVybrano(kVybranoExportZeVstupu);
+            if (m_host.exportTisk)
+                m_host.exportTisk();
+            m_host.setVybrano(kVybranoPorizeniDat);
+        }
+    } else {
+        ZapisVysledky(ctx, QStringLiteral("E"), m_host.vysledky);
+        removeResultsFile(ctx, QStringLiteral("O"));
+    }
+    m_dotazNaZavreni = false; // saved: no question on the way out
+    accept();
+}
+
+bool TR_Vstupni_Form::FormCloseQuery() {
+    // Focusing "Zrušit" stores the field being left without its check report.
+    QPushButton* zrusit = m_oddilII->zrusitBtn;
+    if (zrusit->isVisible() && zrusit->isEnabled())
+        zrusit->setFocus(Qt::OtherFocusReason);
+    if (!m_host.messages.question(
+            QString::fromUtf8(kVstupCaption),
+            QStringLiteral("Opravdu ukončit pořizování bez uložení změn na aktuální záložce?"),
+            platform::DefaultButton::No))
+        return false;
+    m_zrusit = true;
+    R_TN_T2PRChange(kOddilI); // does not save now
+    return true;
+}
+
+} // namespace kv

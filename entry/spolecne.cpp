@@ -1,0 +1,59 @@
+#include "entry/spolecne.h"
+
+#include "entry/controls/sedit.h"
+#include "entry/entryrecords.h"
+#include "entry/formlayout.h"
+#include "entry/rvstupniform.h"
+
+#include <QLabel>
+
+namespace kv::vstup {
+
+void Identifikace::vytvor(QWidget* page, int x, int y, const QString& pripona) {
+    Radek radek(page, x, y, page->font(), 21);
+    radek.text(QStringLiteral("Identifikace okrsku:"));
+    radek.mezera(6);
+    radek.text(QStringLiteral("Obec"));
+    obec = radek.prvek(vytvorEdit(page, QStringLiteral("R_EdObec") + pripona, 6, stylCisla()), 64);
+    radek.text(QStringLiteral("Okrsek"));
+    okrsek =
+        radek.prvek(vytvorEdit(page, QStringLiteral("R_EdOkrsek") + pripona, 5, stylCisla()), 56);
+    radek.text(QStringLiteral("KČ 1"));
+    kc1 = radek.prvek(vytvorEdit(page, QStringLiteral("R_EdT2KC_1") + pripona, 1, stylCisla()), 24);
+    radek.mezera(8);
+    nazev = radek.prvek(vytvorPopis(page, QStringLiteral("Název obce"), page->font()),
+                        qMax(100, 706 - radek.x()));
+    nazev->setObjectName(QStringLiteral("R_LabNazevObce") + pripona);
+    // They only show the precinct; nothing here is typed.
+    for (TSEdit* edit : {obec, okrsek, kc1})
+        edit->setEnabled(false);
+}
+
+void Identifikace::ukaz(const TVetaT2& t2, const QString& nazevObce) {
+    obec->setText(QString::number(t2.Obec));
+    okrsek->setText(QString::number(t2.Okrsek));
+    kc1->setText(QString::number(t2.KC1));
+    nazev->setText(nazevObce);
+}
+
+void TextovePole::ukaz(const THlasovani& h) const {
+    m_edit->setText(m_cti(h));
+}
+
+void TextovePole::uloz(TR_Vstupni_Form& form) const {
+    const QString text = m_nulaPrazdna ? bezNuly(m_edit->text()) : m_edit->text();
+    try {
+        m_zapis(form.host().hlasovani, text, m_nazev);
+    } catch (const KvError& e) {
+        // The record keeps its previous text; the typed one stays in the
+        // field for the user to correct.
+        form.odmitni(e.message(), m_edit);
+    }
+}
+
+void TextovePole::pripoj(TR_Vstupni_Form& form) const {
+    QObject::connect(m_edit, &TSEdit::exited, &form,
+                     [&form, pole = *this] { form.run([&] { pole.uloz(form); }); });
+}
+
+} // namespace kv::vstup

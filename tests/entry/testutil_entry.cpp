@@ -1,0 +1,180 @@
+#include "testutil_entry.h"
+
+#include "checks/kvkontr.h"
+#include "checks/ui/hlaskaf.h"
+#include "codelists/lookups.h"
+#include "codelists/station.h"
+#include "controls/testutil_input.h"
+#include "installer/precinctsetup.h"
+#include "storage/kverror.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace kv::test {
+
+EntryFixture::EntryFixture(const QString& obec, qint32 okrsek)
+    : host{
+          .vysledky = vysledky,
+          .hlasovani = hlasovani,
+          .komise = komise,
+          .messages = messages,
+          .programDir = {},
+          .dataDir = {},
+          .station = [this] { return ReadStation(dataDir); },
+          .procDopoctiTS =
+              [this] {
+                  QList<int> order;
+                  for (const TStranaInfo& party : LoadParties(programDir))
+                      order << party.ESTRANA.text().trimmed().toInt();
+                  ProcDopoctiTS(vysledky, hlasovani, order, ReadStation(dataDir).KodWindows.text(),
+                                QDateTime(QDate(2024, 6, 8), QTime(22, 15, 30)), 4242);
+              },
+          .setStav = [this](const QString& stav) { SetStationStav(dataDir, stav); },
+          .setVybrano = [this](int vybrano) { Vybrano = vybrano; },
+          .kontroly = [this] { return kontroly(); },
+          .exportTisk = [this] { ++exportu; },
+          .guard =
+              [this](const std::function<void()>& body) {
+                  try {
+                      body();
+                      return true;
+                  } catch (const KvError& e) {
+                      messages.warning(QStringLiteral("Chyba"), e.text());
+                  }
+                  return false;
+              },
+          .textChyby = [this](int code) { return m_cisChyb->NajdiChybu(code).ZkrText.text(); },
+          .mainCaption = QStringLiteral("Hlavní okno"),
+      } {
+    if (!m_tmp.isValid())
+        return;
+    programDir = m_tmp.filePath(QStringLiteral("Volby")) + QLatin1Char('/');
+    PrecinctSetup setup;
+    setup.obec = obec;
+    setup.okrsek = okrsek;
+    dataDir = installPrecinct(programDir, QStringLiteral(KV_DEMO_DATA "/demo"), setup);
+    m_cisChyb = std::make_unique<TCisChyb>(programDir);
+    m_chybProt = std::make_unique<TChybProt>(*m_cisChyb);
+    VycistiVysledky(vysledky);
+    host.programDir = programDir;
+    host.dataDir = dataDir;
+    m_ok = true;
+}
+
+EntryFixture::~EntryFixture() {
+    m_form.reset(); // before the records it points to
+}
+
+PrecinctContext EntryFixture::context() const {
+    return host.context();
+}
+
+bool EntryFixture::hasResults(const QString& prefix) const {
+    return !findResultsFile(context(), prefix).isEmpty();
+}
+
+QString EntryFixture::stav() const {
+    return ReadStation(dataDir).Stav.text();
+}
+
+// As the main window runs it: the stored files reloaded, every rule, `Stav`.
+bool EntryFixture::kontroly() {
+    vybranoPriKontrole << Vybrano;
+    const PrecinctContext ctx = context();
+    VycistiVysledky(vysledky);
+    CistVysledky(ctx, hasResults(QStringLiteral("O")) ? QStringLiteral("O") : QStringLiteral("E"),
+                 vysledky);
+    CistHlasovani(dataDir, hlasovani);
+    NactiClenyKomise(dataDir, hlasovani.ClenuOVKP.text(), komise);
+    TKontroly run(vysledky, hlasovani, komise, programDir, *m_chybProt);
+    run.ProvedKontroly(Vybrano);
+    SetStationStav(dataDir, QStringLiteral("N"));
+    return !run.JeBlokujiciChyba();
+}
+
+TR_Vstupni_Form& EntryFixture::form() {
+    if (!m_form) {
+        m_form = std::make_unique<TR_Vstupni_Form>(host);
+        m_form->setBeeper([] {});
+        m_form->hlaskaDialog()->setBeeper([] {});
+    }
+    return *m_form;
+}
+
+bool EntryFixture::showForm() {
+    if (!form().FormShow(nullptr))
+        return false;
+    if (!showActive(&form()))
+        return false;
+    settle();
+    return true;
+}
+
+DialogHand::DialogHand(TR_Vstupni_Form& form, bool otherwise)
+    : otherwise(otherwise), m_form(form), m_timer(new QTimer(this)) {
+    connect(m_timer, &QTimer::timeout, this, &DialogHand::poll);
+    m_timer->start(5);
+}
+
+QStringList DialogHand::titles() const {
+    QStringList result;
+    for (const Report& r : shown)
+        result << r.title;
+    return result;
+}
+
+void DialogHand::poll() {
+    THlaskaF* dialog = m_form.hlaskaDialog();
+    if (!dialog->isVisible())
+        return;
+    shown.append({dialog->findChild<QLabel*>(QStringLiteral("ChybaL"))->text(),
+                  dialog->findChild<QLabel*>(QStringLiteral("HlaskaL"))->text()});
+    const bool opravit = answers.isEmpty() ? otherwise : answers.dequeue();
+    dialog
+        ->findChild<QPushButton*>(opravit ? QStringLiteral("OpravitBtn")
+                                          : QStringLiteral("IgnorovatBtn"))
+        ->click();
+}
+
+void settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    // An answered error dialog hands the focus back to the form once the
+    // form is the active window again.
+    (void)QTest::qWaitFor(
+        [] {
+            const QWidget* f = QApplication::focusWidget();
+            return !(f && qobject_cast<const THlaskaF*>(f->window()));
+        },
+        5000);
+    QCoreApplication::processEvents();
+}
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+QString focusedName() {
+    return focused() ? focused()->objectName() : QStringLiteral("(none)");
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(focused(), key, modifiers);
+    settle();
+}
+
+void type(const QString& text) {
+    typeIntoFocus(text);
+}
+
+void field(const QString& text) {
+    type(text);
+    press(Qt::Key_Return);
+}
+
+} // namespace kv::test

@@ -1,0 +1,228 @@
+// The entry form's pages: showing, navigation with its wrap and skip rules,
+// the refusal of the appendix while no party is ticked, and the saving that
+// every page change does.
+
+#include "entry/controls/sedit.h"
+#include "entry/rvstupniform.h"
+#include "testutil_entry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QtTest>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+enum class Krok { PageDown, PageUp, Pokracovat, Dalsi2, Zalozka };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Krok)
+
+class TestVstupNavigace : public QObject {
+    Q_OBJECT
+private slots:
+    void creationAndShowing() {
+        EntryFixture fx;
+        QVERIFY(fx.isValid());
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Vstup dat za okrsek - Hlavní okno"));
+        QCOMPARE(form.size(), QSize(714, 602));
+        auto* tabs = child<QTabBar>(form, "R_TN_T2PR_Taby");
+        QStringList captions;
+        for (int i = 0; i < tabs->count(); ++i)
+            captions << tabs->tabText(i);
+        QCOMPARE(captions,
+                 (QStringList{"T/2 - odd. I", "T/2 - odd. II", "Příloha č. 1", "T/2 - odd. III"}));
+        QVERIFY(child<QPushButton>(form, "ulozitBtn")->isHidden());
+        for (const char* name :
+             {"R_EdT2KC_1", "R_EdT2KC_2", "R_EdT2PKC2", "R_EdT2PKC3", "R_EdT2PKC4"})
+            QVERIFY2(!child(form, name)->isEnabled(), name);
+        auto* posl = child<TSEdit>(form, "R_EdT2PPoslKand");
+        QVERIFY(posl->isEnabled() && posl->isReadOnly());
+        QCOMPARE(form.PageDownMI->text(), QStringLiteral("Další stránka"));
+        QCOMPARE(form.UlozitMI->shortcut(), QKeySequence(Qt::Key_F2));
+
+        // 25 demo parties: two columns, 15 in the first; the caption is the
+        // number right-aligned in two, ": " and the name.
+        auto* box1 = child<QCheckBox>(form, "CheckBox1");
+        auto* box16 = child<QCheckBox>(form, "CheckBox16");
+        QCOMPARE(box1->text(), QStringLiteral(" 1: Hnutí Lipový list"));
+        QCOMPARE(box16->y(), box1->y());
+        QCOMPARE(child<QCheckBox>(form, "CheckBox15")->y(), 18 + 18 * 14);
+        QCOMPARE(box16->x(), 8 + 714 / 2 - 8);
+
+        QVERIFY(fx.showForm());
+        QCOMPARE(form.aktualniStranka(), 0);
+        QCOMPARE(focusedName(), QStringLiteral("R_SEdZahajeno1"));
+        QCOMPARE(child<TSEdit>(form, "R_SEdDatumVoleb")->text(),
+                 QStringLiteral("07. - 08.06.2024"));
+        QCOMPARE(child<TSEdit>(form, "R_EdObec_Z")->text(), QStringLiteral("999999"));
+        QCOMPARE(child<TSEdit>(form, "R_EdOkrsek")->text(), QStringLiteral("999"));
+        QCOMPARE(child<TSEdit>(form, "R_EdT2KC_1")->text(),
+                 QString::number((999999LL * 100000 + 999) % 7));
+        QCOMPARE(child<QLabel>(form, "R_LabNazevObce")->text(),
+                 QStringLiteral("Cvičná obec Javorová Lhota"));
+        QCOMPARE(fx.vysledky.T2.Okres, quint16(9901));
+        QVERIFY(form.UlozitMI->isEnabled());
+        // Showing alone writes nothing.
+        QVERIFY(!fx.hasResults("E"));
+    }
+
+    void navigation_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<Krok>("krok");
+        QTest::addColumn<int>("target"); // tab clicked
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("beep");
+        const QString i = "R_SEdZahajeno1", ii = "R_EdZapsOsoby", p = "R_CBT2P_1",
+                      iii = "R_SEdClenuOVKC";
+        QTest::newRow("PageDown 0 -> 1") << 0 << false << Krok::PageDown << 0 << 1 << ii << false;
+        QTest::newRow("PageDown 1 -> 2") << 1 << true << Krok::PageDown << 0 << 2 << p << false;
+        QTest::newRow("PageDown 1 -> 3, none ticked")
+            << 1 << false << Krok::PageDown << 0 << 3 << iii << false;
+        QTest::newRow("PageDown 2 -> 3") << 2 << true << Krok::PageDown << 0 << 3 << iii << false;
+        QTest::newRow("PageDown 3 -> 0") << 3 << false << Krok::PageDown << 0 << 0 << i << false;
+        QTest::newRow("PageUp 0 -> 3") << 0 << false << Krok::PageUp << 0 << 3 << iii << false;
+        QTest::newRow("PageUp 3 -> 2") << 3 << true << Krok::PageUp << 0 << 2 << p << false;
+        QTest::newRow("PageUp 3 -> 1, none ticked")
+            << 3 << false << Krok::PageUp << 0 << 1 << ii << false;
+        QTest::newRow("PageUp 2 -> 1") << 2 << true << Krok::PageUp << 0 << 1 << ii << false;
+        QTest::newRow("Pokračovat 0 -> 1")
+            << 0 << false << Krok::Pokracovat << 0 << 1 << ii << false;
+        QTest::newRow("Pokračovat 1 -> 2") << 1 << true << Krok::Dalsi2 << 0 << 2 << p << false;
+        QTest::newRow("Pokračovat 1 -> 3, none ticked")
+            << 1 << false << Krok::Dalsi2 << 0 << 3 << iii << false;
+        QTest::newRow("tab 1 -> 3") << 1 << false << Krok::Zalozka << 3 << 3 << iii << false;
+        QTest::newRow("tab 0 -> 2") << 0 << true << Krok::Zalozka << 2 << 2 << p << false;
+        QTest::newRow("tab 1 -> 2, none ticked")
+            << 1 << false << Krok::Zalozka << 2 << 1 << ii << true;
+    }
+
+    void navigation() {
+        QFETCH(int, start);
+        QFETCH(bool, ticked);
+        QFETCH(Krok, krok);
+        QFETCH(int, target);
+        QFETCH(int, page);
+        QFETCH(QString, focus);
+        QFETCH(bool, beep);
+
+        EntryFixture fx;
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, false); // the empty totals are confirmed as they are
+        int beeps = 0;
+        form.setBeeper([&beeps] { ++beeps; });
+        QVERIFY(fx.showForm());
+        child<QCheckBox>(form, "CheckBox3")->setChecked(ticked);
+        QVERIFY(form.vyberStranku(start));
+        settle();
+
+        switch (krok) {
+        case Krok::PageDown:
+            press(Qt::Key_PageDown);
+            break;
+        case Krok::PageUp:
+            press(Qt::Key_PageUp);
+            break;
+        case Krok::Pokracovat:
+            QTest::mouseClick(child<QPushButton>(form, "PokracovatBBtn"), Qt::LeftButton);
+            break;
+        case Krok::Dalsi2:
+            QTest::mouseClick(child<QPushButton>(form, "R_Dalsi2_Btn"), Qt::LeftButton);
+            break;
+        case Krok::Zalozka: {
+            auto* tabs = child<QTabBar>(form, "R_TN_T2PR_Taby");
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(target).center());
+            break;
+        }
+        }
+        settle();
+        QCOMPARE(form.aktualniStranka(), page);
+        QCOMPARE(child<QTabBar>(form, "R_TN_T2PR_Taby")->currentIndex(), page);
+        QCOMPARE(focusedName(), focus);
+        QCOMPARE(beeps, beep ? 1 : 0);
+        QVERIFY(fx.messages.calls.isEmpty());
+    }
+
+    void pageChangeStoresTheRecord() {
+        EntryFixture fx;
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, false);
+        QVERIFY(fx.showForm());
+        SetStationStav(fx.dataDir, QStringLiteral("A"));
+        field(QStringLiteral("07:00"));
+        QVERIFY(form.vyberStranku(1));
+        field(QStringLiteral("712"));
+        type(QStringLiteral("450")); // still in its field when the page changes
+        press(Qt::Key_PageDown);
+        QCOMPARE(form.aktualniStranka(), 3);
+
+        QVERIFY(fx.hasResults("E"));
+        QVERIFY(!fx.hasResults("O"));
+        QCOMPARE(fx.stav(), QStringLiteral("N"));
+        TVysledky stored;
+        CistVysledky(fx.context(), QStringLiteral("E"), stored);
+        QCOMPARE(stored.T2.ZapsOsoby, 712);
+        QCOMPARE(stored.T2.VydObalky, quint16(450));
+        QCOMPARE(stored.T2.TypVety, quint16(1));
+        QCOMPARE(stored.T2.Okres, quint16(9901));
+        QCOMPARE(stored.TS.TypVety, quint16(3));
+        THlasovani h;
+        CistHlasovani(fx.dataDir, h);
+        QCOMPARE(h.Zahajeno1.text(), QStringLiteral("07:00"));
+    }
+
+    void ctrlEnterGoesToTheLastCandidateOnTheAppendixOnly() {
+        EntryFixture fx;
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, false);
+        QVERIFY(fx.showForm());
+        press(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(focusedName(), QStringLiteral("R_SEdZahajeno1"));
+        child<QCheckBox>(form, "CheckBox1")->setChecked(true);
+        QVERIFY(form.vyberStranku(2));
+        press(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(focusedName(), QStringLiteral("R_EdT2PPoslKand"));
+    }
+
+    void showingReloadsFromDisk() {
+        EntryFixture fx;
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, false);
+        QVERIFY(fx.showForm());
+        child<QCheckBox>(form, "CheckBox2")->setChecked(true);
+        QVERIFY(form.vyberStranku(1)); // stores party 2 as ticked
+
+        // A confirmed record on disk wins over the saved one.
+        TVysledky confirmed;
+        CistVysledky(fx.context(), QStringLiteral("E"), confirmed);
+        confirmed.T2.ZapsOsoby = 321;
+        oznacStranu(confirmed.T2, 2, false);
+        oznacStranu(confirmed.T2, 5, true);
+        ZapisVysledky(fx.context(), QStringLiteral("O"), confirmed);
+        QVERIFY(!fx.hasResults("E"));
+        form.hide();
+
+        QVERIFY(fx.showForm());
+        QCOMPARE(form.aktualniStranka(), 0);
+        QCOMPARE(child<TSEdit>(form, "R_EdZapsOsoby")->text(), QStringLiteral("321"));
+        QVERIFY(!child<QCheckBox>(form, "CheckBox2")->isChecked());
+        QVERIFY(child<QCheckBox>(form, "CheckBox5")->isChecked());
+        QVERIFY(form.vyberStranku(2));
+        QCOMPARE(child<QComboBox>(form, "R_CBT2P_1")->count(), 1);
+        QCOMPARE(child<QComboBox>(form, "R_CBT2P_1")->currentText(),
+                 QStringLiteral(" 5: Sdružení přátel lokálek"));
+    }
+};
+
+QTEST_MAIN(TestVstupNavigace)
+#include "tst_vstup_navigace.moc"

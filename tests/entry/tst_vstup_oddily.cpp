@@ -1,0 +1,224 @@
+// Sections I and III of the entry form: choices and texts of the voting
+// record, the refusal of texts the code page cannot hold, and the commission
+// grid with its size and its onward field.
+
+#include "entry/controls/sedit.h"
+#include "entry/controls/zcolorstringgrid.h"
+#include "entry/rvstupniform.h"
+#include "testutil_entry.h"
+
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+void storeVoting(EntryFixture& fx, const std::function<void(THlasovani&)>& change) {
+    THlasovani h;
+    change(h);
+    ZapisHlasovani(fx.dataDir, h);
+}
+
+TZColorStringGrid* grid(TR_Vstupni_Form& form) {
+    return child<TZColorStringGrid>(form, "R_JmenaKomise_SG");
+}
+
+} // namespace
+
+class TestVstupOddily : public QObject {
+    Q_OBJECT
+private slots:
+    void storedChoicesAreShown_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("odrocChecked");
+        QTest::addColumn<QString>("stiznChecked");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("it was so") << "B"
+                                   << "R_OdrocBRB"
+                                   << "R_StiznBRB"
+                                   << "B";
+        QTest::newRow("it was not") << "N"
+                                    << "R_OdrocNRB"
+                                    << "R_StiznNRB"
+                                    << "N";
+        QTest::newRow("another letter") << "X"
+                                        << "R_OdrocNRB"
+                                        << "R_StiznNRB"
+                                        << "N";
+        QTest::newRow("not answered") << ""
+                                      << "R_OdrocNRB"
+                                      << "R_StiznNRB"
+                                      << "N";
+    }
+
+    void storedChoicesAreShown() {
+        QFETCH(QString, stored);
+        QFETCH(QString, odrocChecked);
+        QFETCH(QString, stiznChecked);
+        QFETCH(QString, value);
+        EntryFixture fx;
+        storeVoting(fx, [&](THlasovani& h) {
+            h.Odroc.setText(stored);
+            h.Stizn.setText(stored);
+        });
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form);
+        QVERIFY(fx.showForm());
+        QVERIFY(form.findChild<QRadioButton*>(odrocChecked)->isChecked());
+        QVERIFY(form.findChild<QRadioButton*>(stiznChecked)->isChecked());
+        QCOMPARE(fx.hlasovani.Odroc.text(), value);
+        QCOMPARE(fx.hlasovani.Stizn.text(), value);
+
+        // The choice is one Tab stop; a typed character does not change it.
+        form.findChild<QRadioButton*>(odrocChecked)->setFocus();
+        press(Qt::Key_Space);
+        QCOMPARE(fx.hlasovani.Odroc.text(), value);
+        press(Qt::Key_Return);
+        QCOMPARE(focusedName(), QStringLiteral("R_SEDOdrocenoD"));
+    }
+
+    void textsAreStoredAsTyped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("zero hour is nothing") << "R_SEdOdrocenoH"
+                                              << "0"
+                                              << "";
+        QTest::newRow("two zeros stay") << "R_SEdOdrocenoH"
+                                        << "00"
+                                        << "00";
+        QTest::newRow("zero minutes of an extension") << "R_SEdProdlouzM"
+                                                      << "0"
+                                                      << "";
+        QTest::newRow("zero sheets stay") << "R_SEdStizListu"
+                                          << "0"
+                                          << "0";
+        QTest::newRow("a whole date") << "R_SEDOdrocenoD"
+                                      << "pondělí 8. června 2024!"
+                                      << "pondělí 8. června 2024!";
+        QTest::newRow("a time") << "R_SEdPrerusOd"
+                                << "10:30"
+                                << "10:30";
+    }
+
+    void textsAreStoredAsTyped() {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        EntryFixture fx;
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form);
+        QVERIFY(fx.showForm());
+        form.findChild<TSEdit*>(name)->setFocus();
+        settle();
+        field(typed);
+        press(Qt::Key_PageDown); // stores the record
+        form.hide();
+
+        QVERIFY(fx.showForm());
+        QCOMPARE(form.findChild<TSEdit*>(name)->text(), stored);
+    }
+
+    void textsOutsideTheCodePageAreRefused_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("left with Enter") << false;
+        // F2 saves: the refusal comes first and nothing is confirmed.
+        QTest::newRow("left by saving") << true;
+    }
+
+    void textsOutsideTheCodePageAreRefused() {
+        QFETCH(bool, save);
+        EntryFixture fx;
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form);
+        QVERIFY(fx.showForm());
+        QVERIFY(form.vyberStranku(3));
+        auto* zapisovatel = child<TSEdit>(form, "R_SEdZapisovat");
+        zapisovatel->setFocus();
+        settle();
+        type(QStringLiteral("Jana Δ"));
+        press(save ? Qt::Key_F2 : Qt::Key_Return);
+
+        QCOMPARE(fx.messages.calls.size(), 1);
+        QCOMPARE(fx.messages.calls[0].text,
+                 QStringLiteral("Text v poli Jméno zapisovatele obsahuje znak, který "
+                                "nelze uložit v kódování Windows-1250"));
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.aktualniStranka(), 3);
+        QCOMPARE(focused(), zapisovatel);
+        QCOMPARE(zapisovatel->text(), QStringLiteral("Jana Δ"));
+        QCOMPARE(fx.hlasovani.Zapisovatel.text(), QString());
+        QVERIFY(fx.vybranoPriKontrole.isEmpty()); // no check run
+        QVERIFY(!fx.hasResults("O"));
+    }
+
+    void membersPresentSizeTheGrid_data() {
+        QTest::addColumn<QString>("present");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("seven") << "7" << QStringList{"2.", "3.", "4.", "5.", "6.", "7."}
+                               << QStringList{"Eva Malá", "Karel Veselý", "", "", "", ""};
+        QTest::newRow("one") << "1" << QStringList{""} << QStringList{""};
+        QTest::newRow("none") << "0" << QStringList{""} << QStringList{""};
+        QTest::newRow("empty") << "" << QStringList{""} << QStringList{""};
+    }
+
+    void membersPresentSizeTheGrid() {
+        QFETCH(QString, present);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, names);
+        EntryFixture fx;
+        storeVoting(fx, [](THlasovani& h) { h.ClenuOVKP = "3"; });
+        ZapisKomisi(fx.dataDir, {TKomise{ShortString<50>(QStringLiteral("Eva Malá"))},
+                                 TKomise{ShortString<50>(QStringLiteral("Karel Veselý"))}});
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form);
+        QVERIFY(fx.showForm());
+        QVERIFY(form.vyberStranku(3));
+        QCOMPARE(grid(form)->rowCount(), 3);
+        QCOMPARE(grid(form)->cell(1, 2), QStringLiteral("Karel Veselý"));
+        press(Qt::Key_Return);
+        press(Qt::Key_Backspace); // the stored "3", selected on entry
+        field(present);
+
+        QCOMPARE(grid(form)->rowCount(), labels.size() + 1);
+        QStringList shownLabels, shownNames;
+        for (int r = 1; r < grid(form)->rowCount(); ++r) {
+            shownLabels << grid(form)->cell(0, r);
+            shownNames << grid(form)->cell(1, r);
+        }
+        QCOMPARE(shownLabels, labels);
+        QCOMPARE(shownNames, names);
+    }
+
+    void lastMemberRowLeadsOnward_data() {
+        QTest::addColumn<QString>("obec");
+        QTest::addColumn<int>("okrsek");
+        QTest::addColumn<QString>("onward");
+        QTest::newRow("municipality") << "999999" << 999 << "R_SEdPoverPred";
+        QTest::newRow("special precinct") << "999997" << 1 << "R_SEdOstatni";
+    }
+
+    void lastMemberRowLeadsOnward() {
+        QFETCH(QString, obec);
+        QFETCH(int, okrsek);
+        QFETCH(QString, onward);
+        EntryFixture fx(obec, okrsek);
+        storeVoting(fx, [](THlasovani& h) { h.ClenuOVKP = "3"; });
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form);
+        QVERIFY(fx.showForm());
+        QVERIFY(form.vyberStranku(3));
+        grid(form)->setFocus();
+        settle();
+        press(Qt::Key_Return); // row 1 -> row 2, its editor opens
+        press(Qt::Key_Return); // the last row: out of the grid
+        QCOMPARE(focusedName(), onward);
+        QCOMPARE(grid(form)->row(), 1);
+    }
+};
+
+QTEST_MAIN(TestVstupOddily)
+#include "tst_vstup_oddily.moc"

@@ -1,0 +1,227 @@
+// Appendix 1 on the entry form: the sheets of the ticked parties, the
+// candidate rows of parties of different sizes, the control numbers as they
+// are typed, and the rules checked when a field is left.
+
+#include "entry/controls/sedit.h"
+#include "entry/entryrecords.h"
+#include "entry/rvstupniform.h"
+#include "testutil_entry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QtTest>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// A record with plausible totals and the given parties ticked, stored as a
+// page change would store it.
+void storeParties(EntryFixture& fx, const QList<int>& parties,
+                  const std::function<void(TVysledky&)>& more = {}) {
+    TVysledky v;
+    VycistiVysledky(v);
+    v.T2.TypVety = 1;
+    v.T2.Okres = 9901;
+    v.T2.Obec = 999999;
+    v.T2.Okrsek = 999;
+    v.T2.ZapsOsoby = 712;
+    v.T2.VydObalky = 450;
+    v.T2.OdevzdObalky = 448;
+    v.T2.PlatneHlasy = 440;
+    for (const int k : parties)
+        zaskrtniStranu(v, k, true);
+    if (more)
+        more(v);
+    ZapisVysledky(fx.context(), QStringLiteral("E"), v);
+}
+
+// Shows the form and enters the appendix from section II.
+bool openAppendix(EntryFixture& fx) {
+    if (!fx.showForm() || !fx.form().vyberStranku(1))
+        return false;
+    press(Qt::Key_PageDown);
+    return fx.form().aktualniStranka() == 2;
+}
+
+TSEdit* candidate(TR_Vstupni_Form& form, int r) {
+    return form.findChild<TSEdit*>(QStringLiteral("R_EdPrefHl%1").arg(r));
+}
+
+QComboBox* selector(TR_Vstupni_Form& form) {
+    return child<QComboBox>(form, "R_CBT2P_1");
+}
+
+} // namespace
+
+class TestVstupPriloha : public QObject {
+    Q_OBJECT
+private slots:
+    void candidateRowsFollowTheParty() {
+        EntryFixture fx;
+        storeParties(fx, {1, 2, 3}, [](TVysledky& v) {
+            v.Strana[1].PrefHl[13] = 1;
+            v.Strana[1].PrefHl[20] = 7;
+        });
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form);
+        QVERIFY(openAppendix(fx));
+        QCOMPARE(selector(form)->count(), 3);
+        QCOMPARE(selector(form)->itemText(2), QStringLiteral(" 3: Unie venkovských obcí a měst"));
+
+        const auto rows = [&](int from, int to, bool enabled) {
+            for (int r = from; r <= to; ++r) {
+                if (candidate(form, r)->isEnabled() != enabled)
+                    return false;
+            }
+            return true;
+        };
+        // Party 1, 28 candidates.
+        QVERIFY(rows(1, 28, true));
+        QCOMPARE(candidate(form, 20)->text(), QStringLiteral("7"));
+        // Party 2: candidate 6 has withdrawn.
+        press(Qt::Key_Down);
+        QCOMPARE(selector(form)->currentIndex(), 1);
+        QCOMPARE(candidate(form, 6)->text(), QStringLiteral("N"));
+        QVERIFY(!candidate(form, 6)->isEnabled());
+        QVERIFY(rows(1, 5, true) && rows(7, 28, true));
+        // Party 3, 12 candidates: the rest disabled and "0".
+        press(Qt::Key_Down);
+        QVERIFY(rows(1, 12, true) && rows(13, 28, false));
+        QCOMPARE(candidate(form, 20)->text(), QStringLiteral("0"));
+        // Back to party 1: the rows and their stored votes come back.
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        QVERIFY(rows(1, 28, true));
+        QCOMPARE(candidate(form, 20)->text(), QStringLiteral("7"));
+        QCOMPARE(candidate(form, 13)->text(), QStringLiteral("1"));
+        QVERIFY(hand.shown.isEmpty());
+    }
+
+    void controlNumbersAsTyped_data() {
+        QTest::addColumn<QStringList>("typed"); // party votes, then candidates 1, 2, 3
+        QTest::addColumn<QStringList>("shown"); // KČ2, KČ3, KČ4, last candidate
+        QTest::addColumn<QString>("multiple1");
+        QTest::addColumn<QString>("multiple3");
+        QTest::newRow("votes for 1 and 3") << QStringList{"120", "10", "", "7"}
+                                           << QStringList{"125", "31", "156", "3"} << "     10"
+                                           << "     21";
+        QTest::newRow("no preferential votes")
+            << QStringList{"120", "", "", ""} << QStringList{"125", "0", "125", "0"} << "      0"
+            << "      0";
+    }
+
+    void controlNumbersAsTyped() {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, multiple1);
+        QFETCH(QString, multiple3);
+        EntryFixture fx;
+        storeParties(fx, {5});
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form);
+        QVERIFY(openAppendix(fx));
+        press(Qt::Key_Return);
+        for (const QString& value : typed)
+            field(value);
+        press(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(focusedName(), QStringLiteral("R_EdT2PPoslKand"));
+        QCOMPARE((QStringList{child<TSEdit>(form, "R_EdT2PKC2")->text(),
+                              child<TSEdit>(form, "R_EdT2PKC3")->text(),
+                              child<TSEdit>(form, "R_EdT2PKC4")->text(),
+                              qobject_cast<TSEdit*>(focused())->text()}),
+                 shown);
+        QCOMPARE(fx.vysledky.Strana[5].KC4, shown[2].toInt());
+        QCOMPARE(fx.vysledky.Strana[5].PoslKand, quint16(shown[3].toInt()));
+        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("R_LabNasobek1"))->text(), multiple1);
+        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("R_LabNasobek3"))->text(), multiple3);
+        QVERIFY(hand.shown.isEmpty());
+    }
+
+    void rulesWhenLeavingAField_data() {
+        QTest::addColumn<QList<int>>("parties");
+        // Typed from the party selector: a value and Enter, "^" Ctrl+Enter,
+        // "" Enter alone.
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("party"); // shown in the selector afterwards
+        QTest::newRow("18 candidate above the party")
+            << QList<int>{5} << QStringList{"", "120", "130"} << "Chyba č. 18" << 2 << "R_EdPrefHl1"
+            << 5;
+        QTest::newRow("15 party above the valid votes")
+            << QList<int>{5} << QStringList{"", "500"} << "Chyba č. 15" << 2 << "R_EdPocHl" << 5;
+        QTest::newRow("19 back to the party just left")
+            << QList<int>{5, 6} << QStringList{"", "120", "120", "120", "10", "^", ""}
+            << "Chyba č. 19" << 2 << "R_EdPrefHl1" << 5;
+        QTest::newRow("16 after the last party") << QList<int>{5} << QStringList{"", "120", "^", ""}
+                                                 << "Chyba č. 16" << 1 << "R_EdPlatneHlasy" << 5;
+    }
+
+    void rulesWhenLeavingAField() {
+        QFETCH(QList<int>, parties);
+        QFETCH(QStringList, script);
+        QFETCH(QString, report);
+        QFETCH(int, page);
+        QFETCH(QString, focus);
+        QFETCH(int, party);
+        EntryFixture fx;
+        storeParties(fx, parties);
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, true);
+        QVERIFY(openAppendix(fx));
+        for (const QString& step : script) {
+            if (step == QLatin1String("^"))
+                press(Qt::Key_Return, Qt::ControlModifier);
+            else
+                field(step);
+        }
+        QCOMPARE(hand.titles(), QStringList{report});
+        QCOMPARE(form.aktualniStranka(), page);
+        QCOMPARE(focusedName(), focus);
+        QCOMPARE(selector(form)->currentText().left(2).trimmed().toInt(), party);
+    }
+
+    void tooManyPartyVotesAreRefused() {
+        EntryFixture fx;
+        storeParties(fx, {5});
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form);
+        QVERIFY(openAppendix(fx));
+        press(Qt::Key_Return);
+        field(QStringLiteral("9999")); // party 5: its control number 2 would need five digits
+        QCOMPARE(fx.messages.calls.size(), 1);
+        QCOMPARE(fx.messages.calls[0].text,
+                 QStringLiteral(
+                     "Hodnota 9999 je příliš velká.\rDo tohoto pole lze zapsat nejvýše 9994."));
+        QCOMPARE(focusedName(), QStringLiteral("R_EdPocHl"));
+        QCOMPARE(fx.vysledky.Strana[5].PocHl, quint16(0));
+        QVERIFY(hand.shown.isEmpty());
+    }
+
+    void selectorIsRebuiltOnlyFromSectionII() {
+        EntryFixture fx;
+        storeParties(fx, {5});
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, false);
+        QVERIFY(openAppendix(fx));
+        QCOMPARE(selector(form)->count(), 1);
+        press(Qt::Key_PageUp);
+        child<QCheckBox>(form, "CheckBox6")->setChecked(true);
+        press(Qt::Key_PageUp);
+        press(Qt::Key_PageUp);
+        press(Qt::Key_PageUp);
+        QCOMPARE(form.aktualniStranka(), 2);
+        QCOMPARE(selector(form)->count(), 1); // reached from section III
+        press(Qt::Key_PageUp);
+        press(Qt::Key_PageDown);
+        QCOMPARE(form.aktualniStranka(), 2);
+        QCOMPARE(selector(form)->count(), 2);
+    }
+};
+
+QTEST_MAIN(TestVstupPriloha)
+#include "tst_vstup_priloha.moc"

@@ -1,0 +1,258 @@
+// Saving and cancelling the entry form: a whole record typed as a
+// commission types it and confirmed by the check run, a record the check
+// run refuses, and closing without saving.
+
+#include "entry/controls/sedit.h"
+#include "entry/rvstupniform.h"
+#include "testutil_entry.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QString kOtazkaExport = QStringLiteral("Chcete pokračovat exportem dat a tiskem zápisu?");
+const QString kOtazkaZruseni =
+    QStringLiteral("Opravdu ukončit pořizování bez uložení změn na aktuální záložce?");
+
+// Stores a record on disk as a page change would, with party 1 ticked.
+void storeRecord(EntryFixture& fx, quint16 platne, quint16 pocHl) {
+    TVysledky v;
+    VycistiVysledky(v);
+    v.T2.TypVety = 1;
+    v.T2.Okres = 9901;
+    v.T2.Obec = 999999;
+    v.T2.Okrsek = 999;
+    v.T2.ZapsOsoby = 712;
+    v.T2.VydObalky = 450;
+    v.T2.OdevzdObalky = 448;
+    v.T2.PlatneHlasy = platne;
+    oznacStranu(v.T2, 1, true);
+    v.Strana[1].PocHl = pocHl;
+    ZapisVysledky(fx.context(), QStringLiteral("E"), v);
+}
+
+} // namespace
+
+class TestVstupUlozeni : public QObject {
+    Q_OBJECT
+private slots:
+    void completeRecordTypedWithKeysOnly() {
+        EntryFixture fx;
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form);
+        QVERIFY(fx.showForm());
+
+        // Section I: the two days, a choice kept, one changed with an arrow.
+        for (const char* cas : {"07:00", "22:00", "08:00", "14:00"})
+            field(QString::fromLatin1(cas));
+        QCOMPARE(focusedName(), QStringLiteral("R_OdrocNRB"));
+        for (int i = 0; i < 5; ++i) // the choice and its four fields
+            press(Qt::Key_Return);
+        QCOMPARE(focusedName(), QStringLiteral("R_ProdlNRB"));
+        press(Qt::Key_Right);
+        press(Qt::Key_Return);
+        field(QStringLiteral("8. června 2024"));
+        field(QStringLiteral("0")); // a zero hour is stored as nothing
+        field(QStringLiteral("30"));
+        field(QStringLiteral("fronta voličů"));
+        for (int i = 0; i < 5; ++i)
+            press(Qt::Key_Return);
+        QCOMPARE(focusedName(), QStringLiteral("R_StiznNRB"));
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        QCOMPARE(focusedName(), QStringLiteral("R_SchrankaNRB"));
+        press(Qt::Key_Left);
+        press(Qt::Key_PageDown);
+
+        // Section II and the parties: 1 and 3 (12 candidates).
+        QCOMPARE(focusedName(), QStringLiteral("R_EdZapsOsoby"));
+        for (const char* value : {"712", "450", "448", "440"})
+            field(QString::fromLatin1(value));
+        QCOMPARE(focusedName(), QStringLiteral("CheckBox1"));
+        press(Qt::Key_Space);
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        press(Qt::Key_Space);
+        press(Qt::Key_PageDown);
+
+        // Appendix 1, party 1, then party 3 reached by Enter.
+        QCOMPARE(focusedName(), QStringLiteral("R_CBT2P_1"));
+        press(Qt::Key_Return);
+        for (const char* value : {"300", "40", "25", "", "", "12"})
+            field(QString::fromLatin1(value));
+        press(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(focusedName(), QStringLiteral("R_EdT2PPoslKand"));
+        QCOMPARE(qobject_cast<TSEdit*>(focused())->text(), QStringLiteral("5"));
+        press(Qt::Key_Return);
+        QCOMPARE(focusedName(), QStringLiteral("R_CBT2P_1"));
+        QCOMPARE(fx.form().findChild<TSEdit*>("R_EdCisStr")->text(), QStringLiteral("3"));
+        press(Qt::Key_Return);
+        for (const char* value : {"140", "30", "9"})
+            field(QString::fromLatin1(value));
+        press(Qt::Key_Return, Qt::ControlModifier);
+        press(Qt::Key_Return);
+
+        // Section III: seven of nine present, the recorder and six more.
+        QCOMPARE(form.aktualniStranka(), 3);
+        QCOMPARE(focusedName(), QStringLiteral("R_SEdClenuOVKC"));
+        QCOMPARE(child<TSEdit>(form, "R_SEdPrilListu")->text(), QStringLiteral("2"));
+        field(QStringLiteral("9"));
+        field(QStringLiteral("7"));
+        field(QStringLiteral("Jana Nováková"));
+        const QStringList members{"Eva Malá",   "Karel Veselý",  "Lucie Černá",
+                                  "Tomáš Král", "Petra Šťastná", "Jiří Dvořák"};
+        for (const QString& name : members)
+            field(name);
+        QCOMPARE(focusedName(), QStringLiteral("R_SEdPoverPred"));
+        field(QStringLiteral("Eva Malá"));
+        press(Qt::Key_Return);
+        QCOMPARE(focusedName(), QStringLiteral("ulozitOkrBtn"));
+        fx.messages.answers.enqueue(true);
+        press(Qt::Key_Return);
+
+        QVERIFY(hand.shown.isEmpty());
+        QVERIFY(!form.isVisible());
+        QCOMPARE(fx.messages.calls.size(), 1);
+        QCOMPARE(fx.messages.calls[0].caption, QStringLiteral("Vstup dat za okrsek"));
+        QCOMPARE(fx.messages.calls[0].text, kOtazkaExport);
+        QCOMPARE(fx.exportu, 1);
+        QCOMPARE(fx.vybranoPriKontrole, QList<int>{5});
+        QCOMPARE(fx.Vybrano, 2);
+
+        // What the readers find on disk.
+        QVERIFY(fx.hasResults("O"));
+        QVERIFY(!fx.hasResults("E"));
+        QCOMPARE(fx.stav(), QStringLiteral("N"));
+        TVysledky v;
+        CistVysledky(fx.context(), QStringLiteral("O"), v);
+        QCOMPARE(v.T2.ZapsOsoby, 712);
+        QCOMPARE(v.T2.VydObalky, quint16(450));
+        QCOMPARE(v.T2.OdevzdObalky, quint16(448));
+        QCOMPARE(v.T2.PlatneHlasy, quint16(440));
+        QCOMPARE(v.T2.KC2, 712 + 450 + 448 + 440);
+        QCOMPARE(v.T2.Strany.text(), QStringLiteral("101") + QString(57, QLatin1Char('0')));
+        const TVetaT2P& p1 = v.Strana[1];
+        QCOMPARE(p1.PocHl, quint16(300));
+        QCOMPARE(p1.PrefHl[1], quint16(40));
+        QCOMPARE(p1.PrefHl[2], quint16(25));
+        QCOMPARE(p1.PrefHl[5], quint16(12));
+        QCOMPARE(p1.KC2, quint16(301));
+        QCOMPARE(p1.KC3, 40 + 2 * 25 + 5 * 12);
+        QCOMPARE(p1.KC4, 301 + 150);
+        QCOMPARE(p1.PoslKand, quint16(5));
+        const TVetaT2P& p3 = v.Strana[3];
+        QCOMPARE(p3.CisStr, quint16(3));
+        QCOMPARE(p3.PocHl, quint16(140));
+        QCOMPARE(p3.KC3, 30 + 2 * 9);
+        QCOMPARE(p3.PoslKand, quint16(2));
+        QCOMPARE(p3.Okres, quint16(9901));
+        QCOMPARE(v.TS.TypVety, quint16(3));
+        QCOMPARE(v.TS.KodyChyb.text().trimmed(), QString());
+
+        THlasovani h;
+        CistHlasovani(fx.dataDir, h);
+        QCOMPARE(h.Zahajeno1.text(), QStringLiteral("07:00"));
+        QCOMPARE(h.Ukonceno2.text(), QStringLiteral("14:00"));
+        QCOMPARE(h.Odroc.text(), QStringLiteral("N"));
+        QCOMPARE(h.Prodl.text(), QStringLiteral("B"));
+        QCOMPARE(h.ProdlouzD.text(), QStringLiteral("8. června 2024"));
+        QCOMPARE(h.ProdlouzH.text(), QString());
+        QCOMPARE(h.ProdlouzM.text(), QStringLiteral("30"));
+        QCOMPARE(h.DuvodProdl.text(), QStringLiteral("fronta voličů"));
+        QCOMPARE(h.Prerus.text(), QStringLiteral("N"));
+        QCOMPARE(h.Stizn.text(), QStringLiteral("N"));
+        QCOMPARE(h.Schranka.text(), QStringLiteral("B"));
+        QCOMPARE(h.PrilListu.text(), QStringLiteral("2"));
+        QCOMPARE(h.ClenuOVKC.text(), QStringLiteral("9"));
+        QCOMPARE(h.ClenuOVKP.text(), QStringLiteral("7"));
+        QCOMPARE(h.Zapisovatel.text(), QStringLiteral("Jana Nováková"));
+        QCOMPARE(h.PoverPred.text(), QStringLiteral("Eva Malá"));
+        TKomiseList komise;
+        CistKomisi(fx.dataDir, komise);
+        QStringList stored;
+        for (const TKomise& k : komise)
+            stored << k.clen.text();
+        QCOMPARE(stored, members);
+    }
+
+    void blockingErrorLeavesOnlyTheSavedFile() {
+        EntryFixture fx;
+        storeRecord(fx, 440, 300); // party votes do not add up: rule 16 blocks
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form);
+        QVERIFY(fx.showForm());
+        press(Qt::Key_F2);
+
+        QVERIFY(!form.isVisible());
+        QVERIFY(fx.hasResults("E"));
+        QVERIFY(!fx.hasResults("O"));
+        QVERIFY(fx.messages.calls.isEmpty()); // no question about the export
+        QCOMPARE(fx.exportu, 0);
+        QCOMPARE(fx.vybranoPriKontrole, QList<int>{5});
+        QCOMPARE(fx.Vybrano, 2);
+        TVysledky v;
+        CistVysledky(fx.context(), QStringLiteral("E"), v);
+        QVERIFY(v.TS.KodyChyb.text().contains(QStringLiteral("16")));
+    }
+
+    void cancelOnTheLastPageKeepsTheEarlierPages() {
+        EntryFixture fx;
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, false); // the reports on the way are confirmed
+        QVERIFY(fx.showForm());
+        field(QStringLiteral("07:00"));
+        press(Qt::Key_PageDown);
+        field(QStringLiteral("712"));
+        child<QCheckBox>(form, "CheckBox2")->setChecked(true);
+        press(Qt::Key_PageDown);
+        press(Qt::Key_Return);
+        field(QStringLiteral("250"));
+        press(Qt::Key_PageDown);
+        QCOMPARE(form.aktualniStranka(), 3);
+        field(QStringLiteral("9"));
+        field(QStringLiteral("5"));
+        fx.messages.answers.enqueue(true);
+        form.close();
+        settle();
+
+        QVERIFY(!form.isVisible());
+        QCOMPARE(fx.messages.calls.size(), 1);
+        QCOMPARE(fx.messages.calls[0].text, kOtazkaZruseni);
+        QCOMPARE(fx.messages.calls[0].defaultButton, platform::DefaultButton::No);
+        TVysledky v;
+        CistVysledky(fx.context(), QStringLiteral("E"), v);
+        QCOMPARE(v.T2.ZapsOsoby, 712);
+        QVERIFY(stranaOznacena(v.T2, 2));
+        QCOMPARE(v.Strana[2].PocHl, quint16(250));
+        THlasovani h;
+        CistHlasovani(fx.dataDir, h);
+        QCOMPARE(h.Zahajeno1.text(), QStringLiteral("07:00"));
+        QCOMPARE(h.ClenuOVKC.text(), QString()); // typed on the page being cancelled
+        QVERIFY(!QFile::exists(fx.dataDir + QStringLiteral("KOMISE.RCD")));
+        QCOMPARE(hand.titles(), (QStringList{"Chyba č. 5", "Chyba č. 15"}));
+    }
+
+    void leavingTowardsZrusitReportsNothing() {
+        EntryFixture fx;
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form);
+        QVERIFY(fx.showForm());
+        QVERIFY(form.vyberStranku(1));
+        type(QStringLiteral("0")); // rule 04 fails for this value
+        fx.messages.answers.enqueue(false);
+        QTest::mouseClick(child<QPushButton>(form, "zrusitBtn"), Qt::LeftButton);
+        settle();
+        QVERIFY(form.isVisible()); // "No": the form stays
+        QCOMPARE(fx.messages.calls.size(), 1);
+        QVERIFY(hand.shown.isEmpty());
+        QCOMPARE(fx.vysledky.T2.ZapsOsoby, 0);
+    }
+};
+
+QTEST_MAIN(TestVstupUlozeni)
+#include "tst_vstup_ulozeni.moc"

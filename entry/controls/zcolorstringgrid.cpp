@@ -265,11 +265,11 @@ void TZColorStringGrid::enterKey(bool fromEditor) {
 }
 
 void TZColorStringGrid::editorEnter(QWidget* editor) {
-    const QPointer<QWidget> guard(editor);
+    // The editor is closed before the row moves: moving the current cell
+    // would otherwise close it a second time.
     commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
     enterKey(true);
-    if (guard)
-        closeEditor(guard, QAbstractItemDelegate::NoHint); // no-op once already closed
     if (!m_chciVen)
         setFocus(Qt::OtherFocusReason);
 }

@@ -139,6 +139,18 @@ void DialogHand::poll() {
         ->click();
 }
 
+void demoHeader(TVysledky& v) {
+    VycistiVysledky(v);
+    v.T2.TypVety = 1;
+    v.T2.Okres = 9901;
+    v.T2.Obec = 999999;
+    v.T2.Okrsek = 999;
+    v.T2.ZapsOsoby = 712;
+    v.T2.VydObalky = 450;
+    v.T2.OdevzdObalky = 448;
+    v.T2.PlatneHlasy = 440;
+}
+
 void settle() {
     for (int i = 0; i < 4; ++i) {
         QCoreApplication::sendPostedEvents();

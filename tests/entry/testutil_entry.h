@@ -19,6 +19,8 @@
 
 class QTimer;
 
+#include "storage/vysledky.h"
+
 namespace kv::test {
 
 class EntryFixture {
@@ -81,6 +83,10 @@ private:
 };
 
 // Lets posted events (the Tab an Enter becomes, the queued reports) run.
+// A cleared record with the demo precinct's header and plausible totals:
+// 712 voters, 450 envelopes issued, 448 returned, 440 valid votes.
+void demoHeader(TVysledky& v);
+
 void settle();
 // One key to the focused control, then settle().
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -22,15 +22,7 @@ namespace {
 void storeParties(EntryFixture& fx, const QList<int>& parties,
                   const std::function<void(TVysledky&)>& more = {}) {
     TVysledky v;
-    VycistiVysledky(v);
-    v.T2.TypVety = 1;
-    v.T2.Okres = 9901;
-    v.T2.Obec = 999999;
-    v.T2.Okrsek = 999;
-    v.T2.ZapsOsoby = 712;
-    v.T2.VydObalky = 450;
-    v.T2.OdevzdObalky = 448;
-    v.T2.PlatneHlasy = 440;
+    demoHeader(v);
     for (const int k : parties)
         zaskrtniStranu(v, k, true);
     if (more)

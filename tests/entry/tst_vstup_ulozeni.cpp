@@ -22,14 +22,7 @@ const QString kOtazkaZruseni =
 // Stores a record on disk as a page change would, with party 1 ticked.
 void storeRecord(EntryFixture& fx, quint16 platne, quint16 pocHl) {
     TVysledky v;
-    VycistiVysledky(v);
-    v.T2.TypVety = 1;
-    v.T2.Okres = 9901;
-    v.T2.Obec = 999999;
-    v.T2.Okrsek = 999;
-    v.T2.ZapsOsoby = 712;
-    v.T2.VydObalky = 450;
-    v.T2.OdevzdObalky = 448;
+    demoHeader(v);
     v.T2.PlatneHlasy = platne;
     oznacStranu(v.T2, 1, true);
     v.Strana[1].PocHl = pocHl;

@@ -6,6 +6,7 @@
 #include "installer/conversion.h"
 #include "installer/xmlcodelist.h"
 #include "platform/filenames.h"
+#include "platform/filesync.h"
 #include "storage/codepage.h"
 #include "storage/fileio.h"
 #include "storage/hlasovani.h"
@@ -64,47 +65,10 @@ void copySources(const QString& sourceDir, const QString& programDir) {
     }
 }
 
-} // namespace
-
-QString districtSuffix(const QString& programDir) {
-    QString obvod;
-    bool found = false;
-    for (const QString& path : platform::filesMatchingNoCase(programDir, QStringLiteral("coco*.txt"))) {
-        obvod = valueOfLine(fromCp1250(readWholeFile(path)), QStringLiteral("OBVOD")).left(2);
-        found = true;
-    }
-    if (!found)
-        return {};
-    while (obvod.size() < 2)
-        obvod.prepend(QLatin1Char('0'));
-    return obvod == QLatin1String("00") ? QString() : obvod;
-}
-
-QString precinctFolderName(qint32 okrsek, const QString& suffix) {
-    return fiveDigits(okrsek) + QLatin1Char('.') + suffix;
-}
-
-QString installPrecinct(const QString& programDir, const QString& sourceDir, const PrecinctSetup& setup) {
-    if (setup.okrsek < 1 || setup.okrsek > 99999)
-        throw KvError(QStringLiteral("Chybně zadané číslo okrsku %1").arg(setup.okrsek));
-    const XmlRecord obec = municipalityRecord(sourceDir, setup.obec);
-    const QString cocoPath = platform::findFileNoCase(sourceDir, QStringLiteral("kvcoco.xml"));
-    const qint32 low = obec.number(QStringLiteral("MINOKRSEK1"), cocoPath);
-    const qint32 high = obec.number(QStringLiteral("MAXOKRSEK1"), cocoPath);
-    if (setup.okrsek < low || setup.okrsek > high)
-        throw KvError(QStringLiteral("Chybně zadané číslo okrsku %1").arg(setup.okrsek), cocoPath);
-
-    makeDir(programDir);
-    makeDir(joinPath(programDir, "Data"));
-    makeDir(joinPath(programDir, "Export"));
-
-    // The suffix comes from an earlier installation of the same municipality.
-    const QString suffix = districtSuffix(programDir);
-    const QString dataDir = joinPath(joinPath(programDir, "Data"), precinctFolderName(setup.okrsek, suffix)) + '/';
-    if (QFileInfo::exists(dataDir))
-        QDir(dataDir).removeRecursively(); // reinstalling a precinct discards its data
-    makeDir(dataDir);
-
+// Everything of a precinct installation but the move into place: code lists
+// in the program folder, the station and voting records in `dataDir`.
+void fillPrecinct(const QString& programDir, const QString& sourceDir, const QString& dataDir,
+                  const PrecinctSetup& setup, const XmlRecord& obec) {
     copySources(sourceDir, programDir);
     writeFileAtomic(joinPath(programDir, "coco.txt"), cocoText(obec));
 
@@ -146,7 +110,82 @@ QString installPrecinct(const QString& programDir, const QString& sourceDir, con
     ConvertMunicipalities(programDir, station);
     ConvertPartiesAndCandidates(programDir);
     ConvertVoterCounts(programDir);
+}
+
+// Puts the complete folder `staged` in the place of `target` (which may not
+// exist yet); the old folder is deleted only once the new one is in place.
+void replaceFolder(const QString& staged, const QString& target) {
+    const QString from = QDir::cleanPath(staged);
+    const QString to = QDir::cleanPath(target);
+    const QString old = to + QStringLiteral(".old");
+    QDir(old).removeRecursively();
+    const bool hadOld = QFileInfo::exists(to);
+    if (hadOld) {
+        if (const platform::FsResult r = platform::renameReplacing(to, old); !r)
+            throw KvError(QStringLiteral("Složku nelze přejmenovat (%1)").arg(r.error), to);
+    }
+    if (const platform::FsResult r = platform::renameReplacing(from, to); !r) {
+        if (hadOld)
+            platform::renameReplacing(old, to);
+        throw KvError(QStringLiteral("Složku nelze přejmenovat (%1)").arg(r.error), from);
+    }
+    platform::syncFolder(QFileInfo(to).absolutePath());
+    QDir(old).removeRecursively();
+}
+
+} // namespace
+
+QString districtSuffix(const QString& programDir) {
+    QString obvod;
+    bool found = false;
+    for (const QString& path : platform::filesMatchingNoCase(programDir, QStringLiteral("coco*.txt"))) {
+        obvod = valueOfLine(fromCp1250(readWholeFile(path)), QStringLiteral("OBVOD")).left(2);
+        found = true;
+    }
+    if (!found)
+        return {};
+    while (obvod.size() < 2)
+        obvod.prepend(QLatin1Char('0'));
+    return obvod == QLatin1String("00") ? QString() : obvod;
+}
+
+QString precinctFolderName(qint32 okrsek, const QString& suffix) {
+    return fiveDigits(okrsek) + QLatin1Char('.') + suffix;
+}
+
+QString installPrecinct(const QString& programDir, const QString& sourceDir, const PrecinctSetup& setup) {
+    if (setup.okrsek < 1 || setup.okrsek > 99999)
+        throw KvError(QStringLiteral("Chybně zadané číslo okrsku %1").arg(setup.okrsek));
+    const XmlRecord obec = municipalityRecord(sourceDir, setup.obec);
+    const QString cocoPath = platform::findFileNoCase(sourceDir, QStringLiteral("kvcoco.xml"));
+    const qint32 low = obec.number(QStringLiteral("MINOKRSEK1"), cocoPath);
+    const qint32 high = obec.number(QStringLiteral("MAXOKRSEK1"), cocoPath);
+    if (setup.okrsek < low || setup.okrsek > high)
+        throw KvError(QStringLiteral("Chybně zadané číslo okrsku %1").arg(setup.okrsek), cocoPath);
+
+    makeDir(programDir);
+    makeDir(joinPath(programDir, "Data"));
+    makeDir(joinPath(programDir, "Export"));
+
+    // The suffix comes from an earlier installation of the same municipality.
+    const QString suffix = districtSuffix(programDir);
+    const QString folderName = precinctFolderName(setup.okrsek, suffix);
+    const QString dataRoot = joinPath(programDir, "Data");
+    const QString dataDir = joinPath(dataRoot, folderName) + '/';
+    // The new data folder is built aside and takes the old one's place only
+    // when complete: a failure (a full disk) leaves the previous installation.
+    const QString stagedDir = joinPath(dataRoot, QLatin1Char('.') + folderName + QStringLiteral(".new")) + '/';
+    QDir(stagedDir).removeRecursively();
+    makeDir(stagedDir);
+    try {
+        fillPrecinct(programDir, sourceDir, stagedDir, setup, obec);
+    } catch (...) {
+        QDir(stagedDir).removeRecursively();
+        throw;
+    }
+    replaceFolder(stagedDir, dataDir);
     return dataDir;
 }
+
 
 } // namespace kv

@@ -1,12 +1,10 @@
 #include "storage/fileio.h"
 
+#include "platform/filesync.h"
 #include "storage/kverror.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <unistd.h>
 
 namespace kv {
 
@@ -21,16 +19,9 @@ QByteArray readWholeFile(const QString& path) {
 }
 
 void writeFileAtomic(const QString& path, const QByteArray& data) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw KvError(QStringLiteral("Soubor nelze vytvořit"), path);
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
-        throw KvError(QStringLiteral("Chyba při zápisu souboru"), path);
-    }
-    // QSaveFile flushes the data to disk before it renames the file.
-    if (!f.commit())
-        throw KvError(QStringLiteral("Chyba při zápisu souboru"), path);
+    const platform::FsResult result = platform::replaceFileAtomically(path, data);
+    if (!result)
+        throw KvError(QStringLiteral("Chyba při zápisu souboru (%1)").arg(result.error), path);
 }
 
 void removeFileIfExists(const QString& path) {
@@ -45,11 +36,19 @@ void appendToExistingFile(const QString& path, const QByteArray& data) {
     QFile f(path);
     if (!f.exists())
         throw KvError(QStringLiteral("Soubor neexistuje"), path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         throw KvError(QStringLiteral("Soubor nelze otevřít"), path);
-    if (f.write(data) != data.size() || !f.flush())
-        throw KvError(QStringLiteral("Chyba při zápisu souboru"), path);
-    ::fsync(f.handle());
+    const qint64 before = f.size();
+    const bool written = f.write(data) == data.size();
+    const platform::FsResult synced =
+        written ? platform::syncFile(f.handle()) : platform::FsResult{QStringLiteral("zápis se nezdařil")};
+    if (!synced) {
+        // A record written only in part would make the whole file unreadable:
+        // the file goes back to its last complete record.
+        f.resize(before);
+        platform::syncFile(f.handle());
+        throw KvError(QStringLiteral("Chyba při zápisu souboru (%1)").arg(synced.error), path);
+    }
 }
 
 QList<QByteArray> readRecordFile(const QString& path, qsizetype recordSize) {

@@ -12,15 +12,18 @@ namespace kv {
 QByteArray readWholeFile(const QString& path);
 
 // Writes `data` as the new content of `path`: a complete temporary file is
-// written and flushed to disk, then renamed over the old one, so an
-// interrupted write leaves the previous content readable.
+// written and synced to the device, then renamed over the old one and the
+// folder synced. Any failure (a full disk among them) leaves the previous
+// content untouched and throws KvError naming `path`. Every file the user
+// cannot afford to lose is written through here.
 void writeFileAtomic(const QString& path, const QByteArray& data);
 
 // Deletes `path` if it exists; a file that exists but cannot be deleted is
 // an error.
 void removeFileIfExists(const QString& path);
 
-// Appends `data` to an existing file (missing file: error) and flushes it.
+// Appends `data` to an existing file (missing file: error) and syncs it to
+// the device; on failure the file is cut back to its previous size.
 void appendToExistingFile(const QString& path, const QByteArray& data);
 
 // The records of a file of fixed-size records. A size that is not a whole

@@ -1,0 +1,145 @@
+#include "platform/filesync.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv::platform {
+
+namespace {
+
+FsResult fromErrno(int errorNumber) { return {describeErrno(errorNumber)}; }
+
+// fsync, repeated when a signal interrupts it; 0 or the errno value.
+int fsyncRetrying(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+mode_t modeForNewFile() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes all of `data`; 0 or the errno value of the write that failed.
+int writeAll(int fd, const QByteArray& data) {
+    const char* at = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        at += n;
+        left -= n;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString describeErrno(int errorNumber) {
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("na disku není volné místo");
+    case EROFS:
+        return QStringLiteral("disk je chráněn proti zápisu");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("přístup byl odepřen");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("složka neexistuje");
+    case EIO:
+        return QStringLiteral("chyba vstupu/výstupu zařízení");
+    case ENODEV:
+    case ENXIO:
+        return QStringLiteral("zařízení není připojeno");
+    default:
+        return QStringLiteral("systémová chyba %1").arg(errorNumber);
+    }
+}
+
+FsResult syncFile(int fileDescriptor) {
+    if (fileDescriptor < 0)
+        return fromErrno(EBADF);
+    const int error = fsyncRetrying(fileDescriptor);
+    return error == 0 ? FsResult{} : fromErrno(error);
+}
+
+FsResult syncFolder(const QString& dir) {
+    const QByteArray native = QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return fromErrno(errno);
+    int error = fsyncRetrying(fd);
+    ::close(fd);
+    // Some file systems cannot sync a folder at all; their entries are as
+    // durable as they will ever be.
+    if (error == EINVAL || error == ENOTSUP)
+        error = 0;
+    return error == 0 ? FsResult{} : fromErrno(error);
+}
+
+FsResult renameReplacing(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return fromErrno(errno);
+    return {};
+}
+
+FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
+    QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.symLinkTarget();
+        if (target.isEmpty())
+            return fromErrno(ENOENT);
+        info = QFileInfo(target);
+    }
+    const QString targetPath = info.absoluteFilePath();
+    const QString dir = info.absolutePath();
+
+    struct stat existing {};
+    const bool replacing = ::stat(QFile::encodeName(targetPath).constData(), &existing) == 0;
+    const mode_t mode = replacing ? (existing.st_mode & 07777) : modeForNewFile();
+
+    QByteArray tempName = QFile::encodeName(dir + QLatin1Char('/') + QLatin1Char('.') +
+                                            info.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fromErrno(errno);
+
+    int error = 0;
+    if (::fchmod(fd, mode) != 0)
+        error = errno;
+    if (error == 0)
+        error = writeAll(fd, data);
+    if (error == 0)
+        error = fsyncRetrying(fd);
+    // close() can report a deferred write error (network file systems).
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    if (error == 0 && std::rename(tempName.constData(), QFile::encodeName(targetPath).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(tempName.constData());
+        return fromErrno(error);
+    }
+    return syncFolder(dir);
+}
+
+} // namespace kv::platform

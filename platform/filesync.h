@@ -1,0 +1,41 @@
+#pragma once
+// Getting written data onto the device. A rename is only as durable as the
+// folder entry that records it, so an atomic replace syncs the new file
+// before the rename and its folder after it. Every call reports failure:
+// a disk that refuses the data must never look like a saved file.
+
+#include <QString>
+
+namespace kv::platform {
+
+// The outcome of a file-system call: empty when it succeeded, otherwise the
+// reason in Czech for the user ("na disku není volné místo", ...).
+struct FsResult {
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+// The Czech reason for an errno value.
+QString describeErrno(int errorNumber);
+
+// Writes the file's data and metadata through to the device (fsync).
+FsResult syncFile(int fileDescriptor);
+
+// Makes the entries of `dir` (a created, renamed or removed file) durable.
+FsResult syncFolder(const QString& dir);
+
+// Renames `from` to `to` in one step (rename(2)), replacing `to` if it
+// exists; never falls back to copying.
+FsResult renameReplacing(const QString& from, const QString& to);
+
+// Replaces the content of `path` with `data` so that the old content stays
+// in place until the new one is wholly on the device: a temporary file in the
+// same folder is written (every write checked), synced and closed, renamed
+// over `path`, and the folder is synced. On a failure before the rename the
+// temporary file is removed and `path` is untouched. A symbolic link is
+// followed: the file it points to is replaced. A new file gets the mode
+// 0666 less the umask, a replaced one keeps its mode.
+FsResult replaceFileAtomically(const QString& path, const QByteArray& data);
+
+} // namespace kv::platform

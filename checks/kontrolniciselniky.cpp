@@ -1,36 +1,6 @@
 #include "checks/kontrolniciselniky.h"
 
-#include <limits>
-
 namespace kv {
-
-std::optional<qint32> cisloZTextu(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    const bool zaporne = i < text.size() && text.at(i) == QLatin1Char('-');
-    if (zaporne)
-        ++i;
-    if (i == text.size())
-        return std::nullopt;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
-            return std::nullopt;
-    }
-    value = zaporne ? -value : value;
-    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return static_cast<qint32>(value);
-}
-
-qint32 cisloNeboNula(const QString& text) {
-    return cisloZTextu(text).value_or(0);
-}
 
 void KontrolniCiselniky::forget() {
     m_obecExistuje.reset();
@@ -57,7 +27,7 @@ const QList<TStranaInfo>& KontrolniCiselniky::strany() {
         QList<TStranaInfo> strany = LoadParties(m_dir);
         m_cislaStran.clear();
         for (const TStranaInfo& s : strany)
-            m_cislaStran.append(cisloNeboNula(s.ESTRANA.text()));
+            m_cislaStran.append(s.cislo());
         m_strany = std::move(strany);
     }
     return *m_strany;

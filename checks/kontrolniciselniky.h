@@ -6,19 +6,13 @@
 // that first needs the file.
 
 #include "codelists/lookups.h"
+#include "codelists/numbertext.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
 
 namespace kv {
-
-// A number kept as text in a code list or a record: leading blanks skipped,
-// then an optional '-' and digits to the end. Nothing when the text is not
-// such a number or does not fit 32 bits.
-std::optional<qint32> cisloZTextu(const QString& text);
-// The same, 0 when the text is not a number.
-qint32 cisloNeboNula(const QString& text);
 
 class KontrolniCiselniky {
 public:

@@ -8,8 +8,13 @@ namespace kv {
 
 TKontroly::TKontroly(TVysledky& vysledky, const THlasovani& hlasovani, const TKomiseList& komise,
                      const QString& ciselnikyDir, TChybProt& protokol)
-    : m_v(vysledky), m_h(hlasovani), m_komise(komise), m_ciselniky(ciselnikyDir), m_prot(protokol) {
-}
+    : m_v(vysledky), m_h(hlasovani), m_komise(komise),
+      m_vlastniCiselniky(std::make_unique<KontrolniCiselniky>(ciselnikyDir)),
+      m_ciselniky(*m_vlastniCiselniky), m_prot(protokol) {}
+
+TKontroly::TKontroly(TVysledky& vysledky, const THlasovani& hlasovani, const TKomiseList& komise,
+                     KontrolniCiselniky& ciselniky, TChybProt& protokol)
+    : m_v(vysledky), m_h(hlasovani), m_komise(komise), m_ciselniky(ciselniky), m_prot(protokol) {}
 
 bool TKontroly::vysledek(bool drzi, bool silent, int chyba, int cil, int strana,
                          const QString& param) {
@@ -43,10 +48,10 @@ QList<int> TKontroly::oznaceneStrany() {
     return poradi;
 }
 
-void TKontroly::priprava(int vybrano) {
+void TKontroly::priprava(Vybrano vybrano) {
     m_prot.Clear();
     m_stav = {};
-    if (vybrano == kVybranoKontroly) {
+    if (vybrano == Vybrano::Kontroly) {
         m_v.T2.ChybaVety = 0;
         for (const int k : m_ciselniky.cislaStran()) {
             if (m_v.Strana.contains(k))
@@ -59,7 +64,7 @@ void TKontroly::priprava(int vybrano) {
     m_v.TS.KodyChyb.clear();
 }
 
-void TKontroly::ProvedKontroly(int vybrano) {
+void TKontroly::ProvedKontroly(Vybrano vybrano) {
     m_ciselniky.forget(); // the files are read again, once, by this run
     priprava(vybrano);
 
@@ -130,14 +135,5 @@ QString formatPodil(double procenta) {
     return QString::number(procenta, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-double zaokrouhliNaSude(double x) {
-    const double dolu = std::floor(x);
-    const double zbytek = x - dolu;
-    if (zbytek > 0.5)
-        return dolu + 1;
-    if (zbytek < 0.5)
-        return dolu;
-    return std::fmod(dolu, 2.0) == 0 ? dolu : dolu + 1;
-}
 
 } // namespace kv

@@ -8,18 +8,16 @@
 
 #include "checks/kontrolniciselniky.h"
 #include "checks/kvchyby.h"
+#include "checks/vybrano.h"
 #include "storage/hlasovani.h"
 #include "storage/komise.h"
 #include "storage/vysledky.h"
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace kv {
-
-// Values of the main window's `Vybrano` that matter to the run.
-inline constexpr int kVybranoExport = 3;   // started by the export command
-inline constexpr int kVybranoKontroly = 5; // started by "Kontroly" or by saving the entry form
 
 class TKontroly {
 public:
@@ -27,12 +25,16 @@ public:
     // lists are read from `ciselnikyDir`.
     TKontroly(TVysledky& vysledky, const THlasovani& hlasovani, const TKomiseList& komise,
               const QString& ciselnikyDir, TChybProt& protokol);
+    // The same over code lists already read by the caller (the entry form
+    // keeps them for as long as it is shown).
+    TKontroly(TVysledky& vysledky, const THlasovani& hlasovani, const TKomiseList& komise,
+              KontrolniCiselniky& ciselniky, TChybProt& protokol);
 
     // The full check run: clears the protocol, the run flags and `KodyChyb`
-    // (with `vybrano` == kVybranoKontroly also the lines' `ChybaVety`), then
+    // (with `vybrano` == Vybrano::Kontroly also the lines' `ChybaVety`), then
     // evaluates every rule in its order. Code-list files are read once per
     // run; their errors are thrown as KvError and end the run.
-    void ProvedKontroly(int vybrano);
+    void ProvedKontroly(Vybrano vybrano);
 
     const StavKontrol& stav() const { return m_stav; }
     bool JeBlokujiciChyba() const { return m_stav.JeBlokujiciChyba; }
@@ -114,7 +116,7 @@ private:
     template <typename Podminka>
     bool kazdaVeta(bool silent, int chyba, Podminka drzi, const QString& paramT2 = {},
                    const QString& paramTS = {});
-    void priprava(int vybrano);
+    void priprava(Vybrano vybrano);
     QString obecText() const;
     // The district the lines must carry; false (and `okres` untouched) when
     // the municipality has no record in the precinct list.
@@ -123,7 +125,8 @@ private:
     TVysledky& m_v;
     const THlasovani& m_h;
     const TKomiseList& m_komise;
-    KontrolniCiselniky m_ciselniky;
+    std::unique_ptr<KontrolniCiselniky> m_vlastniCiselniky; // when the run reads its own
+    KontrolniCiselniky& m_ciselniky;
     TChybProt& m_prot;
     StavKontrol m_stav;
 };
@@ -134,8 +137,5 @@ qint64 soucetPreferenci(const TVetaT2P& p);
 // Share of used preferential votes as the protocol shows it: two decimals
 // and a decimal comma, whatever the locale ("0,25").
 QString formatPodil(double procenta);
-
-// Rounds to the nearest integer, halves to the even neighbour.
-double zaokrouhliNaSude(double x);
 
 } // namespace kv

@@ -2,6 +2,7 @@
 // the plausibility warnings on those totals.
 
 #include "checks/kvkontr.h"
+#include "storage/rounding.h"
 
 namespace kv {
 

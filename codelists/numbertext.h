@@ -3,6 +3,7 @@
 // or the five-digit form used for precinct numbers.
 
 #include <QString>
+#include <optional>
 
 namespace kv {
 
@@ -18,5 +19,11 @@ QString fiveDigits(qint64 value);
 // then an optional '-' and decimal digits up to the end. Anything else, or a
 // value outside the 32-bit range, is an error naming `fileName`.
 qint32 parseStoredNumber(const QString& text, const QString& fileName);
+
+// The same without an error: nothing when the text is not such a number or
+// does not fit 32 bits.
+std::optional<qint32> cisloZTextu(const QString& text);
+// The same, 0 when the text is not a number.
+qint32 cisloNeboNula(const QString& text);
 
 } // namespace kv

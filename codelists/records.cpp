@@ -1,5 +1,7 @@
 #include "codelists/records.h"
 
+#include "codelists/numbertext.h"
+
 namespace kv {
 
 void TObecInfo::write(RecordWriter& w) const {
@@ -21,6 +23,8 @@ TObecInfo TObecInfo::read(RecordReader& r) {
     o.NAZEVNUTS = r.getString<20>();
     return o;
 }
+
+int TStranaInfo::cislo() const { return cisloNeboNula(ESTRANA.text()); }
 
 void TStranaInfo::write(RecordWriter& w) const {
     w.putString(ESTRANA);

@@ -33,6 +33,10 @@ struct TStranaInfo {
     ShortString<30> ZKRATKAE30;
     ShortString<2> PocetKandidatu; // right-aligned in 2
 
+    // The party number; 0 when `ESTRANA` is not a number. The one place
+    // where it is parsed.
+    int cislo() const;
+
     void write(RecordWriter& w) const;
     static TStranaInfo read(RecordReader& r);
 };

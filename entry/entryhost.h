@@ -4,21 +4,18 @@
 // commands and flags. The program builds it from its session; the form
 // depends on nothing above it, and a test can build it from plain objects.
 
+#include "checks/vybrano.h"
 #include "codelists/station.h"
 #include "platform/messages.h"
 #include "storage/hlasovani.h"
 #include "storage/komise.h"
+#include "storage/precinctrecords.h"
 #include "storage/vysledky.h"
 
 #include <QString>
 #include <functional>
 
 namespace kv {
-
-// Values of the main window's `Vybrano` that the form sets.
-inline constexpr int kVybranoPorizeniDat = 2;
-inline constexpr int kVybranoExportZeVstupu = 4;
-inline constexpr int kVybranoKontrolyDat = 5;
 
 struct EntryHost {
     // The process-wide records the form edits.
@@ -36,14 +33,15 @@ struct EntryHost {
     std::function<void()> procDopoctiTS;
     // Writes the station record's `Stav`.
     std::function<void(const QString&)> setStav;
-    // Sets the main window's `Vybrano`.
-    std::function<void(int)> setVybrano;
-    // The main window's check run `Kontroly`; returns `KontrolyOK`.
-    std::function<bool()> kontroly;
-    // The main window's command "Export dat a tisk zápisu"; may be empty.
+    // The main window's check run `Kontroly`, started as `vybrano`; returns
+    // `KontrolyOK`.
+    std::function<bool(Vybrano)> kontroly;
+    // The main window's command "Export dat a tisk zápisu", offered after a
+    // save; may be empty.
     std::function<void()> exportTisk;
     // Runs a handler so that an error ends it with a message instead of
-    // crossing the event loop; false when it ended that way.
+    // crossing the event loop; false when it ended that way. Required: every
+    // handler of the form runs through it.
     std::function<bool(const std::function<void()>&)> guard;
     // Catalogue text of an error code ("Chyba nenalezena" when unknown).
     std::function<QString(int)> textChyby;
@@ -54,8 +52,9 @@ struct EntryHost {
     // The precinct of the station record and its data folder.
     PrecinctContext context() const {
         const TStaniceInfo st = station();
-        return {dataDir, st.Obec.text(), st.Okrsek};
+        return {dataDir, st.Obec.text(), st.Okrsek, {}};
     }
+    PrecinctRecords records() const { return {vysledky, hlasovani, komise}; }
 };
 
 } // namespace kv

@@ -33,36 +33,13 @@ OkrsekFormulare najdiOkrsekFormulare(const QString& programDir, const TStaniceIn
     return result;
 }
 
-void nactiZaznamyFormulare(const PrecinctContext& ctx, TVysledky& v, THlasovani& h,
-                           TKomiseList& komise) {
-    VycistiVysledky(v);
-    const QString prefix = findResultsFile(ctx, QStringLiteral("O")).isEmpty()
-                               ? QStringLiteral("E")
-                               : QStringLiteral("O");
-    CistVysledky(ctx, prefix, v);
-    CistHlasovani(ctx.dataDir, h);
-    NactiClenyKomise(ctx.dataDir, h.ClenuOVKP.text(), komise);
-}
-
-void zapisPracovniSoubory(const PrecinctContext& ctx, const TVysledky& v, const THlasovani& h,
-                          const QStringList& jmenaClenu, TKomiseList& komise) {
-    ZapisVysledky(ctx, QStringLiteral("E"), v);
-    removeResultsFile(ctx, QStringLiteral("O"));
-    ZapisHlasovani(ctx.dataDir, h);
-    UlozClenyKomise(ctx.dataDir, h.ClenuOVKP.text(), jmenaClenu, komise);
-}
-
-int cisloStrany(const TStranaInfo& strana) {
-    return cisloNeboNula(strana.ESTRANA.text());
-}
-
 int pocetKandidatu(const TStranaInfo& strana) {
     return std::clamp(cisloNeboNula(strana.PocetKandidatu.text()), 0, kPocetKandidatu);
 }
 
 const TStranaInfo* najdiStranu(const QList<TStranaInfo>& strany, int cislo) {
     for (const TStranaInfo& s : strany) {
-        if (cislo > 0 && cisloStrany(s) == cislo)
+        if (cislo > 0 && s.cislo() == cislo)
             return &s;
     }
     return nullptr;
@@ -113,7 +90,7 @@ int kandidatuProVypocet(const QList<TStranaInfo>& strany, int k) {
 
 void dopoctiOznaceneStrany(TVysledky& v, const QList<TStranaInfo>& strany) {
     for (const TStranaInfo& s : strany) {
-        const int k = cisloStrany(s);
+        const int k = s.cislo();
         if (stranaOznacena(v.T2, k))
             ProcDopoctiT2P(v.Strana[k], pocetKandidatu(s));
     }

@@ -30,24 +30,8 @@ struct OkrsekFormulare {
 // precinct list (for "999997" the special precinct's name).
 OkrsekFormulare najdiOkrsekFormulare(const QString& programDir, const TStaniceInfo& stanice);
 
-// --- files -------------------------------------------------------------------
-
-// Clears the results record and loads the "OE" results file when it exists,
-// else the "EE" one; then "HLASO.RCD" and, when the members present are two
-// or more, the member list.
-void nactiZaznamyFormulare(const PrecinctContext& ctx, TVysledky& v, THlasovani& h,
-                           TKomiseList& komise);
-
-// The working files of a page change: the record stored as "EE" (the "OE"
-// file removed only once the new file is in place), "HLASO.RCD", and the
-// member list from the grid's names when two or more members are present.
-void zapisPracovniSoubory(const PrecinctContext& ctx, const TVysledky& v, const THlasovani& h,
-                          const QStringList& jmenaClenu, TKomiseList& komise);
-
 // --- the party list ------------------------------------------------------------
 
-// The party number of a party-list entry; 0 when it is not a number.
-int cisloStrany(const TStranaInfo& strana);
 // Its number of candidates; 0 when it is not a number, at most 28.
 int pocetKandidatu(const TStranaInfo& strana);
 // The first entry with this party number, or null.

@@ -113,7 +113,7 @@ void TOddilII::vytvorZaskrtavatka(const QList<TStranaInfo>& strany) {
         const TStranaInfo& strana = strany[i - 1];
         auto* box = new QCheckBox(popisZaskrtnuti(strana), PanVstupT2);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(i));
-        box->setProperty(kStrana, cisloStrany(strana));
+        box->setProperty(kStrana, strana.cislo());
         box->setFont(font);
         const int left = skaluj(8 * s + ((i - 1) / kBoxuVeSloupci) * sirka, 1);
         const int top = skaluj(18 * s + 18 * s * ((i - 1) % kBoxuVeSloupci), 1);

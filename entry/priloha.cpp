@@ -150,7 +150,7 @@ void TPriloha::naplnVyber(const QList<int>& zaskrtnute) {
         R_CBT2P_1->clear();
         m_stranyVyberu.clear();
         for (const TStranaInfo& strana : m_form.strany()) {
-            const int k = cisloStrany(strana);
+            const int k = strana.cislo();
             if (!zaskrtnute.contains(k) || m_stranyVyberu.contains(k))
                 continue;
             R_CBT2P_1->addItem(polozkaVyberu(strana));

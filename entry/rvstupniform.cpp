@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <stdexcept>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -38,6 +39,9 @@ TR_Vstupni_Form::TR_Vstupni_Form(EntryHost& host, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       m_host(host), m_prazdnyKatalog(QList<TChybaInfo>{}), m_tichyProtokol(m_prazdnyKatalog),
       m_beep([] { QApplication::beep(); }) {
+    // Without a guard an error of a handler would cross the event loop.
+    if (!m_host.guard)
+        throw std::invalid_argument("TR_Vstupni_Form needs the program's error guard");
     // The code lists first: the pages are built from them.
     nactiCiselniky();
 
@@ -127,22 +131,16 @@ void TR_Vstupni_Form::vytvorMenu() {
 void TR_Vstupni_Form::nactiCiselniky() {
     m_strany = LoadParties(m_host.programDir);
     m_kandidati = LoadCandidates(m_host.programDir);
+    // The field checks of this showing read each list once.
+    m_ciselniky = std::make_unique<KontrolniCiselniky>(m_host.programDir);
 }
 
-void TR_Vstupni_Form::run(const std::function<void()>& body) {
-    if (m_host.guard) {
-        m_host.guard(body);
-        return;
-    }
-    try {
-        body();
-    } catch (const KvError& e) {
-        m_host.messages.warning(QStringLiteral("Chyba"), e.text());
-    }
-}
+void TR_Vstupni_Form::run(const std::function<void()>& body) { m_host.guard(body); }
 
 TKontroly TR_Vstupni_Form::kontroly() {
-    return TKontroly(m_host.vysledky, m_host.hlasovani, m_host.komise, m_host.programDir,
+    if (!m_ciselniky)
+        m_ciselniky = std::make_unique<KontrolniCiselniky>(m_host.programDir);
+    return TKontroly(m_host.vysledky, m_host.hlasovani, m_host.komise, *m_ciselniky,
                      m_tichyProtokol);
 }
 
@@ -182,7 +180,7 @@ void TR_Vstupni_Form::nactiZaznam() {
     nactiCiselniky();
     const TStaniceInfo stanice = m_host.station();
     TVysledky& v = m_host.vysledky;
-    nactiZaznamyFormulare(m_host.context(), v, m_host.hlasovani, m_host.komise);
+    loadPrecinctRecords(m_host.context(), m_host.records());
     m_oddilIII->ukazCleny(m_host.komise);
 
     v.T2.TypVety = 1;

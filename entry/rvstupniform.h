@@ -130,6 +130,7 @@ private:
     CandidateTable m_kandidati;
     TCisChyb m_prazdnyKatalog;
     TChybProt m_tichyProtokol; // silent rules record nothing, but need one
+    std::unique_ptr<KontrolniCiselniky> m_ciselniky; // read once per showing
 
     QTabBar* m_taby = nullptr;
     QStackedWidget* m_stranky = nullptr; // with the tab bar: the notebook R_TN_T2PR

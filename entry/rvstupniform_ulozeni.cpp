@@ -51,8 +51,7 @@ void TR_Vstupni_Form::prepocitejVse() {
 }
 
 void TR_Vstupni_Form::ulozPracovniSoubory() {
-    zapisPracovniSoubory(m_host.context(), m_host.vysledky, m_host.hlasovani,
-                         m_oddilIII->jmenaClenu(), m_host.komise);
+    storeWorkingFiles(m_host.context(), m_host.records(), m_oddilIII->jmenaClenu());
 }
 
 void TR_Vstupni_Form::zmenenaData() {
@@ -72,33 +71,16 @@ void TR_Vstupni_Form::ulozitBtnClick() {
         return;
     ulozPracovniSoubory();
 
-    m_host.setVybrano(kVybranoKontrolyDat);
-    bool kontrolyOK = false;
-    try {
-        kontrolyOK = m_host.kontroly();
-    } catch (...) {
-        m_host.setVybrano(kVybranoPorizeniDat);
-        throw;
-    }
+    const bool kontrolyOK = m_host.kontroly(Vybrano::Kontroly);
     prepocitejVse();
     zmenenaData();
-    m_host.setVybrano(kVybranoPorizeniDat);
 
-    const PrecinctContext ctx = m_host.context();
-    if (kontrolyOK) {
-        ZapisVysledky(ctx, QStringLiteral("O"), m_host.vysledky); // removes the "EE" file
-        if (m_host.messages.question(
-                QString::fromUtf8(kVstupCaption),
-                QStringLiteral("Chcete pokračovat exportem dat a tiskem zápisu?"))) {
-            m_host.setVybrano(kVybranoExportZeVstupu);
-            if (m_host.exportTisk)
-                m_host.exportTisk();
-            m_host.setVybrano(kVybranoPorizeniDat);
-        }
-    } else {
-        ZapisVysledky(ctx, QStringLiteral("E"), m_host.vysledky);
-        removeResultsFile(ctx, QStringLiteral("O"));
-    }
+    storeCheckedResults(m_host.context(), m_host.vysledky, !kontrolyOK);
+    if (kontrolyOK &&
+        m_host.messages.question(QString::fromUtf8(kVstupCaption),
+                                 QStringLiteral("Chcete pokračovat exportem dat a tiskem zápisu?")) &&
+        m_host.exportTisk)
+        m_host.exportTisk();
     m_dotazNaZavreni = false; // saved: no question on the way out
     accept();
 }

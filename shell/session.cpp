@@ -34,7 +34,6 @@ TallySession::~TallySession() = default;
 void TallySession::start() {
     KontrolyOK = false;
     ExportOK = false;
-    Vybrano = kVybranoPorizeni;
     m_station = ReadStation(m_dirs.dataDir);
     m_cisChyb = std::make_unique<TCisChyb>(m_dirs.programDir);
     m_chybProt = std::make_unique<TChybProt>(*m_cisChyb);
@@ -50,32 +49,26 @@ void TallySession::setStav(const QString& stav) {
     m_station = UpdateStation(m_dirs.dataDir, [&stav](TStaniceInfo& st) { st.Stav.setText(stav); });
 }
 
-void TallySession::Kontroly() {
+void TallySession::Kontroly(Vybrano vybrano) {
     if (!m_chybProt)
         start(); // the catalogue could not be read at start: try again, or fail with its message
     DataOK = true;
-    const PrecinctContext ctx = context();
-    VycistiVysledky(vysledky);
-    const QString prefix = findResultsFile(ctx, QStringLiteral("O")).isEmpty() ? QStringLiteral("E")
-                                                                               : QStringLiteral("O");
-    CistVysledky(ctx, prefix, vysledky);
-    CistHlasovani(m_dirs.dataDir, hlasovani);
-    NactiClenyKomise(m_dirs.dataDir, hlasovani.ClenuOVKP.text(), komise);
+    loadPrecinctRecords(context(), records());
 
     TKontroly kontroly(vysledky, hlasovani, komise, m_dirs.programDir, *m_chybProt);
-    kontroly.ProvedKontroly(Vybrano);
+    kontroly.ProvedKontroly(vybrano);
     m_stavKontrol = kontroly.stav();
 
     setStav(QStringLiteral("N"));
     KontrolyOK = ExportOK = !m_stavKontrol.JeBlokujiciChyba;
-    if ((Vybrano == kVybranoPorizeni || Vybrano == kVybranoKontroly) && checksProtocol)
+    if ((vybrano == Vybrano::Porizeni || vybrano == Vybrano::Kontroly) && checksProtocol)
         checksProtocol();
 }
 
 void TallySession::ProcDopoctiTS() {
     QList<int> order;
     for (const TStranaInfo& party : LoadParties(m_dirs.programDir))
-        order << party.ESTRANA.text().trimmed().toInt();
+        order << party.cislo();
     kv::ProcDopoctiTS(vysledky, hlasovani, order, m_station.KodWindows.text(), m_clock.now(),
                       m_random.below(999999));
 }
@@ -87,7 +80,6 @@ void TallySession::commandPorizeniDat(QWidget* parent) {
                                             "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
                                             "znovu upravovat data?")))
         return;
-    Vybrano = kVybranoPorizeni;
     callHook(entryForm, parent);
 }
 
@@ -99,29 +91,18 @@ void TallySession::commandKontroly() {
                                             "znovu zkontrolovat data?")))
         return;
     const PrecinctContext ctx = context();
-    if (findResultsFile(ctx, QStringLiteral("E")).isEmpty() && findResultsFile(ctx, QStringLiteral("O")).isEmpty()) {
+    if (!storedResultsKind(ctx)) {
         DataOK = false;
         m_messages.warning(kCaptionKontrola, kNejsouPorizena);
         return;
     }
-    Vybrano = kVybranoKontroly;
-    Kontroly();
+    Kontroly(Vybrano::Kontroly);
     ProcDopoctiTS();
-    // The new file is in place before the other kind is removed: an
-    // interrupted store leaves the previous state readable.
-    if (m_stavKontrol.JeBlokujiciChyba) {
-        ZapisVysledky(ctx, QStringLiteral("E"), vysledky);
-        removeResultsFile(ctx, QStringLiteral("O"));
-    } else {
-        ZapisVysledky(ctx, QStringLiteral("O"), vysledky);
-    }
+    storeCheckedResults(ctx, vysledky, m_stavKontrol.JeBlokujiciChyba);
 }
 
 void TallySession::commandZrusitData() {
-    const PrecinctContext ctx = context();
-    QString target = findResultsFile(ctx, QStringLiteral("O"));
-    if (target.isEmpty())
-        target = findResultsFile(ctx, QStringLiteral("E"));
+    const QString target = storedResultsFile(context());
     if (target.isEmpty()) {
         m_messages.information(kCaptionRuseni, kNejsouPorizena);
         return;
@@ -134,7 +115,10 @@ void TallySession::commandZrusitData() {
         m_messages.information(kCaptionRuseni, QStringLiteral("Data se nepovedlo zrušit!"));
 }
 
-void TallySession::commandExportTisk(QWidget* parent) { callHook(exportAndPrint, parent); }
+void TallySession::commandExportTisk(QWidget* parent, Vybrano odkud) {
+    if (exportAndPrint)
+        exportAndPrint(parent, odkud);
+}
 void TallySession::commandScitaciArch(QWidget* parent) { callHook(countingSheet, parent); }
 void TallySession::commandVyberTiskarny(QWidget* parent) { callHook(selectPrinter, parent); }
 void TallySession::commandZkusebniTisk(QWidget* parent) { callHook(testPrint, parent); }

@@ -4,12 +4,14 @@
 // source passed in: they can be run without a window.
 
 #include "checks/kvchyby.h"
+#include "checks/vybrano.h"
 #include "codelists/station.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "shell/startup.h"
 #include "storage/hlasovani.h"
 #include "storage/komise.h"
+#include "storage/precinctrecords.h"
 #include "storage/vysledky.h"
 
 #include <functional>
@@ -18,12 +20,6 @@
 class QWidget;
 
 namespace kv::shell {
-
-// Values of `Vybrano`: which command is running.
-inline constexpr int kVybranoPorizeni = 2; // entry or idle
-inline constexpr int kVybranoExportKontroly = 3;
-inline constexpr int kVybranoExportZFormulare = 4;
-inline constexpr int kVybranoKontroly = 5;
 
 class TallySession {
 public:
@@ -55,12 +51,15 @@ public:
     bool KontrolyOK = false;
     bool ExportOK = false;
     bool DataOK = false;
-    int Vybrano = kVybranoPorizeni;
+
+    // The records above, as the loads and stores of a precinct take them.
+    PrecinctRecords records() { return {vysledky, hlasovani, komise}; }
 
     // The check run shared by the menu, the entry form and the export:
     // reloads the stored records, runs every rule, sets `Stav` to "N" and the
-    // flags, and produces the checks protocol when `Vybrano` is 2 or 5.
-    void Kontroly();
+    // flags, and produces the checks protocol when started by the entry or
+    // by "Kontroly" (`vybrano` says which command runs it).
+    void Kontroly(Vybrano vybrano);
     // Recomputes the summary line of the results record (and the appendix
     // sheet count) with the clock and the random source.
     void ProcDopoctiTS();
@@ -71,7 +70,9 @@ public:
     void commandPorizeniDat(QWidget* parent);
     void commandKontroly();
     void commandZrusitData();
-    void commandExportTisk(QWidget* parent);
+    // `odkud`: from the menu (it checks first) or offered after saving the
+    // entry form.
+    void commandExportTisk(QWidget* parent, Vybrano odkud = Vybrano::ExportKontroly);
     void commandScitaciArch(QWidget* parent);
     void commandVyberTiskarny(QWidget* parent);
     void commandZkusebniTisk(QWidget* parent);
@@ -80,7 +81,7 @@ public:
     // is set by the part of the program that provides it, and does nothing
     // while unset.
     std::function<void(QWidget*)> entryForm;
-    std::function<void(QWidget*)> exportAndPrint;
+    std::function<void(QWidget*, Vybrano)> exportAndPrint;
     std::function<void(QWidget*)> countingSheet;
     std::function<void(QWidget*)> selectPrinter;
     std::function<void(QWidget*)> testPrint;

@@ -121,7 +121,21 @@ struct PrecinctContext {
     QString dataDir; // the precinct's data directory
     QString obec;    // the station record's `Obec` text, as stored
     qint32 okrsek = 0;
+    // Where the container's temporary files go; empty: the data directory.
+    // A reader that must write nothing beside the data (kvtool) passes a
+    // private folder.
+    QString workDir;
+
+    QString tempDir() const { return workDir.isEmpty() ? dataDir : workDir; }
 };
+
+// The kinds of results file, named by the first letter of the file name:
+// "E" saved, "O" confirmed by a clean check run, "P" the collection point's
+// copy (never written here, deleted by every store).
+enum class ResultsKind { Saved, Confirmed, PointCopy };
+
+// The letter that starts the file name of `kind`.
+QChar resultsPrefix(ResultsKind kind);
 
 // --- clearing and party flags -------------------------------------------
 
@@ -173,29 +187,31 @@ TVysledky parseResultsLine(const QByteArray& line, bool sPoznamkami, const QStri
 
 // --- files ----------------------------------------------------------------
 
-// prefix ("E", "O" or "P") + "E" + obec + "." + okrsek in five digits, e.g.
-// "OE500011.00001". An unusable prefix, a precinct outside 0..99999 or an
-// `obec` that could leave the directory is refused.
-QString resultsFileName(const QString& prefix, const QString& obec, qint32 okrsek);
-// Path of the existing results file of `prefix` in any spelling; empty when
+// prefix letter of `kind` + "E" + obec + "." + okrsek in five digits, e.g.
+// "OE500011.00001". A precinct outside 0..99999 or an `obec` that could
+// leave the directory is refused.
+QString resultsFileName(ResultsKind kind, const QString& obec, qint32 okrsek);
+// Path of the existing results file of `kind` in any spelling; empty when
 // there is none.
-QString findResultsFile(const PrecinctContext& ctx, const QString& prefix);
-// Deletes the results file of `prefix` in every spelling.
-void removeResultsFile(const PrecinctContext& ctx, const QString& prefix);
+QString findResultsFile(const PrecinctContext& ctx, ResultsKind kind);
+// Deletes the results file of `kind` in every spelling.
+void removeResultsFile(const PrecinctContext& ctx, ResultsKind kind);
 
-// Clears the record, then loads the results file of `prefix` ("E" or "O") if
-// it exists. With "O" the remarks are replaced by those of the file; with
-// "E" they stay as they are. A missing file leaves the record cleared; a
-// damaged one is an error and leaves it cleared too (never half filled).
-// "data.temp" and "data.comp" of the data directory are deleted at the end
-// in every case.
-void CistVysledky(const PrecinctContext& ctx, const QString& prefix, TVysledky& v);
+// Clears the record, then loads the results file of `kind` (saved or
+// confirmed) if it exists. A confirmed file's remarks replace the record's;
+// with a saved one they stay as they are. A missing file leaves the record
+// cleared; a damaged one is an error and leaves it cleared too (never half
+// filled). The payload is one line: anything after a line break is ignored.
+// "data.temp" and "data.comp" of the work folder are deleted at the end in
+// every case.
+void CistVysledky(const PrecinctContext& ctx, ResultsKind kind, TVysledky& v);
 
-// Stores the record as the results file of `prefix` ("E" or "O"; remarks only
-// with "O"), then deletes the "PE" and "EE" files (other than the one just
-// written). Values are checked before anything is written; the new file
-// replaces the old one atomically, so a failure leaves the previous state.
-// Callers that store "E" remove the "OE" file afterwards (removeResultsFile).
-void ZapisVysledky(const PrecinctContext& ctx, const QString& prefix, const TVysledky& v);
+// Stores the record as the results file of `kind` (saved or confirmed;
+// remarks only when confirmed), then deletes the "PE" file and, for a
+// confirmed store, the "EE" one. Values are checked before anything is
+// written; the new file replaces the old one atomically, so a failure leaves
+// the previous state. Prefer the stores of precinctrecords.h, which also
+// remove the other kind.
+void ZapisVysledky(const PrecinctContext& ctx, ResultsKind kind, const TVysledky& v);
 
 } // namespace kv

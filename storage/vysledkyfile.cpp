@@ -12,9 +12,9 @@
 namespace kv {
 namespace {
 
-void requireStorePrefix(const QString& prefix) {
-    if (prefix != QLatin1String("E") && prefix != QLatin1String("O"))
-        throw KvError(QStringLiteral("Neplatný druh souboru výsledků „%1“").arg(prefix));
+void requireStoreKind(ResultsKind kind) {
+    if (kind == ResultsKind::PointCopy)
+        throw KvError(QStringLiteral("Soubor výsledků sběrného místa se v okrsku nezapisuje"));
 }
 
 // The payload is one line; anything after a line break is not part of it.
@@ -46,10 +46,19 @@ void removeTempFilesQuietly(const QString& dir) {
 
 } // namespace
 
-QString resultsFileName(const QString& prefix, const QString& obec, qint32 okrsek) {
-    if (prefix != QLatin1String("E") && prefix != QLatin1String("O") &&
-        prefix != QLatin1String("P"))
-        throw KvError(QStringLiteral("Neplatný druh souboru výsledků „%1“").arg(prefix));
+QChar resultsPrefix(ResultsKind kind) {
+    switch (kind) {
+    case ResultsKind::Saved:
+        return QLatin1Char('E');
+    case ResultsKind::Confirmed:
+        return QLatin1Char('O');
+    case ResultsKind::PointCopy:
+        break;
+    }
+    return QLatin1Char('P');
+}
+
+QString resultsFileName(ResultsKind kind, const QString& obec, qint32 okrsek) {
     if (okrsek < 0 || okrsek > 99999)
         throw KvError(QStringLiteral("Číslo okrsku %1 nelze použít v názvu souboru").arg(okrsek));
     // The text comes from the station file: it must not lead out of the
@@ -58,26 +67,27 @@ QString resultsFileName(const QString& prefix, const QString& obec, qint32 okrse
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
             throw KvError(QStringLiteral("Číslo obce „%1“ nelze použít v názvu souboru").arg(obec));
     }
-    return prefix + QLatin1Char('E') + obec + QLatin1Char('.') +
+    return resultsPrefix(kind) + QLatin1Char('E') + obec + QLatin1Char('.') +
            QStringLiteral("%1").arg(okrsek, 5, 10, QLatin1Char('0'));
 }
 
-QString findResultsFile(const PrecinctContext& ctx, const QString& prefix) {
-    return platform::findFileNoCase(ctx.dataDir, resultsFileName(prefix, ctx.obec, ctx.okrsek));
+QString findResultsFile(const PrecinctContext& ctx, ResultsKind kind) {
+    return platform::findFileNoCase(ctx.dataDir, resultsFileName(kind, ctx.obec, ctx.okrsek));
 }
 
-void removeResultsFile(const PrecinctContext& ctx, const QString& prefix) {
-    removeSpellings(ctx.dataDir, resultsFileName(prefix, ctx.obec, ctx.okrsek));
+void removeResultsFile(const PrecinctContext& ctx, ResultsKind kind) {
+    removeSpellings(ctx.dataDir, resultsFileName(kind, ctx.obec, ctx.okrsek));
 }
 
-void CistVysledky(const PrecinctContext& ctx, const QString& prefix, TVysledky& v) {
-    requireStorePrefix(prefix);
+void CistVysledky(const PrecinctContext& ctx, ResultsKind kind, TVysledky& v) {
+    requireStoreKind(kind);
     VycistiVysledky(v);
+    const QString workDir = ctx.tempDir();
     try {
-        const QString path = findResultsFile(ctx, prefix);
+        const QString path = findResultsFile(ctx, kind);
         if (!path.isEmpty()) {
-            const bool sPoznamkami = prefix == QLatin1String("O");
-            const QByteArray payload = readPayload(path, config::resultsKey(), ctx.dataDir);
+            const bool sPoznamkami = kind == ResultsKind::Confirmed;
+            const QByteArray payload = readPayload(path, config::resultsKey(), workDir);
             // Parsed aside and taken only when whole.
             TVysledky read = parseResultsLine(firstLine(payload), sPoznamkami, path);
             if (!sPoznamkami)
@@ -85,26 +95,26 @@ void CistVysledky(const PrecinctContext& ctx, const QString& prefix, TVysledky& 
             v = read;
         }
     } catch (...) {
-        removeTempFilesQuietly(ctx.dataDir);
+        removeTempFilesQuietly(workDir);
         throw;
     }
     // Also removes files an interrupted earlier run left behind.
-    removeTempFiles(ctx.dataDir);
+    removeTempFiles(workDir);
 }
 
-void ZapisVysledky(const PrecinctContext& ctx, const QString& prefix, const TVysledky& v) {
-    requireStorePrefix(prefix);
-    const QString name = resultsFileName(prefix, ctx.obec, ctx.okrsek);
+void ZapisVysledky(const PrecinctContext& ctx, ResultsKind kind, const TVysledky& v) {
+    requireStoreKind(kind);
+    const QString name = resultsFileName(kind, ctx.obec, ctx.okrsek);
     const QString path = platform::pathNoCase(ctx.dataDir, name);
     // Every value is checked here, before any file is touched.
-    const QByteArray line = formatResultsLine(v, prefix == QLatin1String("O"), path);
-    storePayload(path, line, config::resultsKey(), ctx.dataDir);
+    const QByteArray line = formatResultsLine(v, kind == ResultsKind::Confirmed, path);
+    storePayload(path, line, config::resultsKey(), ctx.tempDir());
 
     // The files this store supersedes go only once the new one is in place.
     removeSpellings(ctx.dataDir, name, path);
-    removeResultsFile(ctx, QStringLiteral("P"));
-    if (prefix == QLatin1String("O"))
-        removeResultsFile(ctx, QStringLiteral("E"));
+    removeResultsFile(ctx, ResultsKind::PointCopy);
+    if (kind == ResultsKind::Confirmed)
+        removeResultsFile(ctx, ResultsKind::Saved);
 }
 
 } // namespace kv

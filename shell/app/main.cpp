@@ -82,13 +82,13 @@ int main(int argc, char* argv[]) {
         .station = [&session] { return session.station(); },
         .procDopoctiTS = [&session] { session.ProcDopoctiTS(); },
         .setStav = [&session](const QString& stav) { session.setStav(stav); },
-        .setVybrano = [&session](int vybrano) { session.Vybrano = vybrano; },
         .kontroly =
-            [&session] {
-                session.Kontroly();
+            [&session](kv::Vybrano vybrano) {
+                session.Kontroly(vybrano);
                 return session.KontrolyOK;
             },
-        .exportTisk = [&window] { window.ExportTisk_MI->trigger(); },
+        .exportTisk =
+            [&session, &window] { session.commandExportTisk(&window, kv::Vybrano::ExportZFormulare); },
         .guard =
             [&messages](const std::function<void()>& body) {
                 return kv::shell::runGuarded(messages, body);

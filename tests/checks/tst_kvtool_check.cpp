@@ -77,11 +77,11 @@ QString layOut(const QString& root, const QString& files, bool listsApart) {
     ZapisKomisi(data, r.komise);
     const PrecinctContext ctx{data, QStringLiteral("999999"), kOkrsek};
     if (files.contains(QLatin1Char('O')))
-        ZapisVysledky(ctx, QStringLiteral("O"), r.v);
+        ZapisVysledky(ctx, ResultsKind::Confirmed, r.v);
     if (files.contains(QLatin1Char('E'))) {
         r.v.T2.ZapsOsoby = 0;
         recompute(r);
-        ZapisVysledky(ctx, QStringLiteral("E"), r.v);
+        ZapisVysledky(ctx, ResultsKind::Saved, r.v);
     }
     return data;
 }

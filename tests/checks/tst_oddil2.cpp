@@ -145,7 +145,7 @@ private slots:
         r.v.T2.ZapsOsoby = z;
         recompute(r);
         CheckRun run(r, m_dir.path());
-        run.k.ProvedKontroly(kVybranoKontroly);
+        run.k.ProvedKontroly(Vybrano::Kontroly);
         QTEST(codesAmong(r.v.TS.KodyChyb.text(), {93, 96}), "warnings");
         const QStringList e96 = run.entries({96});
         QTEST(e96.isEmpty() ? QString() : e96.first().section('|', 2), "param96");
@@ -177,7 +177,7 @@ private slots:
         setTotals(r, z, v, o, r.v.T2.PlatneHlasy);
         recompute(r);
         CheckRun run(r, m_dir.path());
-        run.k.ProvedKontroly(kVybranoKontroly);
+        run.k.ProvedKontroly(Vybrano::Kontroly);
         QTEST(codesAmong(r.v.TS.KodyChyb.text(), kWarnings), "warnings");
         QTEST(run.k.JePropustitelnaChyba(), "passable");
         QCOMPARE(run.k.JeUpozorneni(), !codesAmong(r.v.TS.KodyChyb.text(), kWarnings).isEmpty());

@@ -20,7 +20,7 @@ private slots:
         Record r = cleanRecord();
         const Record before = r;
         CheckRun run(r, m_dir.path());
-        run.k.ProvedKontroly(kVybranoKontroly);
+        run.k.ProvedKontroly(Vybrano::Kontroly);
         QCOMPARE(run.entries(), QStringList());
         QCOMPARE(run.k.stav(), StavKontrol{});
         QVERIFY(r.v == before.v);
@@ -31,10 +31,10 @@ private slots:
     // export's run keeps them and only adds. `KodyChyb` starts empty always.
     void preparation_data() {
         // clang-format off
-        QTest::addColumn<int>("vybrano");
+        QTest::addColumn<Vybrano>("vybrano");
         QTest::addColumn<QString>("flagged");
-        QTest::newRow("check command") << kVybranoKontroly << "";
-        QTest::newRow("export") << kVybranoExport << "T2 2 6 TS";
+        QTest::newRow("check command") << Vybrano::Kontroly << "";
+        QTest::newRow("export") << Vybrano::ExportKontroly << "T2 2 6 TS";
         // clang-format on
     }
     void preparation() {
@@ -46,7 +46,7 @@ private slots:
         r.v.TS.KodyChyb = "1699";
         CheckRun run(r, m_dir.path());
         run.prot.PridejChybu(0, 16, QString());
-        QFETCH(int, vybrano);
+        QFETCH(Vybrano, vybrano);
         run.k.ProvedKontroly(vybrano);
         QTEST(flaggedLines(r.v), "flagged");
         QCOMPARE(r.v.TS.KodyChyb.text(), QString());
@@ -66,7 +66,7 @@ private slots:
         recompute(r);
 
         CheckRun run(r, m_dir.path());
-        run.k.ProvedKontroly(kVybranoKontroly);
+        run.k.ProvedKontroly(Vybrano::Kontroly);
         QCOMPARE(r.v.TS.KodyChyb.text(), QStringLiteral("04064239"));
         QCOMPARE(run.entries(),
                  QStringList({"0|4|", "0|6|",
@@ -82,7 +82,7 @@ private slots:
         Record r = cleanRecord();
         QTemporaryDir empty;
         CheckRun run(r, empty.path());
-        QVERIFY_THROWS_EXCEPTION(KvError, run.k.ProvedKontroly(kVybranoKontroly));
+        QVERIFY_THROWS_EXCEPTION(KvError, run.k.ProvedKontroly(Vybrano::Kontroly));
     }
 };
 

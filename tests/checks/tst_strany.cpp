@@ -129,7 +129,7 @@ private slots:
         Record r = cleanRecord();
         mutations().at(mutation)(r);
         CheckRun run(r, m_dir.path());
-        run.k.ProvedKontroly(kVybranoKontroly);
+        run.k.ProvedKontroly(Vybrano::Kontroly);
         QTEST(run.entries(codes), "entries");
         QTEST(flaggedLines(r.v), "flagged");
         QVERIFY(run.k.JeBlokujiciChyba());

@@ -84,14 +84,14 @@ private slots:
     void lines_data() {
         // clang-format off
         QTest::addColumn<QString>("mutation");
-        QTest::addColumn<int>("vybrano");
+        QTest::addColumn<Vybrano>("vybrano");
         QTest::addColumn<QList<int>>("codes");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("flagged");
         using L = QList<int>;
         using S = QStringList;
-        const auto row = [](const QString& name, int vybrano = kVybranoKontroly) -> QTestData& {
-            const QString suffix = vybrano == kVybranoExport ? ", export" : "";
+        const auto row = [](const QString& name, Vybrano vybrano = Vybrano::Kontroly) -> QTestData& {
+            const QString suffix = vybrano == Vybrano::ExportKontroly ? ", export" : "";
             return QTest::newRow(qPrintable(name + suffix)) << name << vybrano;
         };
         const L identity{1, 2, 72};
@@ -110,7 +110,7 @@ private slots:
         row("line kinds") << L{62} << S{"0|62|(T2)", "0|62|(TS)", "3|62|"} << "T2 3 TS";
         row("correction flags") << L{63} << S{"0|63|", "0|63|", "4|63|"} << "T2 4 TS";
         row("error flag of a line") << L{64} << S{} << "";
-        row("error flag of a line", kVybranoExport) << L{64} << S{"2|64|"} << "2";
+        row("error flag of a line", Vybrano::ExportKontroly) << L{64} << S{"2|64|"} << "2";
         const L sums{66, 67, 68, 69, 70, 77};
         row("SumaKC1") << sums << S{"0|66|", "0|77|"} << "TS";
         row("SumaKC2") << sums << S{"0|67|", "0|77|"} << "TS";
@@ -126,7 +126,7 @@ private slots:
     }
     void lines() {
         QFETCH(QString, mutation);
-        QFETCH(int, vybrano);
+        QFETCH(Vybrano, vybrano);
         QFETCH(QList<int>, codes);
         Record r = cleanRecord();
         mutations().at(mutation)(r);

@@ -28,13 +28,12 @@ EntryFixture::EntryFixture(const QString& obec, qint32 okrsek)
               [this] {
                   QList<int> order;
                   for (const TStranaInfo& party : LoadParties(programDir))
-                      order << party.ESTRANA.text().trimmed().toInt();
+                      order << party.cislo();
                   ProcDopoctiTS(vysledky, hlasovani, order, ReadStation(dataDir).KodWindows.text(),
                                 QDateTime(QDate(2024, 6, 8), QTime(22, 15, 30)), 4242);
               },
           .setStav = [this](const QString& stav) { SetStationStav(dataDir, stav); },
-          .setVybrano = [this](int vybrano) { Vybrano = vybrano; },
-          .kontroly = [this] { return kontroly(); },
+          .kontroly = [this](Vybrano vybrano) { return kontroly(vybrano); },
           .exportTisk = [this] { ++exportu; },
           .guard =
               [this](const std::function<void()>& body) {
@@ -72,8 +71,8 @@ PrecinctContext EntryFixture::context() const {
     return host.context();
 }
 
-bool EntryFixture::hasResults(const QString& prefix) const {
-    return !findResultsFile(context(), prefix).isEmpty();
+bool EntryFixture::hasResults(ResultsKind kind) const {
+    return !findResultsFile(context(), kind).isEmpty();
 }
 
 QString EntryFixture::stav() const {
@@ -81,16 +80,11 @@ QString EntryFixture::stav() const {
 }
 
 // As the main window runs it: the stored files reloaded, every rule, `Stav`.
-bool EntryFixture::kontroly() {
-    vybranoPriKontrole << Vybrano;
-    const PrecinctContext ctx = context();
-    VycistiVysledky(vysledky);
-    CistVysledky(ctx, hasResults(QStringLiteral("O")) ? QStringLiteral("O") : QStringLiteral("E"),
-                 vysledky);
-    CistHlasovani(dataDir, hlasovani);
-    NactiClenyKomise(dataDir, hlasovani.ClenuOVKP.text(), komise);
+bool EntryFixture::kontroly(Vybrano vybrano) {
+    vybranoPriKontrole << vybrano;
+    loadPrecinctRecords(context(), host.records());
     TKontroly run(vysledky, hlasovani, komise, programDir, *m_chybProt);
-    run.ProvedKontroly(Vybrano);
+    run.ProvedKontroly(vybrano);
     SetStationStav(dataDir, QStringLiteral("N"));
     return !run.JeBlokujiciChyba();
 }

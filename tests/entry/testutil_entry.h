@@ -35,15 +35,14 @@ public:
     QString programDir;
     QString dataDir;
     PrecinctContext context() const;
-    bool hasResults(const QString& prefix) const;
+    bool hasResults(ResultsKind kind) const;
     QString stav() const;
 
     TVysledky vysledky;
     THlasovani hlasovani;
     TKomiseList komise;
     FakeMessages messages;
-    int Vybrano = kVybranoPorizeniDat;
-    QList<int> vybranoPriKontrole; // `Vybrano` at each check run
+    QList<Vybrano> vybranoPriKontrole; // how each check run was started
     int exportu = 0;               // runs of the export command
     EntryHost host;
 
@@ -52,7 +51,7 @@ public:
     bool showForm();
 
 private:
-    bool kontroly();
+    bool kontroly(Vybrano vybrano);
 
     bool m_ok = false;
     std::unique_ptr<TCisChyb> m_cisChyb;

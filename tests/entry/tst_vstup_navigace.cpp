@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(fx.vysledky.T2.Okres, quint16(9901));
         QVERIFY(form.UlozitMI->isEnabled());
         // Showing alone writes nothing.
-        QVERIFY(!fx.hasResults("E"));
+        QVERIFY(!fx.hasResults(ResultsKind::Saved));
     }
 
     void navigation_data() {
@@ -166,11 +166,11 @@ private slots:
         press(Qt::Key_PageDown);
         QCOMPARE(form.aktualniStranka(), 3);
 
-        QVERIFY(fx.hasResults("E"));
-        QVERIFY(!fx.hasResults("O"));
+        QVERIFY(fx.hasResults(ResultsKind::Saved));
+        QVERIFY(!fx.hasResults(ResultsKind::Confirmed));
         QCOMPARE(fx.stav(), QStringLiteral("N"));
         TVysledky stored;
-        CistVysledky(fx.context(), QStringLiteral("E"), stored);
+        CistVysledky(fx.context(), ResultsKind::Saved, stored);
         QCOMPARE(stored.T2.ZapsOsoby, 712);
         QCOMPARE(stored.T2.VydObalky, quint16(450));
         QCOMPARE(stored.T2.TypVety, quint16(1));
@@ -204,12 +204,12 @@ private slots:
 
         // A confirmed record on disk wins over the saved one.
         TVysledky confirmed;
-        CistVysledky(fx.context(), QStringLiteral("E"), confirmed);
+        CistVysledky(fx.context(), ResultsKind::Saved, confirmed);
         confirmed.T2.ZapsOsoby = 321;
         oznacStranu(confirmed.T2, 2, false);
         oznacStranu(confirmed.T2, 5, true);
-        ZapisVysledky(fx.context(), QStringLiteral("O"), confirmed);
-        QVERIFY(!fx.hasResults("E"));
+        ZapisVysledky(fx.context(), ResultsKind::Confirmed, confirmed);
+        QVERIFY(!fx.hasResults(ResultsKind::Saved));
         form.hide();
 
         QVERIFY(fx.showForm());

@@ -21,7 +21,7 @@ void storeTotals(EntryFixture& fx, qint32 z, quint16 v, quint16 o, quint16 p) {
     rec.T2.VydObalky = v;
     rec.T2.OdevzdObalky = o;
     rec.T2.PlatneHlasy = p;
-    ZapisVysledky(fx.context(), QStringLiteral("E"), rec);
+    ZapisVysledky(fx.context(), ResultsKind::Saved, rec);
 }
 
 } // namespace
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("R_EdVydObalky"));
         QCOMPARE(fx.vysledky.T2.VydObalky, quint16(0)); // the value stays stored
         if (pageDown)
-            QVERIFY(fx.hasResults("E")); // both page changes saved
+            QVERIFY(fx.hasResults(ResultsKind::Saved)); // both page changes saved
     }
 
     void potvrditLetsTheFocusMoveOn() {

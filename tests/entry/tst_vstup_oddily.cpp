@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(zapisovatel->text(), QStringLiteral("Jana Δ"));
         QCOMPARE(fx.hlasovani.Zapisovatel.text(), QString());
         QVERIFY(fx.vybranoPriKontrole.isEmpty()); // no check run
-        QVERIFY(!fx.hasResults("O"));
+        QVERIFY(!fx.hasResults(ResultsKind::Confirmed));
     }
 
     void membersPresentSizeTheGrid_data() {

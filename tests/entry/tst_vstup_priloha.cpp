@@ -27,7 +27,7 @@ void storeParties(EntryFixture& fx, const QList<int>& parties,
         zaskrtniStranu(v, k, true);
     if (more)
         more(v);
-    ZapisVysledky(fx.context(), QStringLiteral("E"), v);
+    ZapisVysledky(fx.context(), ResultsKind::Saved, v);
 }
 
 // Shows the form and enters the appendix from section II.

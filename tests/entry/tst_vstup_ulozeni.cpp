@@ -26,7 +26,7 @@ void storeRecord(EntryFixture& fx, quint16 platne, quint16 pocHl) {
     v.T2.PlatneHlasy = platne;
     oznacStranu(v.T2, 1, true);
     v.Strana[1].PocHl = pocHl;
-    ZapisVysledky(fx.context(), QStringLiteral("E"), v);
+    ZapisVysledky(fx.context(), ResultsKind::Saved, v);
 }
 
 } // namespace
@@ -114,15 +114,14 @@ private slots:
         QCOMPARE(fx.messages.calls[0].caption, QStringLiteral("Vstup dat za okrsek"));
         QCOMPARE(fx.messages.calls[0].text, kOtazkaExport);
         QCOMPARE(fx.exportu, 1);
-        QCOMPARE(fx.vybranoPriKontrole, QList<int>{5});
-        QCOMPARE(fx.Vybrano, 2);
+        QCOMPARE(fx.vybranoPriKontrole, QList<Vybrano>{Vybrano::Kontroly});
 
         // What the readers find on disk.
-        QVERIFY(fx.hasResults("O"));
-        QVERIFY(!fx.hasResults("E"));
+        QVERIFY(fx.hasResults(ResultsKind::Confirmed));
+        QVERIFY(!fx.hasResults(ResultsKind::Saved));
         QCOMPARE(fx.stav(), QStringLiteral("N"));
         TVysledky v;
-        CistVysledky(fx.context(), QStringLiteral("O"), v);
+        CistVysledky(fx.context(), ResultsKind::Confirmed, v);
         QCOMPARE(v.T2.ZapsOsoby, 712);
         QCOMPARE(v.T2.VydObalky, quint16(450));
         QCOMPARE(v.T2.OdevzdObalky, quint16(448));
@@ -182,14 +181,13 @@ private slots:
         press(Qt::Key_F2);
 
         QVERIFY(!form.isVisible());
-        QVERIFY(fx.hasResults("E"));
-        QVERIFY(!fx.hasResults("O"));
+        QVERIFY(fx.hasResults(ResultsKind::Saved));
+        QVERIFY(!fx.hasResults(ResultsKind::Confirmed));
         QVERIFY(fx.messages.calls.isEmpty()); // no question about the export
         QCOMPARE(fx.exportu, 0);
-        QCOMPARE(fx.vybranoPriKontrole, QList<int>{5});
-        QCOMPARE(fx.Vybrano, 2);
+        QCOMPARE(fx.vybranoPriKontrole, QList<Vybrano>{Vybrano::Kontroly});
         TVysledky v;
-        CistVysledky(fx.context(), QStringLiteral("E"), v);
+        CistVysledky(fx.context(), ResultsKind::Saved, v);
         QVERIFY(v.TS.KodyChyb.text().contains(QStringLiteral("16")));
     }
 
@@ -218,7 +216,7 @@ private slots:
         QCOMPARE(fx.messages.calls[0].text, kOtazkaZruseni);
         QCOMPARE(fx.messages.calls[0].defaultButton, platform::DefaultButton::No);
         TVysledky v;
-        CistVysledky(fx.context(), QStringLiteral("E"), v);
+        CistVysledky(fx.context(), ResultsKind::Saved, v);
         QCOMPARE(v.T2.ZapsOsoby, 712);
         QVERIFY(stranaOznacena(v.T2, 2));
         QCOMPARE(v.Strana[2].PocHl, quint16(250));

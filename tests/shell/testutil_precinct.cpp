@@ -75,8 +75,8 @@ void DemoPrecinct::storeRecord(bool faulty) {
     for (const TStranaInfo& party : LoadParties(m_dirs.programDir))
         order << party.ESTRANA.text().trimmed().toInt();
     ProcDopoctiTS(v, h, order, QStringLiteral("99"), QDateTime(QDate(2024, 6, 8), QTime(22, 15, 30)), 4242);
-    ZapisVysledky(context(), QStringLiteral("E"), v);
-    removeResultsFile(context(), QStringLiteral("O"));
+    ZapisVysledky(context(), ResultsKind::Saved, v);
+    removeResultsFile(context(), ResultsKind::Confirmed);
     ZapisHlasovani(m_dirs.dataDir, h);
     ZapisKomisi(m_dirs.dataDir, komise);
     setStav(QStringLiteral("N"));

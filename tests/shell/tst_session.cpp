@@ -108,7 +108,7 @@ private slots:
         if (ran) {
             // The stored summary line carries the codes of this run.
             TVysledky stored;
-            CistVysledky(precinct.context(), expectedFile.left(1), stored);
+            CistVysledky(precinct.context(), expectedFile.startsWith(u'O') ? ResultsKind::Confirmed : ResultsKind::Saved, stored);
             QCOMPARE(stored.TS.KodyChyb.text(), s.vysledky.TS.KodyChyb.text());
             QCOMPARE(stored.TS.Nahoda, 777);
             QCOMPARE(stored.TS.Datum.text(), QStringLiteral("20240608"));
@@ -179,13 +179,10 @@ private slots:
         FixedRandom random;
         shell::TallySession s(precinct.dirs(), messages, clock, random);
         s.start();
-        s.Vybrano = shell::kVybranoKontroly;
         int openedCount = 0;
         s.entryForm = [&](QWidget*) { ++openedCount; };
         s.commandPorizeniDat(nullptr);
         QCOMPARE(openedCount, opened ? 1 : 0);
-        if (opened)
-            QCOMPARE(s.Vybrano, shell::kVybranoPorizeni);
         if (!answers.isEmpty()) {
             QCOMPARE(messages.calls[0].caption, QStringLiteral("Vstup dat za okrsek"));
             QVERIFY(messages.calls[0].text.startsWith(QStringLiteral("Data okrsku byla již vyexportována.\r")));

@@ -101,13 +101,13 @@ private slots:
             ZapisHlasovani(dir, sampleVoting(QStringLiteral("Petr Novák")));
         };
         const Save results = [](const QString& dir) {
-            ZapisVysledky(context(dir), QStringLiteral("E"), sampleResults(812));
+            ZapisVysledky(context(dir), ResultsKind::Saved, sampleResults(812));
         };
         const Save resultsAgain = [](const QString& dir) {
-            ZapisVysledky(context(dir), QStringLiteral("E"), sampleResults(813));
+            ZapisVysledky(context(dir), ResultsKind::Saved, sampleResults(813));
         };
         const Save confirmed = [](const QString& dir) {
-            ZapisVysledky(context(dir), QStringLiteral("O"), sampleResults(813));
+            ZapisVysledky(context(dir), ResultsKind::Confirmed, sampleResults(813));
         };
 
         QTest::newRow("small file, disk full") << smallFile << smallFileAgain << qint64(0);

@@ -64,6 +64,13 @@ TVysledky filled() {
     return v;
 }
 
+// The kind named by the first letter of its file name.
+ResultsKind kindOf(const QString& letter) {
+    if (letter == QLatin1String("O"))
+        return ResultsKind::Confirmed;
+    return letter == QLatin1String("P") ? ResultsKind::PointCopy : ResultsKind::Saved;
+}
+
 } // namespace
 
 class TestVysledkyFile : public QObject {
@@ -80,8 +87,6 @@ private slots:
                                << "999997" << 12345 << "EE999997.12345";
         QTest::newRow("collection point") << "P"
                                           << "5" << 0 << "PE5.00000";
-        QTest::newRow("unknown prefix") << "X"
-                                        << "500011" << 1 << "";
         QTest::newRow("path in obec") << "E"
                                       << "../a" << 1 << "";
         QTest::newRow("backslash in obec") << "E"
@@ -97,28 +102,28 @@ private slots:
         QFETCH(int, okrsek);
         QFETCH(QString, expected);
         if (expected.isEmpty())
-            QVERIFY_THROWS_EXCEPTION(KvError, resultsFileName(prefix, obec, okrsek));
+            QVERIFY_THROWS_EXCEPTION(KvError, resultsFileName(kindOf(prefix), obec, okrsek));
         else
-            QCOMPARE(resultsFileName(prefix, obec, okrsek), expected);
+            QCOMPARE(resultsFileName(kindOf(prefix), obec, okrsek), expected);
     }
 
     void roundTripThroughContainer() {
         QTemporaryDir dir;
         const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
         const TVysledky v = filled();
-        ZapisVysledky(ctx, QStringLiteral("O"), v);
+        ZapisVysledky(ctx, ResultsKind::Confirmed, v);
         QCOMPARE(filesIn(dir.path()), QStringList{kOE});
 
         TVysledky read;
-        CistVysledky(ctx, QStringLiteral("O"), read);
+        CistVysledky(ctx, ResultsKind::Confirmed, read);
         QCOMPARE(read, v);
 
         // Found in any spelling, and rewritten in the spelling it has.
         QVERIFY(QDir(dir.path()).rename(kOE, kOE.toLower()));
         TVysledky again;
-        CistVysledky(ctx, QStringLiteral("O"), again);
+        CistVysledky(ctx, ResultsKind::Confirmed, again);
         QCOMPARE(again, v);
-        ZapisVysledky(ctx, QStringLiteral("O"), v);
+        ZapisVysledky(ctx, ResultsKind::Confirmed, v);
         QCOMPARE(filesIn(dir.path()), QStringList{kOE.toLower()});
     }
 
@@ -126,12 +131,12 @@ private slots:
         QTemporaryDir dir;
         const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
         const TVysledky v = filled();
-        ZapisVysledky(ctx, QStringLiteral("E"), v);
+        ZapisVysledky(ctx, ResultsKind::Saved, v);
 
         TVysledky read;
         VycistiPoznamky(read);
         read.Poznamka[5] = QStringLiteral("v paměti");
-        CistVysledky(ctx, QStringLiteral("E"), read);
+        CistVysledky(ctx, ResultsKind::Saved, read);
         QCOMPARE(read.T2, v.T2);
         QCOMPARE(read.TS, v.TS);
         QCOMPARE(read.Strana, v.Strana);
@@ -144,7 +149,7 @@ private slots:
         touch(dir.path(), QStringLiteral("data.temp"));
         touch(dir.path(), QStringLiteral("data.comp"));
         TVysledky v = filled();
-        CistVysledky({dir.path(), QStringLiteral("500011"), 1}, QStringLiteral("O"), v);
+        CistVysledky({dir.path(), QStringLiteral("500011"), 1}, ResultsKind::Confirmed, v);
         TVysledky empty;
         VycistiVysledky(empty);
         QCOMPARE(v.T2, empty.T2);
@@ -171,7 +176,7 @@ private slots:
             storePayload(path, payload, key, dir.path());
         TVysledky v = filled();
         try {
-            CistVysledky({dir.path(), QStringLiteral("500011"), 1}, QStringLiteral("O"), v);
+            CistVysledky({dir.path(), QStringLiteral("500011"), 1}, ResultsKind::Confirmed, v);
             QFAIL("a damaged results file must be refused");
         } catch (const KvError& e) {
             QCOMPARE(e.fileName(), path);
@@ -213,13 +218,13 @@ private slots:
         QFETCH(QString, field);
         QTemporaryDir dir;
         const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
-        ZapisVysledky(ctx, QStringLiteral("E"), filled());
+        ZapisVysledky(ctx, ResultsKind::Saved, filled());
         const QByteArray before = readWholeFile(dir.filePath(kEE));
 
         TVysledky v = filled();
         try {
             mutate(v);
-            ZapisVysledky(ctx, QStringLiteral("O"), v);
+            ZapisVysledky(ctx, ResultsKind::Confirmed, v);
             QFAIL("the value must be refused");
         } catch (const KvError& e) {
             QVERIFY2(e.message().contains(field), qPrintable(e.message()));
@@ -231,12 +236,12 @@ private slots:
     void failedStoreKeepsPreviousFile() {
         QTemporaryDir dir;
         const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
-        ZapisVysledky(ctx, QStringLiteral("E"), filled());
+        ZapisVysledky(ctx, ResultsKind::Saved, filled());
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data.temp"))); // the store cannot write it
-        QVERIFY_THROWS_EXCEPTION(KvError, ZapisVysledky(ctx, QStringLiteral("O"), filled()));
+        QVERIFY_THROWS_EXCEPTION(KvError, ZapisVysledky(ctx, ResultsKind::Confirmed, filled()));
         QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("data.temp")));
         TVysledky read;
-        CistVysledky(ctx, QStringLiteral("E"), read);
+        CistVysledky(ctx, ResultsKind::Saved, read);
         QCOMPARE(read.T2, filled().T2);
     }
 
@@ -266,7 +271,7 @@ private slots:
             touch(dir.path(), name);
         const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
         for (const QString& prefix : saves)
-            ZapisVysledky(ctx, prefix, filled());
+            ZapisVysledky(ctx, kindOf(prefix), filled());
         QCOMPARE(filesIn(dir.path()), expected);
     }
 };

@@ -67,7 +67,7 @@ void storeSample(const QString& dir) {
     v.TS.TypVety = 3;
     v.TS.KontrolniSoucet = 123456789012.0;
     v.Poznamka[7] = ShortString<200>(QStringLiteral("Oprava přijata na PM"));
-    ZapisVysledky({dir, QStringLiteral("999999"), 999}, QStringLiteral("O"), v);
+    ZapisVysledky({dir, QStringLiteral("999999"), 999}, ResultsKind::Confirmed, v);
 }
 
 } // namespace

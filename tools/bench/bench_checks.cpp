@@ -103,7 +103,7 @@ void runChecks(benchmark::State& state, Fixture& f, int expectedEntries) {
     kv::TChybProt prot(cis);
     for (auto _ : state) {
         kv::TKontroly run(f.v, f.h, f.komise, f.dir.path(), prot);
-        run.ProvedKontroly(kv::kVybranoKontroly);
+        run.ProvedKontroly(kv::Vybrano::Kontroly);
         benchmark::DoNotOptimize(prot.pocet());
     }
     if (prot.pocet() != expectedEntries)

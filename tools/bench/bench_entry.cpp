@@ -90,8 +90,7 @@ struct MaximalPrecinct {
                                       QDateTime::currentDateTime(), 4242);
                 },
             .setStav = [this](const QString& stav) { kv::SetStationStav(dataDir, stav); },
-            .setVybrano = [](int) {},
-            .kontroly = [] { return false; },
+            .kontroly = [](kv::Vybrano) { return false; },
             .exportTisk = {},
             .guard =
                 [this](const std::function<void()>& body) {

@@ -43,8 +43,8 @@ void BM_StoreAndReadResults(benchmark::State& state) {
     const kv::TVysledky v = fullRecord();
     kv::TVysledky read;
     for (auto _ : state) {
-        kv::ZapisVysledky(ctx, QStringLiteral("O"), v);
-        kv::CistVysledky(ctx, QStringLiteral("O"), read);
+        kv::ZapisVysledky(ctx, kv::ResultsKind::Confirmed, v);
+        kv::CistVysledky(ctx, kv::ResultsKind::Confirmed, read);
         benchmark::ClobberMemory();
     }
     if (!(read == v))

@@ -10,10 +10,9 @@
 #include "checks/kvchyby.h"
 #include "checks/kvkontr.h"
 #include "codelists/station.h"
-#include "storage/container.h"
 #include "storage/hlasovani.h"
 #include "storage/komise.h"
-#include "storage/kvconfig.h"
+#include "storage/precinctrecords.h"
 #include "storage/kverror.h"
 #include "storage/vysledky.h"
 
@@ -63,31 +62,6 @@ CheckArgs parseCheckArgs(QStringList args) {
     parsed.programDir = parsed.programDir.isEmpty() ? withSlash(parsed.dataDir + "../..")
                                                     : withSlash(parsed.programDir);
     return parsed;
-}
-
-// The "OE" results file if there is one, else the "EE" one; neither means
-// there is nothing to check.
-kv::TVysledky loadResults(const kv::PrecinctContext& ctx) {
-    QString prefix = QStringLiteral("O");
-    QString path = kv::findResultsFile(ctx, prefix);
-    if (path.isEmpty()) {
-        prefix = QStringLiteral("E");
-        path = kv::findResultsFile(ctx, prefix);
-    }
-    if (path.isEmpty())
-        throw kv::KvError(QStringLiteral("Data nejsou pořízena!"), ctx.dataDir);
-
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw kv::KvError(QStringLiteral("Nelze vytvořit dočasnou složku"), work.path());
-    QByteArray line = kv::readPayload(path, kv::config::resultsKey(), work.path());
-    // The payload is one line; the program ignores anything past a break.
-    for (const char terminator : {'\r', '\n'}) {
-        const qsizetype at = line.indexOf(terminator);
-        if (at >= 0)
-            line.truncate(at);
-    }
-    return kv::parseResultsLine(line, prefix == QLatin1String("O"), path);
 }
 
 QString yesNo(bool value) {
@@ -158,17 +132,23 @@ int cmdCheck(const QStringList& args) {
     const CheckArgs a = parseCheckArgs(args);
 
     const kv::TStaniceInfo station = kv::ReadStation(a.dataDir);
-    const kv::PrecinctContext ctx{a.dataDir, station.Obec.text(), station.Okrsek};
-    kv::TVysledky v = loadResults(ctx);
+    // The container's work files go to a private folder: nothing is written
+    // beside the data.
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw kv::KvError(QStringLiteral("Nelze vytvořit dočasnou složku"), work.path());
+    const kv::PrecinctContext ctx{a.dataDir, station.Obec.text(), station.Okrsek, work.path()};
+    if (!kv::storedResultsKind(ctx))
+        throw kv::KvError(QStringLiteral("Data nejsou pořízena!"), ctx.dataDir);
+    kv::TVysledky v;
     kv::THlasovani h;
-    kv::CistHlasovani(a.dataDir, h);
     kv::TKomiseList komise;
-    kv::NactiClenyKomise(a.dataDir, h.ClenuOVKP.text(), komise);
+    kv::loadPrecinctRecords(ctx, {v, h, komise});
 
     const kv::TCisChyb catalogue(a.programDir);
     kv::TChybProt prot(catalogue);
     kv::TKontroly run(v, h, komise, a.programDir, prot);
-    run.ProvedKontroly(kv::kVybranoKontroly);
+    run.ProvedKontroly(kv::Vybrano::Kontroly);
 
     if (a.json)
         out() << outcomeJson(run, prot, v) << '\n';

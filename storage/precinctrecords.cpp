@@ -1,0 +1,49 @@
+#include "storage/precinctrecords.h"
+
+namespace kv {
+
+std::optional<ResultsKind> storedResultsKind(const PrecinctContext& ctx) {
+    for (const ResultsKind kind : {ResultsKind::Confirmed, ResultsKind::Saved}) {
+        if (!findResultsFile(ctx, kind).isEmpty())
+            return kind;
+    }
+    return std::nullopt;
+}
+
+QString storedResultsFile(const PrecinctContext& ctx) {
+    const std::optional<ResultsKind> kind = storedResultsKind(ctx);
+    return kind ? findResultsFile(ctx, *kind) : QString();
+}
+
+void loadPrecinctRecords(const PrecinctContext& ctx, const PrecinctRecords& records) {
+    VycistiVysledky(records.vysledky);
+    CistVysledky(ctx, storedResultsKind(ctx).value_or(ResultsKind::Saved), records.vysledky);
+    CistHlasovani(ctx.dataDir, records.hlasovani);
+    NactiClenyKomise(ctx.dataDir, records.hlasovani.ClenuOVKP.text(), records.komise);
+}
+
+void storeSavedResults(const PrecinctContext& ctx, const TVysledky& v) {
+    ZapisVysledky(ctx, ResultsKind::Saved, v);
+    removeResultsFile(ctx, ResultsKind::Confirmed);
+}
+
+void storeConfirmedResults(const PrecinctContext& ctx, const TVysledky& v) {
+    ZapisVysledky(ctx, ResultsKind::Confirmed, v); // removes the saved file itself
+}
+
+void storeCheckedResults(const PrecinctContext& ctx, const TVysledky& v, bool blockingErrors) {
+    if (blockingErrors)
+        storeSavedResults(ctx, v);
+    else
+        storeConfirmedResults(ctx, v);
+}
+
+void storeWorkingFiles(const PrecinctContext& ctx, const PrecinctRecords& records,
+                       const QStringList& memberNames) {
+    storeSavedResults(ctx, records.vysledky);
+    ZapisHlasovani(ctx.dataDir, records.hlasovani);
+    UlozClenyKomise(ctx.dataDir, records.hlasovani.ClenuOVKP.text(), memberNames,
+                    records.komise);
+}
+
+} // namespace kv

@@ -2,9 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QScreen>
 #include <QWidget>
-#include <cmath>
 
 namespace kv::vstup {
 
@@ -13,48 +11,6 @@ namespace {
 constexpr int kMezera = 4;
 
 } // namespace
-
-// Every font sets its weight: what a font leaves unset, a control takes
-// from the form (Arial 13 px bold).
-QFont arial(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-QFont courier(int pixelSize) {
-    QFont font(QStringLiteral("Courier"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(pixelSize);
-    font.setBold(false); // not taken over from the form's bold font
-    return font;
-}
-
-QFont arialBody(int pointSize) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(pointSize);
-    font.setBold(false);
-    return font;
-}
-
-QFont courierNew(int pointSize, bool bold) {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
-double meritko(const QWidget* widget) {
-    const QScreen* screen = widget ? widget->screen() : nullptr;
-    return screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
-}
-
-int skaluj(double value, double scale) {
-    return static_cast<int>(
-        std::nearbyint(value * scale)); // the default mode rounds halves to even
-}
 
 StylEditu stylOddilu(TValueType typ) {
     StylEditu styl;

@@ -4,6 +4,7 @@
 // the paper form reads.
 
 #include "entry/controls/sedit.h"
+#include "ui/fonts.h"
 
 #include <QFont>
 #include <QString>
@@ -13,15 +14,12 @@ class QWidget;
 
 namespace kv::vstup {
 
-QFont arial(int pixelSize, bool bold = false);
-QFont arialBody(int pointSize); // in points, as the party check boxes
-QFont courier(int pixelSize);
-QFont courierNew(int pointSize, bool bold = false);
-
-// The scale of the form's computed coordinates: logical DPI / 96.
-double meritko(const QWidget* widget);
-// `value` x `scale`, rounded to the nearest integer with halves to even.
-int skaluj(double value, double scale);
+using ui::arial;
+using ui::arialBody;
+using ui::courier;
+using ui::courierNew;
+using ui::meritko;
+using ui::skaluj;
 
 struct StylEditu {
     QFont font;

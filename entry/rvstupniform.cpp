@@ -2,6 +2,7 @@
 
 #include "checks/kontrolniciselniky.h"
 #include "checks/ui/hlaskaf.h"
+#include "ui/help.h"
 #include "entry/entryrecords.h"
 #include "entry/formlayout.h"
 #include "entry/oddil1.h"
@@ -14,14 +15,12 @@
 #include <QApplication>
 #include <stdexcept>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QUrl>
 
 namespace kv {
 
@@ -296,12 +295,7 @@ void TR_Vstupni_Form::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_F1) {
-        const QString path = m_host.programDir + QStringLiteral("Tallydesk.html");
-        if (QFileInfo::exists(path)) {
-            QUrl url = QUrl::fromLocalFile(path);
-            url.setFragment(QString::number(kKontextNapovedy));
-            QDesktopServices::openUrl(url);
-        }
+        ui::openHelp(m_host.programDir, kKontextNapovedy);
         return;
     }
     QDialog::keyPressEvent(event);

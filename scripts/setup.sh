@@ -6,10 +6,11 @@ KV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 KV_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   zlib1g-dev libzip-dev zipcmp zipmerge ziptool
   libbenchmark-dev
   fontconfig fonts-liberation2 fonts-dejavu-core
+  clang-format
 )
 
 kv_as_root() {

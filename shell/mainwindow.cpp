@@ -1,20 +1,20 @@
 #include "shell/mainwindow.h"
 
-#include "entry/controls/centre.h"
-#include "shell/guard.h"
 #include "shell/session.h"
+#include "ui/centre.h"
+#include "ui/fonts.h"
+#include "ui/guard.h"
+#include "ui/help.h"
 #include "shell/smalldialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTimer>
-#include <QUrl>
 
 namespace kv::shell {
 
@@ -44,10 +44,7 @@ protected:
         if (m_kind == Kind::Logo) {
             p.fillRect(rect(), blue);
             p.setPen(gold);
-            QFont f(QStringLiteral("Arial"));
-            f.setPixelSize(16);
-            f.setBold(true);
-            p.setFont(f);
+            p.setFont(ui::arial(16, true));
             p.drawText(rect(), Qt::AlignCenter, QStringLiteral("VOLBY 2024"));
             return;
         }
@@ -131,7 +128,7 @@ void TKV_menu::buildMenu() {
     connect(VyberTiskarny_MI, &QAction::triggered, this, [this] { run([this] { m_session.commandVyberTiskarny(this); }); });
     connect(ZkusebniTisk_MI, &QAction::triggered, this, [this] { run([this] { m_session.commandZkusebniTisk(this); }); });
     connect(Konec_MI, &QAction::triggered, this, &QWidget::close);
-    connect(NapovedaH_MI, &QAction::triggered, this, [this] { openHelp(); });
+    connect(NapovedaH_MI, &QAction::triggered, this, [this] { ui::openHelp(m_session.dirs().programDir); });
     connect(OProgramu_MI, &QAction::triggered, this, [this] {
         TZ_OProgramu_F about(this);
         about.exec();
@@ -167,7 +164,7 @@ void TKV_menu::buildClientArea() {
     m_statusOkrsek->setGeometry(320, 2, 121, kStatusHeight - 4);
 }
 
-void TKV_menu::run(const std::function<void()>& body) { runGuarded(m_session.messages(), body); }
+void TKV_menu::run(const std::function<void()>& body) { ui::runGuarded(m_session.messages(), body); }
 
 void TKV_menu::prepareSession() {
     if (m_prepared)
@@ -189,7 +186,7 @@ QString TKV_menu::statusOkrsekText() const {
 
 void TKV_menu::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    centreOnScreen(this);
+    ui::centreOnScreen(this);
     prepareSession();
 }
 
@@ -202,20 +199,10 @@ void TKV_menu::closeEvent(QCloseEvent* event) {
 
 void TKV_menu::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
-        openHelp(QString::number(kHelpContextMain));
+        ui::openHelp(m_session.dirs().programDir, kHelpContextMain);
         return;
     }
     QMainWindow::keyPressEvent(event);
-}
-
-void TKV_menu::openHelp(const QString& fragment) {
-    const QString path = m_session.dirs().programDir + QStringLiteral("Tallydesk.html");
-    if (!QFileInfo::exists(path))
-        return; // no help file: nothing happens
-    QUrl url = QUrl::fromLocalFile(path);
-    if (!fragment.isEmpty())
-        url.setFragment(fragment);
-    QDesktopServices::openUrl(url);
 }
 
 } // namespace kv::shell

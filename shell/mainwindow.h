@@ -61,7 +61,6 @@ private:
     void buildClientArea();
     // Runs a command body through the error guard.
     void run(const std::function<void()>& body);
-    void openHelp(const QString& fragment = {});
 
     TallySession& m_session;
     QLabel* m_statusObec = nullptr;

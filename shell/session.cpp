@@ -107,7 +107,8 @@ void TallySession::commandZrusitData() {
         m_messages.information(kCaptionRuseni, kNejsouPorizena);
         return;
     }
-    if (!m_messages.question(kCaptionRuseni, QStringLiteral("Opravdu chcete zrušit pořízená data?")))
+    if (!m_messages.question(kCaptionRuseni, QStringLiteral("Opravdu chcete zrušit pořízená data?"),
+                             platform::DefaultButton::No))
         return;
     if (QFile::remove(target))
         m_messages.information(kCaptionRuseni, QStringLiteral("Data jsou zrušena."));

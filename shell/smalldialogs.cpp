@@ -1,6 +1,7 @@
 #include "shell/smalldialogs.h"
 
-#include "entry/controls/centre.h"
+#include "ui/centre.h"
+#include "ui/fonts.h"
 #include "entry/controls/sedit.h"
 #include "platform/clock.h"
 
@@ -18,12 +19,7 @@ namespace {
 constexpr Qt::WindowFlags kNoSystemButtons =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
-QFont arial(int pixelSize, bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
+using ui::arial;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& place,
               const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -94,7 +90,7 @@ void TZ_Info_F::refresh() {
 
 void TZ_Info_F::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    centreOnScreen(this);
+    ui::centreOnScreen(this);
     refresh();
     m_timer->start();
 }
@@ -143,7 +139,7 @@ void TZ_PocetKopii_F::confirm() {
 
 void TZ_PocetKopii_F::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    centreOnScreen(this);
+    ui::centreOnScreen(this);
     m_edit->setText(QStringLiteral("2"));
     m_pocetKopii = 2;
     m_edit->setFocus(Qt::OtherFocusReason);
@@ -190,7 +186,7 @@ TZ_OProgramu_F::TZ_OProgramu_F(QWidget* parent) : QDialog(parent, kNoSystemButto
 
 void TZ_OProgramu_F::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    centreOnScreen(this);
+    ui::centreOnScreen(this);
 }
 
 } // namespace kv::shell

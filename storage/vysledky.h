@@ -124,7 +124,7 @@ struct PrecinctContext {
     // Where the container's temporary files go; empty: the data directory.
     // A reader that must write nothing beside the data (kvtool) passes a
     // private folder.
-    QString workDir;
+    QString workDir = {};
 
     QString tempDir() const { return workDir.isEmpty() ? dataDir : workDir; }
 };

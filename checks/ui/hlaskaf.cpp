@@ -1,6 +1,7 @@
 #include "hlaskaf.h"
 
-#include "entry/controls/centre.h"
+#include "ui/centre.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,12 +17,7 @@ const QColor kErrorColour(255, 0, 0);
 constexpr int kFrameWidth = 5;
 constexpr int kWarningCode = 96; // its parameter is a count, shown without parentheses
 
-QFont messageFont() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    return font;
-}
+QFont messageFont() { return ui::arial(16, true); }
 
 QLabel* makeLabel(const char* name, const QRect& place, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -104,7 +100,7 @@ void THlaskaF::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     m_opravitBtn->setFocus(Qt::OtherFocusReason);
     m_opravit = true;
-    centreOnScreen(this);
+    ui::centreOnScreen(this);
     if (m_beep)
         m_beep();
 }

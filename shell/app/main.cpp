@@ -5,51 +5,23 @@
 #include "entry/rvstupniform.h"
 #include "platform/clock.h"
 #include "platform/singleinstance.h"
-#include "shell/guard.h"
 #include "shell/mainwindow.h"
-#include "shell/messageboxes.h"
 #include "shell/session.h"
 #include "shell/startup.h"
-#include "storage/kverror.h"
+#include "ui/application.h"
+#include "ui/guard.h"
+#include "ui/messageboxes.h"
+#include "ui/translation.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 
-namespace {
-
-// The last line of defence: an error that escaped a command's guard is shown
-// and the program keeps running; it never crosses the event loop.
-class TallyApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    kv::platform::Messages* messages = nullptr;
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const kv::KvError& e) {
-            report(e.text());
-        } catch (const std::exception& e) {
-            report(QString::fromLocal8Bit(e.what()));
-        }
-        return false;
-    }
-
-private:
-    void report(const QString& text) {
-        if (messages)
-            messages->warning(QStringLiteral("Chyba"), text);
-    }
-};
-
-} // namespace
-
 int main(int argc, char* argv[]) {
-    TallyApplication app(argc, argv);
+    kv::ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallydesk"));
-    kv::shell::QtMessages messages(QString::fromUtf8(kv::shell::kAppTitle));
-    app.messages = &messages;
+    kv::ui::installCzechQtTexts(app);
+    kv::ui::QtMessages messages(QString::fromUtf8(kv::shell::kAppTitle));
+    app.setMessages(&messages);
 
     kv::platform::SingleInstance instance(QString::fromUtf8(kv::shell::kAppTitle));
     if (!instance.acquire()) {
@@ -91,7 +63,7 @@ int main(int argc, char* argv[]) {
             [&session, &window] { session.commandExportTisk(&window, kv::Vybrano::ExportZFormulare); },
         .guard =
             [&messages](const std::function<void()>& body) {
-                return kv::shell::runGuarded(messages, body);
+                return kv::ui::runGuarded(messages, body);
             },
         .textChyby =
             [&session](int code) {

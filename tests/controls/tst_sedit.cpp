@@ -1,6 +1,6 @@
-#include "entry/controls/centre.h"
+#include "ui/centre.h"
 #include "entry/controls/sedit.h"
-#include "testutil_input.h"
+#include "support/typing.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -196,7 +196,7 @@ private slots:
     void centredPosition() {
         QFETCH(QRect, screen);
         QFETCH(QSize, window);
-        QTEST(kv::centredPosition(screen, window), "expected");
+        QTEST(kv::ui::centredPosition(screen, window), "expected");
     }
 };
 

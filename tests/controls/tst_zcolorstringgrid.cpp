@@ -1,6 +1,6 @@
 #include "entry/controls/sedit.h"
 #include "entry/controls/zcolorstringgrid.h"
-#include "testutil_input.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -4,7 +4,7 @@
 #include "checks/ui/hlaskaf.h"
 #include "codelists/lookups.h"
 #include "codelists/station.h"
-#include "controls/testutil_input.h"
+#include "support/typing.h"
 #include "installer/precinctsetup.h"
 #include "storage/kverror.h"
 

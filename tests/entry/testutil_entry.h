@@ -8,7 +8,7 @@
 #include "checks/kvchyby.h"
 #include "entry/entryhost.h"
 #include "entry/rvstupniform.h"
-#include "shell/testutil_messages.h"
+#include "support/fakemessages.h"
 
 #include <QList>
 #include <QObject>

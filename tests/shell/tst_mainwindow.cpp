@@ -7,7 +7,8 @@
 #include "shell/mainwindow.h"
 #include "shell/session.h"
 #include "storage/fileio.h"
-#include "testutil_messages.h"
+#include "support/fakeclock.h"
+#include "support/fakemessages.h"
 #include "testutil_precinct.h"
 
 #include <QAction>
@@ -27,10 +28,7 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-class ZeroRandom : public platform::RandomSource {
-public:
-    qint32 below(qint32) override { return 0; }
-};
+using ZeroRandom = test::FakeRandom;
 
 struct Harness {
     DemoPrecinct precinct;

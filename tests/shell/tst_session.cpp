@@ -3,7 +3,8 @@
 
 #include "shell/session.h"
 #include "storage/fileio.h"
-#include "testutil_messages.h"
+#include "support/fakeclock.h"
+#include "support/fakemessages.h"
 #include "testutil_precinct.h"
 
 #include <QTest>
@@ -14,14 +15,11 @@ using kv::test::FakeMessages;
 
 namespace {
 
-class FixedClock : public platform::Clock {
+// The moment and the draw every session of these tests sees.
+class FixedClock : public test::FakeClock {};
+class FixedRandom : public test::FakeRandom {
 public:
-    QDateTime now() const override { return QDateTime(QDate(2024, 6, 8), QTime(22, 30, 0)); }
-};
-
-class FixedRandom : public platform::RandomSource {
-public:
-    qint32 below(qint32) override { return 777; }
+    FixedRandom() : FakeRandom(777) {}
 };
 
 enum class State { Nothing, Saved, SavedFaulty, Confirmed, Exported };
@@ -155,6 +153,9 @@ private slots:
         QVERIFY(precinct.hasFile("HLASO.RCD"));
         if (state != State::Nothing)
             QCOMPARE(precinct.stav(), QStringLiteral("N"));
+        // A stray Enter must not delete the results.
+        if (!answers.isEmpty())
+            QCOMPARE(messages.calls.at(0).defaultButton, platform::DefaultButton::No);
     }
 
     void entryCommandAsksAfterExport_data() {

@@ -2,6 +2,8 @@
 #include "platform/clock.h"
 #include "shell/smalldialogs.h"
 
+#include "support/fakeclock.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -13,11 +15,7 @@ using namespace kv::shell;
 
 namespace {
 
-class FakeClock : public platform::Clock {
-public:
-    QDateTime time;
-    QDateTime now() const override { return time; }
-};
+using test::FakeClock;
 
 QDateTime at(int day, int hour, int minute, int second) {
     return QDateTime(QDate(2024, 6, day), QTime(hour, minute, second));

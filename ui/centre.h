@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace kv {
+namespace kv::ui {
 
 // Top-left corner that centres a window of the given outer size on the screen:
 // top = round(screen height / 2 - height / 2), left likewise; halves round to even.
@@ -16,4 +16,4 @@ QPoint centredPosition(const QRect& screen, const QSize& window);
 // Moves the window (its outer frame) to the centre of its screen.
 void centreOnScreen(QWidget* window);
 
-} // namespace kv
+} // namespace kv::ui

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace kv::shell {
+namespace kv::ui {
 
 inline constexpr char kErrorCaption[] = "Chyba";
 
@@ -16,4 +16,4 @@ inline constexpr char kErrorCaption[] = "Chyba";
 // "Chyba". False when the body ended with an exception.
 bool runGuarded(platform::Messages& messages, const std::function<void()>& body);
 
-} // namespace kv::shell
+} // namespace kv::ui

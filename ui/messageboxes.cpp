@@ -1,10 +1,10 @@
-#include "shell/messageboxes.h"
+#include "ui/messageboxes.h"
 
-#include "entry/controls/centre.h"
+#include "ui/centre.h"
 
 #include <QMessageBox>
 
-namespace kv::shell {
+namespace kv::ui {
 
 namespace {
 
@@ -64,4 +64,4 @@ void QtMessages::plain(const QString& text) {
     showBox(QMessageBox::NoIcon, m_applicationTitle, text, QMessageBox::Ok, m_parent);
 }
 
-} // namespace kv::shell
+} // namespace kv::ui

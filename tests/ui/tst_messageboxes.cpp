@@ -1,7 +1,9 @@
-#include "entry/controls/centre.h"
-#include "shell/messageboxes.h"
+#include "ui/centre.h"
+#include "ui/messageboxes.h"
+#include "ui/translation.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -9,6 +11,7 @@
 #include <QtTest>
 
 using namespace kv;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -30,7 +33,7 @@ void inspectBox(Seen& seen, QMessageBox::StandardButton answer) {
         seen.text = box->text();
         seen.buttons = box->standardButtons();
         const QRect screen = box->screen()->geometry();
-        seen.centred = box->pos() == centredPosition(screen, box->frameGeometry().size());
+        seen.centred = box->pos() == ui::centredPosition(screen, box->frameGeometry().size());
         box->button(answer)->click();
     });
 }
@@ -63,7 +66,7 @@ private slots:
     void kinds() {
         QFETCH(QString, kind);
         QFETCH(int, answer);
-        shell::QtMessages messages(QStringLiteral("KV - okrskový program"));
+        ui::QtMessages messages(QStringLiteral("KV - okrskový program"));
         const QString text = QStringLiteral("První řádek\rDruhý řádek\r\nTřetí");
         Seen seen;
         inspectBox(seen, static_cast<QMessageBox::StandardButton>(answer));
@@ -82,6 +85,35 @@ private slots:
         QTEST(seen.caption, "caption");
         QCOMPARE(seen.text, QStringLiteral("První řádek\nDruhý řádek\nTřetí"));
         QVERIFY(seen.centred);
+    }
+
+    // Qt's own texts come from its Czech translation whatever the locale,
+    // and a question that destroys data can make No the button Enter presses.
+    void czechButtonsAndDefault_data() {
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<QString>("defaultText");
+        QTest::newRow("default yes") << int(platform::DefaultButton::Yes) << u"&Ano"_s;
+        QTest::newRow("default no") << int(platform::DefaultButton::No) << u"&Ne"_s;
+    }
+    void czechButtonsAndDefault() {
+        QFETCH(int, defaultButton);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(ui::installCzechQtTexts(*QCoreApplication::instance()));
+        ui::QtMessages messages(u"KV - okrskový program"_s);
+        QString yes, no, pressedByEnter;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            yes = box->button(QMessageBox::Yes)->text();
+            no = box->button(QMessageBox::No)->text();
+            pressedByEnter = box->defaultButton()->text();
+            box->button(QMessageBox::No)->click();
+        });
+        messages.question(u"Dotaz"_s, u"Opravdu?"_s,
+                          static_cast<platform::DefaultButton>(defaultButton));
+        QCOMPARE(yes, u"&Ano"_s);
+        QCOMPARE(no, u"&Ne"_s);
+        QTEST(pressedByEnter, "defaultText");
     }
 };
 

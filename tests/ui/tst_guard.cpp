@@ -1,6 +1,6 @@
-#include "shell/guard.h"
+#include "ui/guard.h"
 #include "storage/kverror.h"
-#include "testutil_messages.h"
+#include "support/fakemessages.h"
 
 #include <QtTest>
 #include <stdexcept>
@@ -26,7 +26,7 @@ private slots:
         QFETCH(QString, shown);
         FakeMessages messages;
         bool after = false;
-        const bool completed = shell::runGuarded(messages, [&] {
+        const bool completed = ui::runGuarded(messages, [&] {
             if (thrown == QLatin1String("kv"))
                 throw KvError(QStringLiteral("Chyba při čtení souboru"),
                               QStringLiteral("/data/HLASO.RCD"));

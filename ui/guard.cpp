@@ -1,11 +1,11 @@
-#include "shell/guard.h"
+#include "ui/guard.h"
 
 #include "storage/kverror.h"
 
 #include <exception>
 #include <new>
 
-namespace kv::shell {
+namespace kv::ui {
 
 namespace {
 
@@ -35,4 +35,4 @@ bool runGuarded(platform::Messages& messages, const std::function<void()>& body)
     return false;
 }
 
-} // namespace kv::shell
+} // namespace kv::ui

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace kv::shell {
+namespace kv::ui {
 
 class QtMessages : public platform::Messages {
 public:
@@ -28,4 +28,4 @@ private:
     QWidget* m_parent;
 };
 
-} // namespace kv::shell
+} // namespace kv::ui

@@ -1,17 +1,17 @@
-#include "centre.h"
+#include "ui/centre.h"
+
+#include "storage/rounding.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <cmath>
 
-namespace kv {
+namespace kv::ui {
 
 QPoint centredPosition(const QRect& screen, const QSize& window) {
-    // std::lrint rounds halves to even, the program's rounding everywhere.
-    const long top = std::lrint(screen.height() / 2.0 - window.height() / 2.0);
-    const long left = std::lrint(screen.width() / 2.0 - window.width() / 2.0);
-    return screen.topLeft() + QPoint(static_cast<int>(left), static_cast<int>(top));
+    const int top = zaokrouhliNaSudeInt(screen.height() / 2.0 - window.height() / 2.0);
+    const int left = zaokrouhliNaSudeInt(screen.width() / 2.0 - window.width() / 2.0);
+    return screen.topLeft() + QPoint(left, top);
 }
 
 void centreOnScreen(QWidget* window) {
@@ -27,4 +27,4 @@ void centreOnScreen(QWidget* window) {
     window->move(centredPosition(screen->geometry(), window->frameGeometry().size()));
 }
 
-} // namespace kv
+} // namespace kv::ui

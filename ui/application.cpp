@@ -1,0 +1,38 @@
+#include "ui/application.h"
+
+#include "storage/kverror.h"
+#include "ui/guard.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+namespace kv::ui {
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const KvError& e) {
+        reportLater(e.text());
+    } catch (const std::exception& e) {
+        reportLater(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        reportLater(QStringLiteral("Neznámá chyba"));
+    }
+    return false;
+}
+
+void GuardedApplication::reportLater(const QString& text) {
+    platform::Messages* messages = m_messages;
+    if (!messages)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [messages, text] {
+            runGuarded(*messages, [&] { messages->warning(QString::fromUtf8(kErrorCaption), text); });
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace kv::ui

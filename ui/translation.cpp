@@ -1,0 +1,21 @@
+#include "ui/translation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace kv::ui {
+
+bool installCzechQtTexts(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
+    if (!translator->load(czech, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+} // namespace kv::ui

@@ -14,10 +14,11 @@ inline constexpr char kDemoMunicipality[] = "999999";
 inline constexpr qint32 kDemoPrecinct = 999;
 
 struct PrecinctSetup {
-    QString obec;              // municipality number as text
-    qint32 okrsek = 0;         // precinct number
-    QString kodWindows = "99"; // operating-system code (no Windows version matches here)
-    QString fontSuffix;        // " CE" or empty, from the installer's font test
+    QString obec;      // municipality number as text
+    qint32 okrsek = 0; // precinct number
+    // operating-system code (no Windows version matches here)
+    QString kodWindows = QStringLiteral("99");
+    QString fontSuffix; // " CE" or empty, from the installer's font test
 };
 
 // District suffix of the data folder from an earlier installation's

@@ -12,100 +12,65 @@
 #include "codelists/station.h"
 #include "storage/hlasovani.h"
 #include "storage/komise.h"
-#include "storage/precinctrecords.h"
 #include "storage/kverror.h"
+#include "storage/precinctrecords.h"
 #include "storage/vysledky.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace kvtool {
 namespace {
 
-struct CheckArgs {
-    QString dataDir;
-    QString programDir;
-    bool json = false;
-};
-
 QString withSlash(const QString& dir) {
     const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
-    return clean.endsWith(QLatin1Char('/')) ? clean : clean + QLatin1Char('/');
-}
-
-CheckArgs parseCheckArgs(QStringList args) {
-    CheckArgs parsed;
-    QStringList positional;
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
-        if (a == "--json") {
-            parsed.json = true;
-        } else if (a == "--program-dir") {
-            if (args.isEmpty())
-                throw UsageError("--program-dir needs a value");
-            parsed.programDir = args.takeFirst();
-        } else if (a.startsWith("--program-dir=")) {
-            parsed.programDir = a.mid(int(qstrlen("--program-dir=")));
-        } else if (a.startsWith("--")) {
-            throw UsageError("unknown option " + a);
-        } else {
-            positional << a;
-        }
-    }
-    if (positional.size() != 1)
-        throw UsageError("expected one precinct data folder");
-    if (!QFileInfo(positional.first()).isDir())
-        throw kv::KvError(QStringLiteral("Složka dat okrsku neexistuje"), positional.first());
-    parsed.dataDir = withSlash(positional.first());
-    // The data folder is <program folder>/Data/<precinct>/.
-    parsed.programDir = parsed.programDir.isEmpty() ? withSlash(parsed.dataDir + "../..")
-                                                    : withSlash(parsed.programDir);
-    return parsed;
+    return clean.endsWith(u'/') ? clean : clean + u'/';
 }
 
 QString yesNo(bool value) {
-    return value ? QStringLiteral("ano") : QStringLiteral("ne");
+    return value ? u"ano"_s : u"ne"_s;
 }
 
 // The protocol as the checks protocol reads: errors of the record as a whole
 // first, then one group per party.
 QString protocolText(const kv::TChybProt& prot, const kv::TStaniceInfo& station,
                      const kv::TVysledky& v) {
-    const QString rule(80, QLatin1Char('-'));
-    QString text = QStringLiteral("PROTOKOL O KONTROLÁCH ZA OKRSEK\n");
-    text += QStringLiteral("Identifikace okrsku: obec %1, okrsek %2, KČ1 %3, %4\n")
-                .arg(v.T2.Obec)
+    const QString rule(80, u'-');
+    QString text = u"PROTOKOL O KONTROLÁCH ZA OKRSEK\n"_s;
+    text += u"Identifikace okrsku: obec %1, okrsek %2, KČ1 %3, %4\n"_s.arg(v.T2.Obec)
                 .arg(v.T2.Okrsek)
                 .arg(v.T2.KC1)
                 .arg(station.Nazev.text().trimmed());
-    text += rule + QLatin1Char('\n');
+    text += rule + u'\n';
     if (prot.isEmpty())
-        text += QStringLiteral("Nebyly zjištěny žádné chyby\n");
+        text += u"Nebyly zjištěny žádné chyby\n"_s;
     int lastParty = 0;
     QString prefix;
     for (int i = 0; i < prot.pocet(); ++i) {
         const kv::TChyba& e = prot.VratChybu(i);
         if (e.EStrana != lastParty) {
-            text += QStringLiteral("\nStrana: %1\n").arg(e.EStrana);
-            prefix = QStringLiteral("  ");
+            text += u"\nStrana: %1\n"_s.arg(e.EStrana);
+            prefix = u"  "_s;
             lastParty = e.EStrana;
         }
-        text += prefix + QString::number(e.Chyba) + QStringLiteral(" - ") +
-                prot.VratHlaskuParam(i).trimmed() + QLatin1Char('\n');
+        text += prefix + QString::number(e.Chyba) + u" - "_s + prot.VratHlaskuParam(i).trimmed() +
+                u'\n';
     }
-    return text + rule + QLatin1Char('\n');
+    return text + rule + u'\n';
 }
 
 QString outcomeText(const kv::TKontroly& run, const kv::TVysledky& v) {
-    QString text = QStringLiteral("Kódy chyb: %1\n").arg(v.TS.KodyChyb.text());
-    text += QStringLiteral("Blokující chyby: %1\n").arg(yesNo(run.JeBlokujiciChyba()));
-    text += QStringLiteral("Propustitelné chyby: %1\n").arg(yesNo(run.JePropustitelnaChyba()));
-    text += QStringLiteral("Upozornění: %1\n").arg(yesNo(run.JeUpozorneni()));
+    QString text = u"Kódy chyb: %1\n"_s.arg(v.TS.KodyChyb.text());
+    text += u"Blokující chyby: %1\n"_s.arg(yesNo(run.JeBlokujiciChyba()));
+    text += u"Propustitelné chyby: %1\n"_s.arg(yesNo(run.JePropustitelnaChyba()));
+    text += u"Upozornění: %1\n"_s.arg(yesNo(run.JeUpozorneni()));
     text += run.JeBlokujiciChyba()
-                ? QStringLiteral("Výsledek: kontroly nebyly úspěšné, export a tisk zápisu nejsou "
-                                 "povoleny\n")
-                : QStringLiteral("Výsledek: kontroly byly úspěšné\n");
+                ? u"Výsledek: kontroly nebyly úspěšné, export a tisk zápisu nejsou "
+                  u"povoleny\n"_s
+                : u"Výsledek: kontroly byly úspěšné\n"_s;
     return text;
 }
 
@@ -114,47 +79,77 @@ QString outcomeJson(const kv::TKontroly& run, const kv::TChybProt& prot, const k
     std::vector<FieldList> entries;
     for (int i = 0; i < prot.pocet(); ++i) {
         const kv::TChyba& e = prot.VratChybu(i);
-        entries.push_back({{"EStrana", qint64(e.EStrana)},
-                           {"Chyba", qint64(e.Chyba)},
-                           {"Param", e.Param},
-                           {"Text", prot.VratHlasku(i)}});
+        entries.push_back({{u"EStrana"_s, qint64(e.EStrana)},
+                           {u"Chyba"_s, qint64(e.Chyba)},
+                           {u"Param"_s, e.Param},
+                           {u"Text"_s, prot.VratHlasku(i)}});
     }
-    return toJson(FieldList{{"KodyChyb", v.TS.KodyChyb.text()},
-                            {"JeBlokujiciChyba", run.JeBlokujiciChyba()},
-                            {"JePropustitelnaChyba", run.JePropustitelnaChyba()},
-                            {"JeUpozorneni", run.JeUpozorneni()},
-                            {"protokol", entries}});
+    return toJson(FieldList{{u"KodyChyb"_s, v.TS.KodyChyb.text()},
+                            {u"JeBlokujiciChyba"_s, run.JeBlokujiciChyba()},
+                            {u"JePropustitelnaChyba"_s, run.JePropustitelnaChyba()},
+                            {u"JeUpozorneni"_s, run.JeUpozorneni()},
+                            {u"protokol"_s, entries}});
 }
+
+class CheckCommand final : public Command {
+    const QCommandLineOption jsonOption{u"json"_s, u"Print the outcome as JSON"_s};
+    const QCommandLineOption programDirOption{
+        u"program-dir"_s,
+        u"The program folder with the code lists; by default two levels "
+        u"above DATADIR"_s,
+        u"DIR"_s};
+
+public:
+    Table table() const override {
+        return {u"check"_s,
+                u"Run the checks on a precinct's stored data"_s,
+                {{.option = jsonOption}, {.option = programDirOption}},
+                {{u"DATADIR"_s,
+                  u"The precinct's data folder, Data/<precinct>/ in the program folder"_s}}};
+    }
+
+protected:
+    int run(const QCommandLineParser& args) const override {
+        const QString given = positional(args, u"expected one precinct data folder"_s).constFirst();
+        if (!QFileInfo(given).isDir())
+            throw kv::KvError(u"Složka dat okrsku neexistuje"_s, given);
+        const QString dataDir = withSlash(given);
+        // The data folder is <program folder>/Data/<precinct>/.
+        const QString programDir = args.value(programDirOption).isEmpty()
+                                       ? withSlash(dataDir + u"../.."_s)
+                                       : withSlash(args.value(programDirOption));
+
+        const kv::TStaniceInfo station = kv::ReadStation(dataDir);
+        // The container's work files go to a private folder: nothing is written
+        // beside the data.
+        QTemporaryDir work;
+        if (!work.isValid())
+            throw kv::KvError(u"Nelze vytvořit dočasnou složku"_s, work.path());
+        const kv::PrecinctContext ctx{dataDir, station.Obec.text(), station.Okrsek, work.path()};
+        if (!kv::storedResultsKind(ctx))
+            throw kv::KvError(u"Data nejsou pořízena!"_s, ctx.dataDir);
+        kv::TVysledky v;
+        kv::THlasovani h;
+        kv::TKomiseList komise;
+        kv::loadPrecinctRecords(ctx, {v, h, komise});
+
+        const kv::TCisChyb catalogue(programDir);
+        kv::TChybProt prot(catalogue);
+        kv::TKontroly checks(v, h, komise, programDir, prot);
+        checks.ProvedKontroly(kv::Vybrano::Kontroly);
+
+        if (args.isSet(jsonOption))
+            out() << outcomeJson(checks, prot, v) << '\n';
+        else
+            out() << protocolText(prot, station, v) << outcomeText(checks, v);
+        return 0;
+    }
+};
 
 } // namespace
 
-int cmdCheck(const QStringList& args) {
-    const CheckArgs a = parseCheckArgs(args);
-
-    const kv::TStaniceInfo station = kv::ReadStation(a.dataDir);
-    // The container's work files go to a private folder: nothing is written
-    // beside the data.
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw kv::KvError(QStringLiteral("Nelze vytvořit dočasnou složku"), work.path());
-    const kv::PrecinctContext ctx{a.dataDir, station.Obec.text(), station.Okrsek, work.path()};
-    if (!kv::storedResultsKind(ctx))
-        throw kv::KvError(QStringLiteral("Data nejsou pořízena!"), ctx.dataDir);
-    kv::TVysledky v;
-    kv::THlasovani h;
-    kv::TKomiseList komise;
-    kv::loadPrecinctRecords(ctx, {v, h, komise});
-
-    const kv::TCisChyb catalogue(a.programDir);
-    kv::TChybProt prot(catalogue);
-    kv::TKontroly run(v, h, komise, a.programDir, prot);
-    run.ProvedKontroly(kv::Vybrano::Kontroly);
-
-    if (a.json)
-        out() << outcomeJson(run, prot, v) << '\n';
-    else
-        out() << protocolText(prot, station, v) << outcomeText(run, v);
-    return 0;
+std::unique_ptr<Command> makeCheckCommand() {
+    return std::make_unique<CheckCommand>();
 }
 
 } // namespace kvtool

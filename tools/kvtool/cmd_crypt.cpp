@@ -1,116 +1,109 @@
+// kvtool encrypt and decrypt: a file in and out of an encrypted container,
+// with one of the four container keys.
+
 #include "commands.h"
 
-#include "platform/filenames.h"
 #include "storage/container.h"
 #include "storage/fileio.h"
-#include "storage/kverror.h"
 #include "storage/kvconfig.h"
+#include "storage/kverror.h"
 
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace kvtool {
-
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QString existingPathNoCase(const QString& path) {
-    const QFileInfo info(path);
-    const QString found = kv::platform::findFileNoCase(info.path(), info.fileName());
-    if (found.isEmpty())
-        throw kv::KvError(QStringLiteral("Soubor neexistuje"), path);
-    return found;
-}
-
-FileArgs parseFileArgs(const QStringList& args, const QString& what) {
-    FileArgs parsed;
-    QStringList files;
-    for (const QString& a : args) {
-        if (a == "--json")
-            parsed.json = true;
-        else if (a.startsWith("--"))
-            throw UsageError("unknown option " + a);
-        else
-            files << a;
-    }
-    if (files.size() != 1)
-        throw UsageError("expected one " + what);
-    parsed.file = files.first();
-    return parsed;
-}
 
 namespace {
 
-struct CryptArgs {
-    QString key;
-    QString input;
-    QString output;
-};
-
-CryptArgs parseCryptArgs(QStringList args) {
-    static const std::map<QString, QString (*)()> keys = {
-        {"results", kv::config::resultsKey},
-        {"list", kv::config::listKey},
-        {"precinct-codes", kv::config::precinctListsKey},
-        {"point-codes", kv::config::pointListsKey},
+// What encrypt and decrypt share: the key option, chosen by kind.
+class CryptCommand : public Command {
+protected:
+    struct Files {
+        QString key;
+        QString input;
+        QString output;
     };
-    CryptArgs parsed;
-    QString kind;
-    QStringList positional;
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
-        if (a == "--key") {
-            if (args.isEmpty())
-                throw UsageError("--key needs a value");
-            kind = args.takeFirst();
-        } else if (a.startsWith("--key=")) {
-            kind = a.mid(6);
-        } else if (a.startsWith("--")) {
-            throw UsageError("unknown option " + a);
-        } else {
-            positional << a;
-        }
+
+    const QCommandLineOption keyOption{
+        u"key"_s, u"The container key: results, list, precinct-codes or point-codes"_s, u"KIND"_s};
+
+    Files files(const QCommandLineParser& args) const {
+        static const std::map<QString, QString (*)()> keys = {
+            {u"results"_s, kv::config::resultsKey},
+            {u"list"_s, kv::config::listKey},
+            {u"precinct-codes"_s, kv::config::precinctListsKey},
+            {u"point-codes"_s, kv::config::pointListsKey},
+        };
+        const QString kind = args.value(keyOption);
+        if (kind.isEmpty())
+            throw UsageError(u"--key KIND is required"_s);
+        const auto it = keys.find(kind);
+        if (it == keys.end())
+            throw UsageError(u"unknown key kind '"_s + kind +
+                             u"' (results, list, precinct-codes, point-codes)"_s);
+        const QStringList names = positional(args, u"expected two file names"_s);
+        return {it->second(), names.at(0), names.at(1)};
     }
-    if (kind.isEmpty())
-        throw UsageError("--key KIND is required");
-    const auto it = keys.find(kind);
-    if (it == keys.end())
-        throw UsageError("unknown key kind '" + kind + "' (results, list, precinct-codes, point-codes)");
-    if (positional.size() != 2)
-        throw UsageError("expected two file names");
-    parsed.key = it->second();
-    parsed.input = positional.at(0);
-    parsed.output = positional.at(1);
-    return parsed;
-}
+};
 
 // The container pipeline passes through "data.temp" and "data.comp" in its
 // work folder; a private folder keeps them clear of the user's own files.
 QString privateWorkDir(QTemporaryDir& dir) {
     if (!dir.isValid())
-        throw kv::KvError(QStringLiteral("Nelze vytvořit dočasnou složku"), dir.path());
+        throw kv::KvError(u"Nelze vytvořit dočasnou složku"_s, dir.path());
     return dir.path();
 }
 
+class EncryptCommand final : public CryptCommand {
+public:
+    Table table() const override {
+        return {u"encrypt"_s,
+                u"Store a file as an encrypted container"_s,
+                {{.option = keyOption, .required = true}},
+                {{u"PAYLOAD"_s, u"The file to store"_s},
+                 {u"CONTAINER"_s, u"The container to write"_s}}};
+    }
+
+protected:
+    int run(const QCommandLineParser& args) const override {
+        const Files f = files(args);
+        const QByteArray payload = kv::readWholeFile(f.input);
+        QTemporaryDir work;
+        kv::storePayload(f.output, payload, f.key, privateWorkDir(work));
+        return 0;
+    }
+};
+
+class DecryptCommand final : public CryptCommand {
+public:
+    Table table() const override {
+        return {u"decrypt"_s,
+                u"Read the payload of a container"_s,
+                {{.option = keyOption, .required = true}},
+                {{u"CONTAINER"_s, u"The container to read"_s},
+                 {u"PAYLOAD"_s, u"The file to write the payload to"_s}}};
+    }
+
+protected:
+    int run(const QCommandLineParser& args) const override {
+        const Files f = files(args);
+        QTemporaryDir work;
+        const QByteArray payload = kv::readPayload(f.input, f.key, privateWorkDir(work));
+        kv::writeFileAtomic(f.output, payload);
+        return 0;
+    }
+};
+
 } // namespace
 
-int cmdEncrypt(const QStringList& args) {
-    const CryptArgs a = parseCryptArgs(args);
-    const QByteArray payload = kv::readWholeFile(a.input);
-    QTemporaryDir work;
-    kv::storePayload(a.output, payload, a.key, privateWorkDir(work));
-    return 0;
+std::unique_ptr<Command> makeEncryptCommand() {
+    return std::make_unique<EncryptCommand>();
 }
 
-int cmdDecrypt(const QStringList& args) {
-    const CryptArgs a = parseCryptArgs(args);
-    QTemporaryDir work;
-    const QByteArray payload = kv::readPayload(a.input, a.key, privateWorkDir(work));
-    kv::writeFileAtomic(a.output, payload);
-    return 0;
+std::unique_ptr<Command> makeDecryptCommand() {
+    return std::make_unique<DecryptCommand>();
 }
 
 } // namespace kvtool

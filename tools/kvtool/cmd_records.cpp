@@ -1,3 +1,6 @@
+// kvtool records: the records of one record file, the reader chosen by the
+// file's name, shown readably or as JSON.
+
 #include "commands.h"
 #include "recordfields.h"
 
@@ -9,14 +12,15 @@
 #include <functional>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace kvtool {
 
 namespace {
 
 using Reader = std::function<std::vector<FieldList>(const QString& path)>;
 
-template <typename T>
-std::vector<FieldList> codeListRecords(const QString& path) {
+template <typename T> std::vector<FieldList> codeListRecords(const QString& path) {
     std::vector<FieldList> out;
     for (const T& r : kv::readRecordsAt<T>(path))
         out.push_back(fieldsOf(r));
@@ -34,29 +38,29 @@ std::vector<FieldList> fixedRecords(const QString& path, qsizetype size,
 // Record files by their upper-case name.
 const std::map<QString, Reader>& readers() {
     static const std::map<QString, Reader> table = {
-        {"STANICE.RCD", codeListRecords<kv::TStaniceInfo>},
-        {"OKRSKY.RCD", codeListRecords<kv::TObecInfo>},
-        {"STRANY.RCD", codeListRecords<kv::TStranaInfo>},
-        {"KANDIDAT.RCD", codeListRecords<kv::TKandidatInfo>},
-        {"KVRVOK.RCD", codeListRecords<kv::TVolSeznamInfo>},
-        {"KVRZVO.RCD", codeListRecords<kv::TZvlOkrsekInfo>},
-        {"PSRZVO.RCD", codeListRecords<kv::TZvlOkrsekInfo>},
-        {"CISAKCE.RCD", codeListRecords<kv::TAkceInfo>},
-        {"CISCHYB.RCD", codeListRecords<kv::TChybaInfo>},
-        {"HLASO.RCD",
+        {u"STANICE.RCD"_s, codeListRecords<kv::TStaniceInfo>},
+        {u"OKRSKY.RCD"_s, codeListRecords<kv::TObecInfo>},
+        {u"STRANY.RCD"_s, codeListRecords<kv::TStranaInfo>},
+        {u"KANDIDAT.RCD"_s, codeListRecords<kv::TKandidatInfo>},
+        {u"KVRVOK.RCD"_s, codeListRecords<kv::TVolSeznamInfo>},
+        {u"KVRZVO.RCD"_s, codeListRecords<kv::TZvlOkrsekInfo>},
+        {u"PSRZVO.RCD"_s, codeListRecords<kv::TZvlOkrsekInfo>},
+        {u"CISAKCE.RCD"_s, codeListRecords<kv::TAkceInfo>},
+        {u"CISCHYB.RCD"_s, codeListRecords<kv::TChybaInfo>},
+        {u"HLASO.RCD"_s,
          [](const QString& p) {
              return fixedRecords(p, kv::kHlasovaniRecordSize, [&p](const QByteArray& b) {
                  return fieldsOf(kv::hlasovaniFromRecord(b, p));
              });
          }},
-        {"KOMISE.RCD",
+        {u"KOMISE.RCD"_s,
          [](const QString& p) {
              return fixedRecords(p, kv::kKomiseRecordSize, [&p](const QByteArray& b) {
                  kv::RecordReader r(b, p);
                  return fieldsOf(kv::TKomise{r.getString<50>()});
              });
          }},
-        {"MONITOR.RCD",
+        {u"MONITOR.RCD"_s,
          [](const QString& p) {
              return fixedRecords(p, kv::kUdalostRecordSize, [&p](const QByteArray& b) {
                  return fieldsOf(kv::udalostFromRecord(b, p));
@@ -66,32 +70,51 @@ const std::map<QString, Reader>& readers() {
     return table;
 }
 
-} // namespace
+class RecordsCommand final : public Command {
+    const QCommandLineOption jsonOption{
+        u"json"_s, u"Print the records as a JSON array, fields in record order"_s};
 
-int cmdRecords(const QStringList& args) {
-    const FileArgs parsed = parseFileArgs(args, "record file");
-    const bool json = parsed.json;
-    const QString name = QFileInfo(parsed.file).fileName().toUpper();
-    const auto it = readers().find(name);
-    if (it == readers().end()) {
-        QStringList known;
-        for (const auto& [n, reader] : readers())
-            known << n;
-        throw UsageError("not a known record file: " + QFileInfo(parsed.file).fileName() + " (known: " +
-                         known.join(", ") + ")");
+public:
+    Table table() const override {
+        return {u"records"_s,
+                u"Show a record file (STANICE.RCD, HLASO.RCD, ...)"_s,
+                {{.option = jsonOption}},
+                {{u"FILE"_s, u"The record file; its name says how to read it and is matched "
+                             u"without regard to case"_s}}};
     }
 
-    const QString path = existingPathNoCase(parsed.file);
-    const std::vector<FieldList> records = it->second(path);
-    if (json) {
-        out() << toJson(records) << '\n';
+protected:
+    int run(const QCommandLineParser& args) const override {
+        const QString file = positional(args, u"expected one record file"_s).constFirst();
+        const bool json = args.isSet(jsonOption);
+        const QString name = QFileInfo(file).fileName().toUpper();
+        const auto it = readers().find(name);
+        if (it == readers().end()) {
+            QStringList known;
+            for (const auto& [n, reader] : readers())
+                known << n;
+            throw UsageError(u"not a known record file: "_s + QFileInfo(file).fileName() +
+                             u" (known: "_s + known.join(", "_L1) + u')');
+        }
+
+        const QString path = existingPathNoCase(file);
+        const std::vector<FieldList> records = it->second(path);
+        if (json) {
+            out() << toJson(records) << '\n';
+            return 0;
+        }
+        out() << QFileInfo(path).fileName() << ": "_L1 << records.size()
+              << (records.size() == 1 ? " record\n"_L1 : " records\n"_L1);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            out() << '[' << i + 1 << "]\n"_L1 << toText(records[i], 2);
         return 0;
     }
-    out() << QFileInfo(path).fileName() << ": " << records.size()
-          << (records.size() == 1 ? " record\n" : " records\n");
-    for (std::size_t i = 0; i < records.size(); ++i)
-        out() << "[" << i + 1 << "]\n" << toText(records[i], 2);
-    return 0;
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeRecordsCommand() {
+    return std::make_unique<RecordsCommand>();
 }
 
 } // namespace kvtool

@@ -1,3 +1,6 @@
+// kvtool results: one results file, read as the program loads it, shown
+// readably or as JSON.
+
 #include "commands.h"
 #include "recordfields.h"
 
@@ -9,42 +12,62 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace kvtool {
 
 namespace {
 
 QString readableResults(const kv::TVysledky& v) {
-    QString text = QStringLiteral("T2 (oddíl II):\n") + toText(fieldsOf(v.T2), 2);
+    QString text = u"T2 (oddíl II):\n"_s + toText(fieldsOf(v.T2), 2);
     for (int k = 1; k <= kv::kPocetStran; ++k) {
         if (kv::stranaOznacena(v.T2, k))
-            text += QStringLiteral("Strana %1:\n").arg(k) + toText(fieldsOf(v.Strana[k]), 2);
+            text += u"Strana %1:\n"_s.arg(k) + toText(fieldsOf(v.Strana[k]), 2);
     }
-    text += QStringLiteral("TS (souhrnná věta):\n") + toText(fieldsOf(v.TS), 2);
+    text += u"TS (souhrnná věta):\n"_s + toText(fieldsOf(v.TS), 2);
     for (int i = 1; i <= kv::kPocetPoznamek; ++i) {
         if (!v.Poznamka[i].isEmpty())
-            text += QStringLiteral("Poznámka %1: %2\n").arg(i).arg(v.Poznamka[i].text());
+            text += u"Poznámka %1: %2\n"_s.arg(i).arg(v.Poznamka[i].text());
     }
     return text;
 }
 
+class ResultsCommand final : public Command {
+    const QCommandLineOption jsonOption{u"json"_s,
+                                        u"Print the record as JSON, fields in record order"_s};
+
+public:
+    Table table() const override {
+        return {u"results"_s,
+                u"Show a results file (EE, OE, PE or export file)"_s,
+                {{.option = jsonOption}},
+                {{u"FILE"_s, u"The results file; its name is matched without regard to case"_s}}};
+    }
+
+protected:
+    // Reads the file the way the program loads it: remark lines count only
+    // in files whose name starts with "O".
+    int run(const QCommandLineParser& args) const override {
+        const QString file = positional(args, u"expected one results file"_s).constFirst();
+        const bool json = args.isSet(jsonOption);
+        const QString path = existingPathNoCase(file);
+
+        QTemporaryDir work;
+        if (!work.isValid())
+            throw kv::KvError(u"Nelze vytvořit dočasnou složku"_s, work.path());
+        QByteArray line = kv::readPayload(path, kv::config::resultsKey(), work.path());
+        const bool withRemarks = QFileInfo(path).fileName().startsWith(u'O', Qt::CaseInsensitive);
+        const kv::TVysledky v = kv::parseResultsLine(line, withRemarks, path);
+
+        out() << (json ? toJson(fieldsOf(v)) + u'\n' : readableResults(v));
+        return 0;
+    }
+};
+
 } // namespace
 
-// Reads a results file the way the program loads it: remark lines count only
-// in files whose name starts with "O".
-int cmdResults(const QStringList& args) {
-    const FileArgs parsed = parseFileArgs(args, "results file");
-    const bool json = parsed.json;
-    const QString path = existingPathNoCase(parsed.file);
-
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw kv::KvError(QStringLiteral("Nelze vytvořit dočasnou složku"), work.path());
-    QByteArray line = kv::readPayload(path, kv::config::resultsKey(), work.path());
-    const bool withRemarks = QFileInfo(path).fileName().startsWith(QLatin1Char('O'), Qt::CaseInsensitive);
-    const kv::TVysledky v = kv::parseResultsLine(line, withRemarks, path);
-
-    out() << (json ? toJson(fieldsOf(v)) + QLatin1Char('\n') : readableResults(v));
-    return 0;
+std::unique_ptr<Command> makeResultsCommand() {
+    return std::make_unique<ResultsCommand>();
 }
 
 } // namespace kvtool

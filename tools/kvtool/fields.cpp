@@ -5,6 +5,8 @@
 #include <QJsonValue>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace kvtool {
 
 qint64 wholeNumber(double v) {
@@ -30,15 +32,15 @@ QString jsonValue(const Value& value) {
         QStringList parts;
         for (qint64 n : *list)
             parts << QString::number(n);
-        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+        return u'[' + parts.join(u", "_s) + u']';
     }
     if (const auto* flag = std::get_if<bool>(&value))
-        return *flag ? QStringLiteral("true") : QStringLiteral("false");
+        return *flag ? u"true"_s : u"false"_s;
     if (const auto* records = std::get_if<std::vector<FieldList>>(&value)) {
         QStringList parts;
         for (const FieldList& r : *records)
             parts << toJson(r);
-        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+        return u'[' + parts.join(u", "_s) + u']';
     }
     return toJson(std::get<FieldList>(value));
 }
@@ -48,37 +50,37 @@ QString jsonValue(const Value& value) {
 QString toJson(const FieldList& fields) {
     QStringList parts;
     for (const Field& f : fields)
-        parts << jsonString(f.name) + QStringLiteral(": ") + jsonValue(f.value);
-    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+        parts << jsonString(f.name) + u": "_s + jsonValue(f.value);
+    return u'{' + parts.join(u", "_s) + u'}';
 }
 
 QString toJson(const std::vector<FieldList>& records) {
     QStringList parts;
     for (const FieldList& r : records)
         parts << toJson(r);
-    return QStringLiteral("[\n") + parts.join(QStringLiteral(",\n")) + QStringLiteral("\n]");
+    return u"[\n"_s + parts.join(u",\n"_s) + u"\n]"_s;
 }
 
 QString toText(const FieldList& fields, int indent) {
-    const QString pad(indent, QLatin1Char(' '));
+    const QString pad(indent, u' ');
     int width = 0;
     for (const Field& f : fields)
         width = std::max<int>(width, f.name.size());
     QString out;
     for (const Field& f : fields) {
         if (const auto* nested = std::get_if<FieldList>(&f.value)) {
-            out += pad + f.name + QStringLiteral(":\n") + toText(*nested, indent + 2);
+            out += pad + f.name + u":\n"_s + toText(*nested, indent + 2);
             continue;
         }
-        out += pad + f.name.leftJustified(width) + QStringLiteral(" : ");
+        out += pad + f.name.leftJustified(width) + u" : "_s;
         if (const auto* n = std::get_if<qint64>(&f.value))
             out += QString::number(*n);
         else if (const auto* s = std::get_if<QString>(&f.value))
-            out += QLatin1Char('"') + *s + QLatin1Char('"');
+            out += u'"' + *s + u'"';
         else if (const auto* flag = std::get_if<bool>(&f.value))
-            out += *flag ? QStringLiteral("true") : QStringLiteral("false");
+            out += *flag ? u"true"_s : u"false"_s;
         else if (const auto* records = std::get_if<std::vector<FieldList>>(&f.value)) {
-            out += QString::number(records->size()) + QStringLiteral(" records\n");
+            out += QString::number(records->size()) + u" records\n"_s;
             for (const FieldList& r : *records)
                 out += toText(r, indent + 2);
             continue;
@@ -86,9 +88,9 @@ QString toText(const FieldList& fields, int indent) {
             QStringList parts;
             for (qint64 n : std::get<QList<qint64>>(f.value))
                 parts << QString::number(n);
-            out += parts.join(QLatin1Char(' '));
+            out += parts.join(u' ');
         }
-        out += QLatin1Char('\n');
+        out += u'\n';
     }
     return out;
 }

@@ -6,65 +6,120 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
-#include <cstdio>
-#include <functional>
-#include <map>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kvtool {
+
+std::vector<std::unique_ptr<Command>> allCommands() {
+    std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(makeEncryptCommand());
+    commands.push_back(makeDecryptCommand());
+    commands.push_back(makeResultsCommand());
+    commands.push_back(makeRecordsCommand());
+    commands.push_back(makeConvertCommand());
+    commands.push_back(makeDemoCommand());
+    commands.push_back(makeCheckCommand());
+    return commands;
+}
+
+} // namespace kvtool
 
 namespace {
 
-const char kUsage[] =
-    "usage: kvtool COMMAND [ARGS]\n"
-    "\n"
-    "  encrypt --key KIND PAYLOAD CONTAINER   store a file as an encrypted container\n"
-    "  decrypt --key KIND CONTAINER PAYLOAD   read the payload of a container\n"
-    "          KIND: results | list | precinct-codes | point-codes\n"
-    "  results FILE [--json]                  show a results file (EE, OE, PE or export file)\n"
-    "  records FILE [--json]                  show a record file (STANICE.RCD, HLASO.RCD, ...)\n"
-    "  convert DIR --obec NUMBER [--cislopm NNN]\n"
-    "                                         convert the XML code lists in DIR to record files\n"
-    "  demo DIR [--source DIR]                lay out the demo installation in DIR\n"
-    "  check DATADIR [--json] [--program-dir DIR]\n"
-    "                                         run the checks on a precinct's stored data\n";
+using Commands = std::vector<std::unique_ptr<kvtool::Command>>;
+
+// One line per command, its synopsis and description; a synopsis too long
+// for the column puts the description on the next line.
+QString commandList(const Commands& commands) {
+    constexpr qsizetype kColumn = 39;
+    QString text = u"Commands:\n"_s;
+    for (const auto& command : commands) {
+        const QString synopsis = u"  "_s + command->synopsis();
+        text += synopsis.size() < kColumn ? synopsis.leftJustified(kColumn)
+                                          : synopsis + u'\n' + QString(kColumn, u' ');
+        text += u"  "_s + command->table().description + u'\n';
+    }
+    return text + u"\n'kvtool COMMAND --help' shows the options and arguments of a command.\n"_s;
+}
+
+// The usage line, then the commands: what follows a wrong command line.
+QString usage(const QCommandLineParser& parser, const Commands& commands) {
+    const QString help = kvtool::helpText(parser, u"kvtool"_s);
+    return help.section(u'\n', 0, 0) + u"\n\n"_s + commandList(commands);
+}
+
+QString fullHelp(const QCommandLineParser& parser, const Commands& commands) {
+    return kvtool::helpText(parser, u"kvtool"_s) + u'\n' + commandList(commands);
+}
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    QCoreApplication::setApplicationName(u"kvtool"_s);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(KV_VERSION));
     QTextStream err(stderr);
+    const Commands commands = kvtool::allCommands();
 
-    const std::map<QString, std::function<int(const QStringList&)>> commands = {
-        {"encrypt", kvtool::cmdEncrypt}, {"decrypt", kvtool::cmdDecrypt},
-        {"results", kvtool::cmdResults}, {"records", kvtool::cmdRecords},
-        {"convert", kvtool::cmdConvert}, {"demo", kvtool::cmdDemo},
-        {"check", kvtool::cmdCheck},
-    };
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"The core of the precinct program on the command line, for "
+                                     u"support staff and collection points."_s);
+    // Everything after the command's name is the command's own.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help({u"h"_s, u"help"_s},
+                                  u"Show this help; after a command, the command's help"_s);
+    const QCommandLineOption version({u"v"_s, u"version"_s}, u"Show the version"_s);
+    parser.addOptions({help, version});
+    parser.addPositionalArgument(u"COMMAND"_s, u"The command to run, one of those below"_s,
+                                 u"COMMAND [ARGS]"_s);
 
-    if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
-        (args.isEmpty() ? err : kvtool::out()) << kUsage;
-        return args.isEmpty() ? 2 : 0;
+    try {
+        kvtool::parseOrThrow(parser, app.arguments().mid(1), {help, version});
+    } catch (const kvtool::UsageError& e) {
+        err << "kvtool: "_L1 << QString::fromStdString(e.what()) << "\n\n"_L1
+            << usage(parser, commands);
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        kvtool::out() << fullHelp(parser, commands);
+        kvtool::out().flush();
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        kvtool::out() << "kvtool "_L1 << QCoreApplication::applicationVersion() << '\n';
+        kvtool::out().flush();
+        return 0;
+    }
+    QStringList args = parser.positionalArguments();
+    if (args.isEmpty()) {
+        err << fullHelp(parser, commands);
+        return 2;
     }
     const QString name = args.takeFirst();
-    const auto it = commands.find(name);
+    const auto it = std::find_if(commands.begin(), commands.end(),
+                                 [&name](const auto& c) { return c->table().name == name; });
     if (it == commands.end()) {
-        err << "kvtool: unknown command '" << name << "'\n\n" << kUsage;
+        err << "kvtool: unknown command '"_L1 << name << "'\n\n"_L1 << usage(parser, commands);
         return 2;
     }
     try {
-        const int status = it->second(args);
+        const int status = (*it)->execute(args);
         kvtool::out().flush();
         return status;
     } catch (const kvtool::UsageError& e) {
         kvtool::out().flush();
-        err << "kvtool " << name << ": " << QString::fromStdString(e.what()) << "\n\n" << kUsage;
+        err << "kvtool "_L1 << name << ": "_L1 << QString::fromStdString(e.what()) << "\n\n"_L1
+            << usage(parser, commands);
         return 2;
     } catch (const kv::KvError& e) {
         kvtool::out().flush();
-        err << "kvtool " << name << ": " << e.text() << "\n";
+        err << "kvtool "_L1 << name << ": "_L1 << e.text() << '\n';
         return 1;
     } catch (const std::exception& e) {
         kvtool::out().flush();
-        err << "kvtool " << name << ": " << QString::fromStdString(e.what()) << "\n";
+        err << "kvtool "_L1 << name << ": "_L1 << QString::fromStdString(e.what()) << '\n';
         return 1;
     }
 }

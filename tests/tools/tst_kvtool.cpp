@@ -11,10 +11,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace kv;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -197,6 +200,105 @@ private slots:
         const Run run = kvtool(args);
         QCOMPARE(run.status, status);
         QVERIFY(!run.err.isEmpty());
+    }
+
+    // Every command in the command list, with its synopsis from its option
+    // table; its own help shows its options and arguments.
+    void help_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("synopsis");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("encrypt") << u"encrypt"_s << u"encrypt --key KIND PAYLOAD CONTAINER"_s
+                                 << QStringList{u"--key <KIND>"_s, u"PAYLOAD"_s, u"CONTAINER"_s};
+        QTest::newRow("decrypt") << u"decrypt"_s << u"decrypt --key KIND CONTAINER PAYLOAD"_s
+                                 << QStringList{u"--key <KIND>"_s, u"CONTAINER"_s, u"PAYLOAD"_s};
+        QTest::newRow("results") << u"results"_s << u"results [--json] FILE"_s
+                                 << QStringList{u"--json"_s, u"FILE"_s};
+        QTest::newRow("records") << u"records"_s << u"records [--json] FILE"_s
+                                 << QStringList{u"--json"_s, u"FILE"_s};
+        QTest::newRow("convert") << u"convert"_s << u"convert --obec NUMBER [--cislopm NNN] DIR"_s
+                                 << QStringList{u"--obec <NUMBER>"_s, u"--cislopm <NNN>"_s,
+                                                u"DIR"_s};
+        QTest::newRow("demo") << u"demo"_s << u"demo [--source DIR] DIR"_s
+                              << QStringList{u"--source <DIR>"_s, u"DIR"_s};
+        QTest::newRow("check") << u"check"_s << u"check [--json] [--program-dir DIR] DATADIR"_s
+                               << QStringList{u"--json"_s, u"--program-dir <DIR>"_s, u"DATADIR"_s};
+    }
+    void help() {
+        QFETCH(QString, command);
+        QFETCH(QString, synopsis);
+        QFETCH(QStringList, shown);
+        const Run top = kvtool({u"--help"_s});
+        QCOMPARE(top.status, 0);
+        const QStringList lines = top.out.split(u'\n');
+        QVERIFY2(
+            std::any_of(lines.begin(), lines.end(),
+                        [&](const QString& line) { return line.startsWith(u"  "_s + synopsis); }),
+            qPrintable(top.out));
+
+        const Run own = kvtool({command, u"--help"_s});
+        QCOMPARE(own.status, 0);
+        QVERIFY(own.err.isEmpty());
+        QVERIFY2(own.out.startsWith(u"Usage: kvtool "_s + command + u" [options]"_s),
+                 qPrintable(own.out));
+        for (const QString& text : shown)
+            QVERIFY2(own.out.contains(text), qPrintable(text));
+        QCOMPARE(kvtool({command, u"-h"_s}).out, own.out);
+    }
+
+    void helpAndVersion() {
+        const Run help = kvtool({u"-h"_s});
+        QCOMPARE(help.status, 0);
+        QCOMPARE(help.out, kvtool({u"--help"_s}).out);
+        // Without a command the same help goes to stderr, as a usage error.
+        const Run bare = kvtool({});
+        QCOMPARE(bare.status, 2);
+        QCOMPARE(bare.err, help.out);
+
+        const Run version = kvtool({u"--version"_s});
+        QCOMPARE(version.status, 0);
+        QVERIFY2(
+            QRegularExpression(u"^kvtool \\d+\\.\\d+\\.\\d+\n$"_s).match(version.out).hasMatch(),
+            qPrintable(version.out));
+    }
+
+    // A wrong command line: the refused argument or what is missing on the
+    // first line of stderr, the command list after it, status 2.
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown option before the command")
+            << QStringList{u"--bogus"_s, u"results"_s} << u"kvtool: unknown option --bogus"_s;
+        QTest::newRow("unknown command")
+            << QStringList{u"frobnicate"_s} << u"kvtool: unknown command 'frobnicate'"_s;
+        QTest::newRow("unknown option") << QStringList{u"results"_s, u"--bogus"_s, u"OE1.00001"_s}
+                                        << u"kvtool results: unknown option --bogus"_s;
+        QTest::newRow("unknown short option")
+            << QStringList{u"demo"_s, u"-x"_s, u"/tmp"_s} << u"kvtool demo: unknown option -x"_s;
+        QTest::newRow("value for a flag")
+            << QStringList{u"records"_s, u"--json=yes"_s, u"HLASO.RCD"_s}
+            << u"kvtool records: unknown option --json=yes"_s;
+        QTest::newRow("option of another command")
+            << QStringList{u"convert"_s, u"/tmp"_s, u"--obec=999999"_s, u"--json"_s}
+            << u"kvtool convert: unknown option --json"_s;
+        QTest::newRow("value missing") << QStringList{u"check"_s, u"/tmp"_s, u"--program-dir"_s}
+                                       << u"kvtool check: --program-dir needs a value"_s;
+        QTest::newRow("required option missing") << QStringList{u"encrypt"_s, u"a"_s, u"b"_s}
+                                                 << u"kvtool encrypt: --key KIND is required"_s;
+        QTest::newRow("argument missing") << QStringList{u"convert"_s, u"--obec"_s, u"999999"_s}
+                                          << u"kvtool convert: expected one folder"_s;
+        QTest::newRow("argument too many")
+            << QStringList{u"decrypt"_s, u"--key=list"_s, u"a"_s, u"b"_s, u"c"_s}
+            << u"kvtool decrypt: expected two file names"_s;
+    }
+    void usageErrors() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const Run run = kvtool(args);
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.section(u'\n', 0, 0), message);
+        QVERIFY2(run.err.contains(u"\nCommands:\n"_s), qPrintable(run.err));
     }
 
     void damagedFilesAreReportedNotCrashed() {

@@ -62,7 +62,7 @@ QString refusal(const QStringList& args, const QList<QCommandLineOption>& option
             if (!option)
                 return u"unknown option "_s + a;
         }
-        if (!option)
+        if (!option) // no name at all, as in "--=x"
             return u"unknown option "_s + a;
         const bool takesValue = !option->valueName().isEmpty();
         const bool hasValue = body.contains(u'=');

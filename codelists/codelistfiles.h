@@ -11,15 +11,15 @@
 
 namespace kv {
 
-inline constexpr char kOkrskyFile[] = "OKRSKY.RCD";
-inline constexpr char kStranyFile[] = "STRANY.RCD";
-inline constexpr char kKandidatFile[] = "KANDIDAT.RCD";
-inline constexpr char kKvrvokFile[] = "KVRVOK.RCD";
-inline constexpr char kPsrzvoFile[] = "PSRZVO.RCD";
-inline constexpr char kKvrzvoFile[] = "KVRZVO.RCD";
-inline constexpr char kCisakceFile[] = "CISAKCE.RCD";
-inline constexpr char kCischybFile[] = "CISCHYB.RCD";
-inline constexpr char kStaniceFile[] = "STANICE.RCD";
+inline constexpr QLatin1StringView kOkrskyFile{"OKRSKY.RCD"};
+inline constexpr QLatin1StringView kStranyFile{"STRANY.RCD"};
+inline constexpr QLatin1StringView kKandidatFile{"KANDIDAT.RCD"};
+inline constexpr QLatin1StringView kKvrvokFile{"KVRVOK.RCD"};
+inline constexpr QLatin1StringView kPsrzvoFile{"PSRZVO.RCD"};
+inline constexpr QLatin1StringView kKvrzvoFile{"KVRZVO.RCD"};
+inline constexpr QLatin1StringView kCisakceFile{"CISAKCE.RCD"};
+inline constexpr QLatin1StringView kCischybFile{"CISCHYB.RCD"};
+inline constexpr QLatin1StringView kStaniceFile{"STANICE.RCD"};
 
 // Path of the file `name` in `dir`, found without regard to case. A missing
 // file is an error: the command that needs it cannot go on.

@@ -3,6 +3,8 @@
 #include "codelists/codelistfiles.h"
 #include "codelists/numbertext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 namespace {
 
@@ -38,7 +40,7 @@ MunicipalityMatch FindMunicipality(const QString& dir, const ShortString<6>& obe
             break;
         }
     }
-    if (obec.bytes() == kSpecialMunicipality)
+    if (obec.text() == kSpecialMunicipality)
         result.found = FindSpecialPrecinct(dir, obec, okrsek, result.info);
     return result;
 }

@@ -14,7 +14,7 @@ inline constexpr int kMaxParties = 30;    // entries of the party table
 inline constexpr int kMaxCandidates = 28; // candidates per party in the candidate table
 
 // Municipality number of the special precincts abroad.
-inline constexpr char kSpecialMunicipality[] = "999997";
+inline constexpr QLatin1StringView kSpecialMunicipality{"999997"};
 
 struct MunicipalityMatch {
     TObecInfo info;     // the matching record; without a match the file's last one

@@ -16,8 +16,8 @@
 
 namespace kv {
 
-inline constexpr char kVstupCaption[] = "Vstup dat za okrsek";
-inline constexpr char kDatumVoleb[] = "07. - 08.06.2024";
+inline constexpr QLatin1StringView kVstupCaption{"Vstup dat za okrsek"};
+inline constexpr QLatin1StringView kDatumVoleb{"07. - 08.06.2024"};
 
 // --- the precinct ------------------------------------------------------------
 

@@ -10,7 +10,7 @@
 
 namespace kv {
 
-inline constexpr char kPristupyFile[] = "PRISTUPY.T";
+inline constexpr QLatin1StringView kPristupyFile{"PRISTUPY.T"};
 inline constexpr int kAccessEntryLength = 83;
 
 struct TPristup {

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 namespace {
@@ -31,7 +33,7 @@ void makeDir(const QString& path) {
 XmlRecord municipalityRecord(const QString& sourceDir, const QString& obec) {
     const QString path = platform::findFileNoCase(sourceDir, QStringLiteral("kvcoco.xml"));
     if (path.isEmpty())
-        throw KvError(QStringLiteral("Nenalezen číselník obcí"), joinPath(sourceDir, "kvcoco.xml"));
+        throw KvError(u"Nenalezen číselník obcí"_s, joinPath(sourceDir, u"kvcoco.xml"_s));
     for (const XmlRecord& r : loadXmlRecords(path)) {
         if (r.text(QStringLiteral("OBEC")) == obec)
             return r;
@@ -70,7 +72,7 @@ void copySources(const QString& sourceDir, const QString& programDir) {
 void fillPrecinct(const QString& programDir, const QString& sourceDir, const QString& dataDir,
                   const PrecinctSetup& setup, const XmlRecord& obec) {
     copySources(sourceDir, programDir);
-    writeFileAtomic(joinPath(programDir, "coco.txt"), cocoText(obec));
+    writeFileAtomic(joinPath(programDir, u"coco.txt"_s), cocoText(obec));
 
     ConvertErrorCatalogue(programDir);
     writeFileAtomic(joinPath(dataDir, kHlasovaniFileName), QByteArray(kHlasovaniRecordSize, '\0'));
@@ -164,17 +166,17 @@ QString installPrecinct(const QString& programDir, const QString& sourceDir, con
         throw KvError(QStringLiteral("Chybně zadané číslo okrsku %1").arg(setup.okrsek), cocoPath);
 
     makeDir(programDir);
-    makeDir(joinPath(programDir, "Data"));
-    makeDir(joinPath(programDir, "Export"));
+    makeDir(joinPath(programDir, u"Data"_s));
+    makeDir(joinPath(programDir, u"Export"_s));
 
     // The suffix comes from an earlier installation of the same municipality.
     const QString suffix = districtSuffix(programDir);
     const QString folderName = precinctFolderName(setup.okrsek, suffix);
-    const QString dataRoot = joinPath(programDir, "Data");
-    const QString dataDir = joinPath(dataRoot, folderName) + '/';
+    const QString dataRoot = joinPath(programDir, u"Data"_s);
+    const QString dataDir = joinPath(dataRoot, folderName) + u'/';
     // The new data folder is built aside and takes the old one's place only
     // when complete: a failure (a full disk) leaves the previous installation.
-    const QString stagedDir = joinPath(dataRoot, QLatin1Char('.') + folderName + QStringLiteral(".new")) + '/';
+    const QString stagedDir = joinPath(dataRoot, QLatin1Char('.') + folderName + QStringLiteral(".new")) + u'/';
     QDir(stagedDir).removeRecursively();
     makeDir(stagedDir);
     try {

@@ -10,7 +10,7 @@
 
 namespace kv {
 
-inline constexpr char kDemoMunicipality[] = "999999";
+inline constexpr QLatin1StringView kDemoMunicipality{"999999"};
 inline constexpr qint32 kDemoPrecinct = 999;
 
 struct PrecinctSetup {

@@ -11,8 +11,8 @@
 namespace kv {
 
 // Names of the temporary files of one store or read, in the caller's directory.
-inline constexpr char kTempPayloadName[] = "data.temp";
-inline constexpr char kTempPackedName[] = "data.comp";
+inline constexpr QLatin1StringView kTempPayloadName{"data.temp"};
+inline constexpr QLatin1StringView kTempPackedName{"data.comp"};
 
 // Enciphers the packed file `source` into the Base64 container `target`.
 void ZasifrujSoubor(const QString& source, const QString& target, const QString& key);

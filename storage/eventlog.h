@@ -10,7 +10,7 @@
 
 namespace kv {
 
-inline constexpr char kMonitorFileName[] = "MONITOR.RCD";
+inline constexpr QLatin1StringView kMonitorFileName{"MONITOR.RCD"};
 inline constexpr int kUdalostRecordSize = 55;
 
 struct TUdalost {

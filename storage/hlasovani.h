@@ -11,7 +11,7 @@
 
 namespace kv {
 
-inline constexpr char kHlasovaniFileName[] = "HLASO.RCD";
+inline constexpr QLatin1StringView kHlasovaniFileName{"HLASO.RCD"};
 inline constexpr int kHlasovaniRecordSize = 1194;
 
 struct THlasovani {

@@ -11,7 +11,7 @@
 
 namespace kv {
 
-inline constexpr char kKomiseFileName[] = "KOMISE.RCD";
+inline constexpr QLatin1StringView kKomiseFileName{"KOMISE.RCD"};
 inline constexpr int kKomiseRecordSize = 51;
 
 struct TKomise {

@@ -28,8 +28,8 @@ QByteArray firstLine(const QByteArray& payload) {
     return payload.left(end);
 }
 
-QString tempPath(const QString& dir, const char* name) {
-    return platform::joinPath(dir, QLatin1String(name));
+QString tempPath(const QString& dir, QLatin1StringView name) {
+    return platform::joinPath(dir, name);
 }
 
 void removeTempFiles(const QString& dir) {

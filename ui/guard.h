@@ -9,7 +9,7 @@
 
 namespace kv::ui {
 
-inline constexpr char kErrorCaption[] = "Chyba";
+inline constexpr QLatin1StringView kErrorCaption{"Chyba"};
 
 // Runs `body`; a KvError is shown with its text (message and file name), any
 // other exception with what is known of it, each in a warning box captioned

@@ -6,7 +6,7 @@
 
 namespace kv::ui {
 
-inline constexpr char kHelpFileName[] = "Tallydesk.html";
+inline constexpr QLatin1StringView kHelpFileName{"Tallydesk.html"};
 
 // The address of the help page in `programDir` with the context number as
 // its fragment (none for 0); empty when the page is not there.

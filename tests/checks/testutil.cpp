@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 namespace kvtest {
 
 QList<PartyEntry> partyList() {
-    return {{2, "28"}, {1, "28"}, {3, "12"}, {4, "28"}, {5, " 7"}, {6, "28"}, {7, " 0"}};
+    return {{2, u"28"_s}, {1, u"28"_s}, {3, u"12"_s}, {4, u"28"_s}, {5, u" 7"_s}, {6, u"28"_s}, {7, u" 0"_s}};
 }
 
 QList<int> partyOrder() {

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 using namespace kvtest;
 
@@ -60,7 +62,7 @@ private slots:
         QCOMPARE(run.k.Kontrola98(true), param.isEmpty());
         QVERIFY(run.prot.isEmpty());
         QCOMPARE(run.k.Kontrola98(false), param.isEmpty());
-        QCOMPARE(run.entries(), param.isEmpty() ? QStringList() : QStringList{"0|98|" + param});
+        QCOMPARE(run.entries(), param.isEmpty() ? QStringList() : QStringList{u"0|98|"_s + param});
         QCOMPARE(run.k.JeUpozorneni(), !param.isEmpty());
         QCOMPARE(flaggedLines(r.v), QString()); // a warning marks no line
     }
@@ -73,9 +75,9 @@ private slots:
         QTest::addColumn<QString>("recorder");
         QTest::addColumn<QString>("entrusted");
         QTest::addColumn<QString>("problems");
-        const QStringList six{"A", "B", "C", "D", "E", "F"};
-        const QString majority = "počet přítomných členů není nadpoloviční většina";
-        const QString member = "není vyplněno jméno ostatního člena komise";
+        const QStringList six{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"F"_s};
+        const QString majority = u"počet přítomných členů není nadpoloviční většina"_s;
+        const QString member = u"není vyplněno jméno ostatního člena komise"_s;
         QTest::newRow("complete") << "9" << "7" << six << "Jana" << "Petr" << "";
         QTest::newRow("4 of 8") << "8" << "4" << six.mid(0, 3) << "Jana" << "Petr" << majority;
         QTest::newRow("5 of 9") << "9" << "5" << six.mid(0, 4) << "Jana" << "Petr" << "";
@@ -87,10 +89,10 @@ private slots:
         QTest::newRow("present not a number") << "9" << "x" << QStringList() << "Jana" << "Petr"
             << "není vyplněn počet přítomných členů komise";
         QTest::newRow("only the recorder") << "9" << "1" << QStringList() << "Jana" << "Petr"
-            << member + ", " + majority;
-        QTest::newRow("empty name, short list") << "9" << "6" << QStringList{"A", "", "C"} << "Jana"
+            << member + u", "_s + majority;
+        QTest::newRow("empty name, short list") << u"9"_s << u"6"_s << QStringList{u"A"_s, u""_s, u"C"_s} << u"Jana"_s
             << "Petr" << member;
-        QTest::newRow("blank name") << "9" << "5" << QStringList{"A", "B", "  ", "D"} << "Jana"
+        QTest::newRow("blank name") << u"9"_s << u"5"_s << QStringList{u"A"_s, u"B"_s, u"  "_s, u"D"_s} << u"Jana"_s
             << "Petr" << member;
         QTest::newRow("more present than members") << "5" << "7" << six << "Jana" << "Petr"
             << "počet přítomných členů > než celkový počet";
@@ -115,12 +117,12 @@ private slots:
         r.komise.clear();
         for (const QString& name : names)
             r.komise << TKomise{name};
-        const QString param = problems.isEmpty() ? QString() : "Nalezené problémy: " + problems;
+        const QString param = problems.isEmpty() ? QString() : u"Nalezené problémy: "_s + problems;
 
         CheckRun run(r, m_dir.path());
         QCOMPARE(run.k.parametr39(), param);
         QCOMPARE(run.k.Kontrola39(false), problems.isEmpty());
-        QCOMPARE(run.entries(), problems.isEmpty() ? QStringList() : QStringList{"0|39|" + param});
+        QCOMPARE(run.entries(), problems.isEmpty() ? QStringList() : QStringList{u"0|39|"_s + param});
         QCOMPARE(flaggedLines(r.v), problems.isEmpty() ? QString() : QStringLiteral("T2"));
     }
 };

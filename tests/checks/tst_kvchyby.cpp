@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 namespace {
@@ -51,8 +53,8 @@ private slots:
         QFETCH(int, code);
         QTemporaryDir dir;
         writeRecords(dir.path(), kCischybFile,
-                     QList<TChybaInfo>{info(4, "P", "první"), info(91, "U", "upozornění"),
-                                       info(4, "P", "druhá")});
+                     QList<TChybaInfo>{info(4, "P", u"první"_s), info(91, "U", u"upozornění"_s),
+                                       info(4, "P", u"druhá"_s)});
         const TCisChyb cis(dir.path());
         const TChybaInfo found = cis.NajdiChybu(code);
         QTEST(int(found.Chyba), "foundCode");
@@ -90,9 +92,9 @@ private slots:
     }
 
     void messages() {
-        const TCisChyb cis(QList<TChybaInfo>{info(96, "U", "Očekáváno:")});
+        const TCisChyb cis(QList<TChybaInfo>{info(96, "U", u"Očekáváno:"_s)});
         TChybProt prot(cis);
-        prot.PridejChybu(0, 96, " 712");
+        prot.PridejChybu(0, 96, u" 712"_s);
         prot.PridejChybu(3, 77, QString());
         QCOMPARE(prot.VratHlasku(0), QStringLiteral("Očekáváno:"));
         QCOMPARE(prot.VratHlaskuParam(0), QStringLiteral("Očekáváno:  712"));
@@ -115,7 +117,7 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("kinds"); // B blocking, P passable, U warning
         QTest::addColumn<QString>("flagged");
-        const QString full = QString("01").repeated(25);
+        const QString full = QString(u"01"_s).repeated(25);
         QTest::newRow("straddling code appended") << "0701" << 70 << kCilTS << "070170" << "B"
             << "TS";
         QTest::newRow("14 inside 2142") << "2142" << 14 << 3 << "214214" << "B" << "3";
@@ -142,9 +144,9 @@ private slots:
         ZaznamenejChybu(v, stav, code, target);
         QTEST(v.TS.KodyChyb.text(), "after");
         QString kinds;
-        kinds += stav.JeBlokujiciChyba ? "B" : "";
-        kinds += stav.JePropustitelnaChyba ? "P" : "";
-        kinds += stav.JeUpozorneni ? "U" : "";
+        kinds += stav.JeBlokujiciChyba ? u"B"_s : u""_s;
+        kinds += stav.JePropustitelnaChyba ? u"P"_s : u""_s;
+        kinds += stav.JeUpozorneni ? u"U"_s : u""_s;
         QTEST(kinds, "kinds");
         QTEST(kvtest::flaggedLines(v), "flagged");
     }

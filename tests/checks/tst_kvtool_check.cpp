@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 using namespace kvtest;
 
@@ -57,11 +59,11 @@ QStringList snapshot(const QString& dir) {
 // says which results files exist: "E" a saved record with Z = 0, "O" the
 // clean record confirmed.
 QString layOut(const QString& root, const QString& files, bool listsApart) {
-    const QString prog = root + "/prog";
-    const QString data = prog + "/Data/999/";
+    const QString prog = root + u"/prog"_s;
+    const QString data = prog + u"/Data/999/"_s;
     QDir().mkpath(data);
-    QDir().mkpath(root + "/lists");
-    writeCodeLists(listsApart ? root + "/lists" : prog);
+    QDir().mkpath(root + u"/lists"_s);
+    writeCodeLists(listsApart ? root + u"/lists"_s : prog);
 
     TStaniceInfo station;
     station.CisloPM = "000";
@@ -122,7 +124,7 @@ private slots:
         if (json)
             args << QStringLiteral("--json");
         if (listsApart)
-            args << QStringLiteral("--program-dir") << root.path() + "/lists";
+            args << u"--program-dir"_s << root.path() + u"/lists"_s;
         const QStringList before = snapshot(root.path());
 
         const Output o = kvtool(args);
@@ -131,30 +133,30 @@ private slots:
         if (exitCode != 0)
             QVERIFY2(o.err.contains(expected), qPrintable(o.err));
         else if (json)
-            QCOMPARE(QJsonDocument::fromJson(o.out.toUtf8())["KodyChyb"].toString(), expected);
+            QCOMPARE(QJsonDocument::fromJson(o.out.toUtf8())[u"KodyChyb"_s].toString(), expected);
         else
             QVERIFY2(o.out.split(QLatin1Char('\n')).contains(expected), qPrintable(o.out));
     }
 
     void jsonShape() {
         QTemporaryDir root;
-        const Output o = kvtool({"check", layOut(root.path(), "E", false), "--json"});
+        const Output o = kvtool({u"check"_s, layOut(root.path(), u"E"_s, false), u"--json"_s});
         QCOMPARE(o.exitCode, 0);
         const QJsonObject doc = QJsonDocument::fromJson(o.out.toUtf8()).object();
-        QCOMPARE(doc.keys(), QStringList({"JeBlokujiciChyba", "JePropustitelnaChyba",
-                                          "JeUpozorneni", "KodyChyb", "protokol"}));
-        QCOMPARE(doc["JeBlokujiciChyba"], QJsonValue(false));
-        QCOMPARE(doc["JePropustitelnaChyba"], QJsonValue(true));
-        QCOMPARE(doc["JeUpozorneni"], QJsonValue(false));
-        const QJsonArray protokol = doc["protokol"].toArray();
+        QCOMPARE(doc.keys(), QStringList({u"JeBlokujiciChyba"_s, u"JePropustitelnaChyba"_s,
+                                          u"JeUpozorneni"_s, u"KodyChyb"_s, u"protokol"_s}));
+        QCOMPARE(doc[u"JeBlokujiciChyba"_s], QJsonValue(false));
+        QCOMPARE(doc[u"JePropustitelnaChyba"_s], QJsonValue(true));
+        QCOMPARE(doc[u"JeUpozorneni"_s], QJsonValue(false));
+        const QJsonArray protokol = doc[u"protokol"_s].toArray();
         QCOMPARE(protokol.size(), 2);
         QCOMPARE(
             protokol[0].toObject(),
-            (QJsonObject{{"EStrana", 0},
-                         {"Chyba", 4},
-                         {"Param", ""},
-                         {"Text", "Počet osob zapsaných do výpisu ze seznamu voličů je nulový"}}));
-        QCOMPARE(protokol[1].toObject()["Chyba"], QJsonValue(6));
+            (QJsonObject{{u"EStrana"_s, 0},
+                         {u"Chyba"_s, 4},
+                         {u"Param"_s, u""_s},
+                         {u"Text"_s, u"Počet osob zapsaných do výpisu ze seznamu voličů je nulový"_s}}));
+        QCOMPARE(protokol[1].toObject()[u"Chyba"_s], QJsonValue(6));
     }
 };
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 using namespace kvtest;
 
@@ -148,7 +150,7 @@ private slots:
         run.k.ProvedKontroly(Vybrano::Kontroly);
         QTEST(codesAmong(r.v.TS.KodyChyb.text(), {93, 96}), "warnings");
         const QStringList e96 = run.entries({96});
-        QTEST(e96.isEmpty() ? QString() : e96.first().section('|', 2), "param96");
+        QTEST(e96.isEmpty() ? QString() : e96.first().section(u'|', 2), "param96");
     }
 
     // 91 and 97 in the run: 97 is evaluated only when 91 holds. Precinct 1003

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 using namespace kvtest;
 
@@ -69,9 +71,9 @@ private slots:
         run.k.ProvedKontroly(Vybrano::Kontroly);
         QCOMPARE(r.v.TS.KodyChyb.text(), QStringLiteral("04064239"));
         QCOMPARE(run.entries(),
-                 QStringList({"0|4|", "0|6|",
-                              "0|39|Nalezené problémy: není vyplněno jméno zapisovatele komise",
-                              "4|42|"}));
+                 QStringList({u"0|4|"_s, u"0|6|"_s,
+                              u"0|39|Nalezené problémy: není vyplněno jméno zapisovatele komise"_s,
+                              u"4|42|"_s}));
         QCOMPARE(run.k.stav(), (StavKontrol{true, true, false}));
         QCOMPARE(flaggedLines(r.v), QStringLiteral("T2 4"));
         QCOMPARE(run.prot.VratHlaskuParam(3),

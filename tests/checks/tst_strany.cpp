@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 using namespace kvtest;
 
@@ -32,50 +34,50 @@ using Mutation = std::function<void(Record&)>;
 
 const std::map<QString, Mutation>& mutations() {
     static const std::map<QString, Mutation> m = {
-        {"two candidates over the votes",
+        {u"two candidates over the votes"_s,
          [](Record& r) {
              r.v.Strana[3].PrefHl[3] = 81;
              r.v.Strana[3].PrefHl[11] = 90;
              recompute(r);
          }},
-        {"vote past the last candidate",
+        {u"vote past the last candidate"_s,
          [](Record& r) {
              r.v.Strana[5].PrefHl[9] = 1;
              recompute(r);
          }},
-        {"last candidate past the list",
+        {u"last candidate past the list"_s,
          [](Record& r) {
              r.v.Strana[5].PrefHl[9] = 1;
              recompute(r);
              r.v.Strana[5].PoslKand = 9;
          }},
-        {"ticked party missing from the list",
+        {u"ticked party missing from the list"_s,
          [](Record& r) {
              tick(r, 31, 0);
              recompute(r);
          }},
-        {"listed party without candidates",
+        {u"listed party without candidates"_s,
          [](Record& r) {
              tick(r, 7, 10);
              recompute(r);
          }},
-        {"wrong KC1", [](Record& r) { r.v.Strana[2].KC1 = quint16((r.v.Strana[2].KC1 + 1) % 7); }},
-        {"votes above the valid votes",
+        {u"wrong KC1"_s, [](Record& r) { r.v.Strana[2].KC1 = quint16((r.v.Strana[2].KC1 + 1) % 7); }},
+        {u"votes above the valid votes"_s,
          [](Record& r) {
              r.v.Strana[1].PocHl = 441;
              recompute(r);
          }},
-        {"wrong KC2", [](Record& r) { r.v.Strana[4].KC2 += 1; }},
-        {"wrong KC3", [](Record& r) { r.v.Strana[4].KC3 += 1; }},
-        {"wrong KC4", [](Record& r) { r.v.Strana[4].KC4 += 1; }},
-        {"preferential votes above twice the votes",
+        {u"wrong KC2"_s, [](Record& r) { r.v.Strana[4].KC2 += 1; }},
+        {u"wrong KC3"_s, [](Record& r) { r.v.Strana[4].KC3 += 1; }},
+        {u"wrong KC4"_s, [](Record& r) { r.v.Strana[4].KC4 += 1; }},
+        {u"preferential votes above twice the votes"_s,
          [](Record& r) {
              r.v.Strana[4].PrefHl[1] = 60;
              r.v.Strana[4].PrefHl[2] = 60;
              r.v.Strana[4].PrefHl[3] = 1;
              recompute(r);
          }},
-        {"ticked party without votes",
+        {u"ticked party without votes"_s,
          [](Record& r) {
              r.v.Strana[1].PocHl += r.v.Strana[3].PocHl;
              r.v.Strana[3].PocHl = 0;
@@ -105,22 +107,22 @@ private slots:
         const auto row = [](const QString& name) -> QTestData& {
             return QTest::newRow(qPrintable(name)) << name;
         };
-        row("two candidates over the votes") << L{18}
-            << S{"3|18|(kand. č. 11)", "3|18|(kand. č. 3)"} << "3";
-        row("vote past the last candidate") << L{20, 23, 24} << S{"5|20|(9)", "5|23|"} << "5";
-        row("last candidate past the list") << L{20, 23, 24} << S{"5|20|(9)", "5|24|"} << "5";
+        row(u"two candidates over the votes"_s) << L{18}
+            << S{u"3|18|(kand. č. 11)"_s, u"3|18|(kand. č. 3)"_s} << u"3"_s;
+        row(u"vote past the last candidate"_s) << L{20, 23, 24} << S{u"5|20|(9)"_s, u"5|23|"_s} << u"5"_s;
+        row(u"last candidate past the list"_s) << L{20, 23, 24} << S{u"5|20|(9)"_s, u"5|24|"_s} << u"5"_s;
         // Its line is in the record, but not in the sums of the summary line.
-        row("ticked party missing from the list") << L{12, 14, 42}
-            << S{"0|12|(31)", "0|14|(31)", "31|42|"} << "T2 31 TS";
-        row("listed party without candidates") << L{12, 14, 20} << S{"0|12|(7)", "0|14|(7)"}
+        row(u"ticked party missing from the list"_s) << L{12, 14, 42}
+            << S{u"0|12|(31)"_s, u"0|14|(31)"_s, u"31|42|"_s} << u"T2 31 TS"_s;
+        row(u"listed party without candidates"_s) << L{12, 14, 20} << S{u"0|12|(7)"_s, u"0|14|(7)"_s}
             << "T2 7";
-        row("wrong KC1") << L{13} << S{"2|13|"} << "2 TS";
-        row("votes above the valid votes") << L{15, 16} << S{"0|16|", "1|15|"} << "T2 1";
-        row("wrong KC2") << L{17, 22} << S{"4|17|", "4|22|"} << "4 TS";
-        row("wrong KC3") << L{21, 22} << S{"4|21|", "4|22|"} << "4 TS";
-        row("wrong KC4") << L{22} << S{"4|22|"} << "4 TS";
-        row("preferential votes above twice the votes") << L{18, 19} << S{"4|19|"} << "4";
-        row("ticked party without votes") << L{42} << S{"3|42|"} << "3";
+        row(u"wrong KC1"_s) << L{13} << S{u"2|13|"_s} << u"2 TS"_s;
+        row(u"votes above the valid votes"_s) << L{15, 16} << S{u"0|16|"_s, u"1|15|"_s} << u"T2 1"_s;
+        row(u"wrong KC2"_s) << L{17, 22} << S{u"4|17|"_s, u"4|22|"_s} << u"4 TS"_s;
+        row(u"wrong KC3"_s) << L{21, 22} << S{u"4|21|"_s, u"4|22|"_s} << u"4 TS"_s;
+        row(u"wrong KC4"_s) << L{22} << S{u"4|22|"_s} << u"4 TS"_s;
+        row(u"preferential votes above twice the votes"_s) << L{18, 19} << S{u"4|19|"_s} << u"4"_s;
+        row(u"ticked party without votes"_s) << L{42} << S{u"3|42|"_s} << u"3"_s;
         // clang-format on
     }
     void perParty() {

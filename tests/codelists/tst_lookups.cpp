@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 namespace {
@@ -72,8 +74,8 @@ private slots:
         const QString d = m_dir.path();
         writeRecords(
             d, kOkrskyFile,
-            QList<TObecInfo>{obec("500011", QStringLiteral("Alfa"), 1, 7, "Okres A"),
-                             obec("500020", QStringLiteral("Beta"), 10, 12345, "Okres B")});
+            QList<TObecInfo>{obec("500011", u"Alfa"_s, 1, 7, u"Okres A"_s),
+                             obec("500020", QStringLiteral("Beta"), 10, 12345, u"Okres B"_s)});
         // Precinct 6 appears first under another municipality number.
         writeRecords(
             d, kKvrzvoFile,
@@ -158,7 +160,7 @@ private slots:
         writeRecords(dir.path(), kKvrzvoFile,
                      QList<TZvlOkrsekInfo>{special("999997", 1, QString(25, QLatin1Char('N')),
                                                    QString(25, QLatin1Char('Z')))});
-        TObecInfo rec = obec("500011", QStringLiteral("Alfa"), 1, 7, "Okres A");
+        TObecInfo rec = obec("500011", u"Alfa"_s, 1, 7, u"Okres A"_s);
         QVERIFY(!FindSpecialPrecinct(dir.path(), "999997", 2, rec));
         QVERIFY(!FindSpecialPrecinct(dir.path(), "999996", 1, rec));
         QCOMPARE(rec.NAZEVOBCE.text(), QStringLiteral("Alfa"));

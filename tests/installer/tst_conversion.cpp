@@ -13,6 +13,8 @@
 #include <QtTest>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 namespace {
@@ -82,21 +84,21 @@ private slots:
             << "007"
             << "500046"
             << QStringList{
-                   "500011|Horní Planá|00001|00007|3101|Český Krumlov",
-                   "500020|Lhota u Vysokého Chlumce nad Vltavou a S|00010|12345|3101|Český Krumlov",
-                   "500046|Sídlo místa|00001|00002|3102|Prachatice a Vimperk",
+                   u"500011|Horní Planá|00001|00007|3101|Český Krumlov"_s,
+                   u"500020|Lhota u Vysokého Chlumce nad Vltavou a S|00010|12345|3101|Český Krumlov"_s,
+                   u"500046|Sídlo místa|00001|00002|3102|Prachatice a Vimperk"_s,
                };
-        // A precinct takes its own municipality; no district matched yet gives "0000".
+        // A precinct takes its own municipality; no district matched yet gives u"0000"_s.
         QTest::newRow("precinct, unknown district")
-            << "000"
-            << "500062" << QStringList{"500062|Osamělá|00001|00001|0000|"};
+            << u"000"_s
+            << u"500062"_s << QStringList{u"500062|Osamělá|00001|00001|0000|"_s};
     }
     void municipalities() {
         QFETCH(QString, cisloPM);
         QFETCH(QString, obec);
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
-        QVERIFY(copyFixtures(dir.path(), {"lists/kvcoco.xml", "lists/cnumnuts.xml"}));
+        QVERIFY(copyFixtures(dir.path(), {u"lists/kvcoco.xml"_s, u"lists/cnumnuts.xml"_s}));
         TStaniceInfo s;
         s.CisloPM = cisloPM;
         s.Obec = obec;
@@ -134,11 +136,11 @@ private slots:
                                k.PRIJMENI.text(), k.PLATNOST.text()}
                        .join(QLatin1Char('|'));
         const QStringList expected{
-            "   1| 1|Jan|Novák|A", "   2| 1|Eva|Dvořáková|A",
-            // "Ō" has no Windows-1250 byte: its base letter is stored.
-            "   1| 2|Ota|Procházka-Vlčkovský z Horních |N", "  12|28|Marie|Svobodová|",
-            "   5| 1|Karel|Malý|A",
-            " 150| 3|Petr ?|Mimo|A", // no base letter: "?"
+            u"   1| 1|Jan|Novák|A"_s, u"   2| 1|Eva|Dvořáková|A"_s,
+            // u"Ō"_s has no Windows-1250 byte: its base letter is stored.
+            u"   1| 2|Ota|Procházka-Vlčkovský z Horních |N"_s, u"  12|28|Marie|Svobodová|"_s,
+            u"   5| 1|Karel|Malý|A"_s,
+            u" 150| 3|Petr ?|Mimo|A"_s, // no base letter: u"?"_s
         };
         QCOMPARE(got, expected);
     }
@@ -168,8 +170,8 @@ private slots:
         QStringList got;
         for (const TAkceInfo& a : readRecords<TAkceInfo>(m_dir.path(), kCisakceFile))
             got << a.AKCE.text() + QLatin1Char('|') + a.NAZEVAKCE.text();
-        QCOMPARE(got, (QStringList{"01|Převzetí dat", "12|Oprava dat okrsku po kontrole ",
-                                   "34|Tisk", "|Bez kódu"}));
+        QCOMPARE(got, (QStringList{u"01|Převzetí dat"_s, u"12|Oprava dat okrsku po kontrole "_s,
+                                   u"34|Tisk"_s, u"|Bez kódu"_s}));
     }
 
     // The catalogue source is windows-1250.
@@ -195,41 +197,41 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("messagePart");
         QTest::newRow("malformed XML")
-            << QStringList{"broken/malformed.xml=cisakce.xml"} << "actions"
+            << QStringList{u"broken/malformed.xml=cisakce.xml"_s} << u"actions"_s
             << "CISAKCE.RCD"
             << "cisakce.xml"
             << "XML";
         QTest::newRow("unsupported encoding")
-            << QStringList{"broken/latin2.xml=cisakce.xml"} << "actions"
+            << QStringList{u"broken/latin2.xml=cisakce.xml"_s} << u"actions"_s
             << "CISAKCE.RCD"
             << "cisakce.xml"
             << "ISO-8859-2";
-        QTest::newRow("not UTF-8") << QStringList{"broken/bad_utf8.xml=PSRZVO.XML"} << "special"
+        QTest::newRow("not UTF-8") << QStringList{u"broken/bad_utf8.xml=PSRZVO.XML"_s} << u"special"_s
                                    << "PSRZVO.RCD"
                                    << "PSRZVO.XML"
                                    << "UTF-8";
         QTest::newRow("non-numeric CHYBA")
-            << QStringList{"broken/nonnumeric_chyba.xml=cischyby.xml"} << "errors"
+            << QStringList{u"broken/nonnumeric_chyba.xml=cischyby.xml"_s} << u"errors"_s
             << "CISCHYB.RCD"
             << "cischyby.xml"
             << "CHYBA: „4a“";
         QTest::newRow("empty VOL_SEZNAM")
-            << QStringList{"broken/empty_number.xml=kvrvok1.xml"} << "voters"
+            << QStringList{u"broken/empty_number.xml=kvrvok1.xml"_s} << u"voters"_s
             << "KVRVOK.RCD"
             << "kvrvok1.xml"
             << "VOL_SEZNAM";
         QTest::newRow("missing CPOU")
-            << QStringList{"broken/missing_number.xml=kvcoco.xml", "lists/cnumnuts.xml"}
+            << QStringList{u"broken/missing_number.xml=kvcoco.xml"_s, u"lists/cnumnuts.xml"_s}
             << "municipalities"
             << "OKRSKY.RCD"
             << "kvcoco.xml"
             << "CPOU";
         QTest::newRow("OKRSEK beyond 32 bits")
-            << QStringList{"broken/out_of_range.xml=psrzvo_2024.xml"} << "special"
+            << QStringList{u"broken/out_of_range.xml=psrzvo_2024.xml"_s} << u"special"_s
             << "PSRZVO.RCD"
             << "psrzvo_2024.xml"
             << "OKRSEK";
-        QTest::newRow("missing candidate list") << QStringList{"lists/kvrkl2024.xml"} << "parties"
+        QTest::newRow("missing candidate list") << QStringList{u"lists/kvrkl2024.xml"_s} << u"parties"_s
                                                 << "STRANY.RCD"
                                                 << "KVRKP*.XML"
                                                 << "Nenalezen";
@@ -247,12 +249,12 @@ private slots:
         QVERIFY(copyFixtures(d, fixtures));
         writeFileAtomic(dir.filePath(output), "earlier");
         const QHash<QString, std::function<void()>> converters{
-            {"municipalities", [&] { ConvertMunicipalities(d, station("000", "500011")); }},
-            {"parties", [&] { ConvertPartiesAndCandidates(d); }},
-            {"voters", [&] { ConvertVoterCounts(d); }},
-            {"special", [&] { ConvertSpecialPrecincts(d); }},
-            {"actions", [&] { ConvertActions(d); }},
-            {"errors", [&] { ConvertErrorCatalogue(d); }},
+            {u"municipalities"_s, [&] { ConvertMunicipalities(d, station("000", "500011")); }},
+            {u"parties"_s, [&] { ConvertPartiesAndCandidates(d); }},
+            {u"voters"_s, [&] { ConvertVoterCounts(d); }},
+            {u"special"_s, [&] { ConvertSpecialPrecincts(d); }},
+            {u"actions"_s, [&] { ConvertActions(d); }},
+            {u"errors"_s, [&] { ConvertErrorCatalogue(d); }},
         };
         try {
             converters.value(converter)();

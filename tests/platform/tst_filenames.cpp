@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv::platform;
 
 class TestFileNames : public QObject {
@@ -13,30 +15,30 @@ private slots:
     void findsAnySpelling() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        touch(dir.filePath("Strany.rcd"));
-        QDir(dir.path()).mkdir("OKRSKY.RCD"); // a folder is never taken for the file
+        touch(dir.filePath(u"Strany.rcd"_s));
+        QDir(dir.path()).mkdir(u"OKRSKY.RCD"_s); // a folder is never taken for the file
 
-        QCOMPARE(findFileNoCase(dir.path(), "STRANY.RCD"), dir.filePath("Strany.rcd"));
-        QCOMPARE(findFileNoCase(dir.path() + "/", "strany.RCD"), dir.filePath("Strany.rcd"));
-        QVERIFY(findFileNoCase(dir.path(), "OKRSKY.RCD").isEmpty());
-        QCOMPARE(pathNoCase(dir.path(), "KANDIDAT.RCD"), dir.filePath("KANDIDAT.RCD"));
+        QCOMPARE(findFileNoCase(dir.path(), u"STRANY.RCD"_s), dir.filePath(u"Strany.rcd"_s));
+        QCOMPARE(findFileNoCase(dir.path() + u"/"_s, u"strany.RCD"_s), dir.filePath(u"Strany.rcd"_s));
+        QVERIFY(findFileNoCase(dir.path(), u"OKRSKY.RCD"_s).isEmpty());
+        QCOMPARE(pathNoCase(dir.path(), u"KANDIDAT.RCD"_s), dir.filePath(u"KANDIDAT.RCD"_s));
     }
 
     void exactSpellingWins() {
         QTemporaryDir dir;
-        touch(dir.filePath("hlaso.rcd"));
-        touch(dir.filePath("HLASO.RCD"));
-        QCOMPARE(findFileNoCase(dir.path(), "HLASO.RCD"), dir.filePath("HLASO.RCD"));
+        touch(dir.filePath(u"hlaso.rcd"_s));
+        touch(dir.filePath(u"HLASO.RCD"_s));
+        QCOMPARE(findFileNoCase(dir.path(), u"HLASO.RCD"_s), dir.filePath(u"HLASO.RCD"_s));
     }
 
     void masksAreCaseInsensitiveAndSorted() {
         QTemporaryDir dir;
-        touch(dir.filePath("kvrkl_b.xml"));
-        touch(dir.filePath("KVRKL_a.XML"));
-        touch(dir.filePath("kvrkp.xml"));
-        touch(dir.filePath(".KVRKL_hidden.xml"));
-        const QStringList found = filesMatchingNoCase(dir.path(), "KVRKL*.XML");
-        QCOMPARE(found, QStringList({dir.filePath("KVRKL_a.XML"), dir.filePath("kvrkl_b.xml")}));
+        touch(dir.filePath(u"kvrkl_b.xml"_s));
+        touch(dir.filePath(u"KVRKL_a.XML"_s));
+        touch(dir.filePath(u"kvrkp.xml"_s));
+        touch(dir.filePath(u".KVRKL_hidden.xml"_s));
+        const QStringList found = filesMatchingNoCase(dir.path(), u"KVRKL*.XML"_s);
+        QCOMPARE(found, QStringList({dir.filePath(u"KVRKL_a.XML"_s), dir.filePath(u"kvrkl_b.xml"_s)}));
     }
 
 private:

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 namespace {
@@ -89,13 +91,13 @@ private slots:
         QTemporaryDir dir;
         writeFileAtomic(dir.filePath(QStringLiteral("monitor.rcd")), QByteArray());
         ZapisUdalost(dir.path(), QStringLiteral("91"), QStringLiteral("x"), {}, kInstalled);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"monitor.rcd"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"monitor.rcd"_s});
         QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("monitor.rcd"))).size(), 55);
     }
 
     void damagedLogIsRefused() {
         QTemporaryDir dir;
-        QByteArray record = udalostToRecord(novaUdalost("90", "x", {}, kInstalled));
+        QByteArray record = udalostToRecord(novaUdalost(u"90"_s, u"x"_s, {}, kInstalled));
         record[37] = 18; // Text holds 17
         writeFileAtomic(dir.filePath(QStringLiteral("MONITOR.RCD")), record);
         QVERIFY_THROWS_EXCEPTION(KvError, CistLog(dir.path()));

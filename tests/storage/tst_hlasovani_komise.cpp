@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 namespace {
@@ -103,7 +105,7 @@ private slots:
         CistHlasovani(dir.path(), h);
         QCOMPARE(h, sample());
         ZapisHlasovani(dir.path(), THlasovani{});
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Hlaso.rcd"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Hlaso.rcd"_s});
     }
 
     void damagedVotingRecordIsRefused_data() {
@@ -140,8 +142,8 @@ private slots:
         QTest::newRow("zero") << "0" << QStringList{};
         QTest::newRow("one") << "1" << QStringList{};
         QTest::newRow("not a number") << "x" << QStringList{};
-        QTest::newRow("four") << "4" << QStringList{"Eva Malá", longName.left(50), ""};
-        QTest::newRow("two") << " 2" << QStringList{"Eva Malá"};
+        QTest::newRow("four") << u"4"_s << QStringList{u"Eva Malá"_s, longName.left(50), u""_s};
+        QTest::newRow("two") << u" 2"_s << QStringList{u"Eva Malá"_s};
     }
     void membersOnSave() {
         QFETCH(QString, present);

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 using Mutation = std::function<void(TVysledky&)>;
@@ -250,16 +252,16 @@ private slots:
         QTest::addColumn<QStringList>("saves");
         QTest::addColumn<QStringList>("expected");
         const QString pe = QStringLiteral("PE500011.00001");
-        QTest::newRow("E twice") << QStringList{} << QStringList{"E", "E"} << QStringList{kEE};
-        QTest::newRow("O twice") << QStringList{} << QStringList{"O", "O"} << QStringList{kOE};
-        QTest::newRow("E then O") << QStringList{pe} << QStringList{"E", "O"} << QStringList{kOE};
+        QTest::newRow("E twice") << QStringList{} << QStringList{u"E"_s, u"E"_s} << QStringList{kEE};
+        QTest::newRow("O twice") << QStringList{} << QStringList{u"O"_s, u"O"_s} << QStringList{kOE};
+        QTest::newRow("E then O") << QStringList{pe} << QStringList{u"E"_s, u"O"_s} << QStringList{kOE};
         QTest::newRow("O over EE and PE")
-            << QStringList{kEE, pe} << QStringList{"O"} << QStringList{kOE};
+            << QStringList{kEE, pe} << QStringList{u"O"_s} << QStringList{kOE};
         // Removing "OE" before a save of "E" stays with the caller.
         QTest::newRow("E leaves OE")
-            << QStringList{kOE, pe} << QStringList{"E"} << QStringList{kEE, kOE};
+            << QStringList{kOE, pe} << QStringList{u"E"_s} << QStringList{kEE, kOE};
         QTest::newRow("other spellings")
-            << QStringList{kEE.toLower(), "Ee500011.00001", "pe500011.00001"} << QStringList{"O"}
+            << QStringList{kEE.toLower(), u"Ee500011.00001"_s, u"pe500011.00001"_s} << QStringList{u"O"_s}
             << QStringList{kOE};
     }
     void saveLeavesOneResultsFile() {

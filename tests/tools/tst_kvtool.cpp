@@ -80,61 +80,61 @@ class TestKvtool : public QObject {
 private slots:
     void demoInstallation() {
         QTemporaryDir dir;
-        const QString program = dir.filePath("Volby");
-        const Run demo = kvtool({"demo", program, "--source", kDemoSource});
+        const QString program = dir.filePath(u"Volby"_s);
+        const Run demo = kvtool({u"demo"_s, program, u"--source"_s, kDemoSource});
         QCOMPARE(demo.status, 0);
-        for (const char* name : {"OKRSKY.RCD", "STRANY.RCD", "KANDIDAT.RCD", "KVRVOK.RCD", "KVRZVO.RCD",
-                                 "CISCHYB.RCD", "Data/00999./STANICE.RCD", "Data/00999./HLASO.RCD"})
-            QVERIFY2(QFile::exists(program + "/" + name), name);
-        QVERIFY(QDir(program + "/Export").exists());
-        QCOMPARE(readWholeFile(program + "/Data/00999./HLASO.RCD"), QByteArray(1194, '\0'));
+        for (const QString& name : {u"OKRSKY.RCD"_s, u"STRANY.RCD"_s, u"KANDIDAT.RCD"_s, u"KVRVOK.RCD"_s, u"KVRZVO.RCD"_s,
+                                 u"CISCHYB.RCD"_s, u"Data/00999./STANICE.RCD"_s, u"Data/00999./HLASO.RCD"_s})
+            QVERIFY2(QFile::exists(program + u"/"_s + name), qPrintable(name));
+        QVERIFY(QDir(program + u"/Export"_s).exists());
+        QCOMPARE(readWholeFile(program + u"/Data/00999./HLASO.RCD"_s), QByteArray(1194, '\0'));
 
-        const Run station = kvtool({"records", program + "/Data/00999./stanice.rcd", "--json"});
+        const Run station = kvtool({u"records"_s, program + u"/Data/00999./stanice.rcd"_s, u"--json"_s});
         QCOMPARE(station.status, 0);
         const QJsonObject s = parseJson(station.out).toArray().at(0).toObject();
-        QCOMPARE(s.value("Obec").toString(), QStringLiteral("999999"));
-        QCOMPARE(s.value("Okrsek").toInt(), 999);
-        QCOMPARE(s.value("CisloPM").toString(), QStringLiteral("000"));
-        QVERIFY(s.value("Nazev").toString().contains(QStringLiteral("Javorová")));
+        QCOMPARE(s.value(u"Obec"_s).toString(), QStringLiteral("999999"));
+        QCOMPARE(s.value(u"Okrsek"_s).toInt(), 999);
+        QCOMPARE(s.value(u"CisloPM"_s).toString(), QStringLiteral("000"));
+        QVERIFY(s.value(u"Nazev"_s).toString().contains(QStringLiteral("Javorová")));
 
-        const Run parties = kvtool({"records", program + "/STRANY.RCD", "--json"});
+        const Run parties = kvtool({u"records"_s, program + u"/STRANY.RCD"_s, u"--json"_s});
         QCOMPARE(parties.status, 0);
         const QJsonArray list = parseJson(parties.out).toArray();
         QVERIFY(list.size() >= 24 && list.size() <= 30);
 
         // A second run replaces the precinct's folder and keeps working.
-        QCOMPARE(kvtool({"demo", program, "--source", kDemoSource}).status, 0);
+        QCOMPARE(kvtool({u"demo"_s, program, u"--source"_s, kDemoSource}).status, 0);
     }
 
     void resultsJsonShape() {
         QTemporaryDir dir;
         storeSample(dir.path());
-        const QString oe = dir.filePath("OE999999.00999");
-        const Run run = kvtool({"results", oe, "--json"});
+        const QString oe = dir.filePath(u"OE999999.00999"_s);
+        const Run run = kvtool({u"results"_s, oe, u"--json"_s});
         QCOMPARE(run.status, 0);
         const QJsonObject root = parseJson(run.out).toObject();
-        QCOMPARE(root.keys(), QStringList({"Poznamka", "Strana", "T2", "TS"}));
-        QCOMPARE(root["T2"].toObject()["TypVety"].toInt(), 1);
-        QCOMPARE(root["T2"].toObject()["Strany"].toString(),
-                 QStringLiteral("01001000000000001").leftJustified(60, '0'));
-        const QJsonObject parties = root["Strana"].toObject();
-        QCOMPARE(parties.keys(), QStringList({"17", "2", "5"}));
-        const QJsonObject p5 = parties["5"].toObject();
-        QCOMPARE(p5["PrefHl"].toArray().size(), 28);
-        QCOMPARE(p5["KC3"].toInt(), 29);
-        QCOMPARE(p5["PoslKand"].toInt(), 7);
-        QCOMPARE(root["TS"].toObject()["KontrolniSoucet"].toDouble(), 123456789012.0);
-        QCOMPARE(root["Poznamka"].toObject()["7"].toString(), QStringLiteral("Oprava přijata na PM"));
+        QCOMPARE(root.keys(), QStringList({u"Poznamka"_s, u"Strana"_s, u"T2"_s, u"TS"_s}));
+        QCOMPARE(root[u"T2"_s].toObject()[u"TypVety"_s].toInt(), 1);
+        QCOMPARE(root[u"T2"_s].toObject()[u"Strany"_s].toString(),
+                 QStringLiteral("01001000000000001").leftJustified(60, u'0'));
+        const QJsonObject parties = root[u"Strana"_s].toObject();
+        QCOMPARE(parties.keys(), QStringList({u"17"_s, u"2"_s, u"5"_s}));
+        const QJsonObject p5 = parties[u"5"_s].toObject();
+        QCOMPARE(p5[u"PrefHl"_s].toArray().size(), 28);
+        QCOMPARE(p5[u"KC3"_s].toInt(), 29);
+        QCOMPARE(p5[u"PoslKand"_s].toInt(), 7);
+        QCOMPARE(root[u"TS"_s].toObject()[u"KontrolniSoucet"_s].toDouble(), 123456789012.0);
+        QCOMPARE(root[u"Poznamka"_s].toObject()[u"7"_s].toString(), QStringLiteral("Oprava přijata na PM"));
         // Fields keep record order in the text, as the record lists them.
-        QVERIFY(run.out.indexOf("\"TypVety\"") < run.out.indexOf("\"Strany\""));
+        QVERIFY(run.out.indexOf(u"\"TypVety\""_s) < run.out.indexOf(u"\"Strany\""_s));
 
-        // The same file under an "E" name: remark lines are not read.
-        QVERIFY(QFile::copy(oe, dir.filePath("EE999999.00999")));
-        const Run asE = kvtool({"results", dir.filePath("EE999999.00999"), "--json"});
+        // The same file under an u"E"_s name: remark lines are not read.
+        QVERIFY(QFile::copy(oe, dir.filePath(u"EE999999.00999"_s)));
+        const Run asE = kvtool({u"results"_s, dir.filePath(u"EE999999.00999"_s), u"--json"_s});
         QCOMPARE(asE.status, 0);
-        QVERIFY(parseJson(asE.out).toObject()["Poznamka"].toObject().isEmpty());
+        QVERIFY(parseJson(asE.out).toObject()[u"Poznamka"_s].toObject().isEmpty());
 
-        const Run readable = kvtool({"results", oe});
+        const Run readable = kvtool({u"results"_s, oe});
         QCOMPARE(readable.status, 0);
         QVERIFY(readable.out.contains(QStringLiteral("Strana 17:")));
     }
@@ -148,51 +148,51 @@ private slots:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QByteArray payload = "<?xml version=\"1.0\"?><a><b>Žluťoučký</b></a>";
-        writeFileAtomic(dir.filePath("in.xml"), payload);
-        QCOMPARE(kvtool({"encrypt", "--key", kind, dir.filePath("in.xml"), dir.filePath("c.kxml")}).status, 0);
-        QCOMPARE(kvtool({"decrypt", "--key", kind, dir.filePath("c.kxml"), dir.filePath("out.xml")}).status, 0);
-        QCOMPARE(readWholeFile(dir.filePath("out.xml")), payload);
+        writeFileAtomic(dir.filePath(u"in.xml"_s), payload);
+        QCOMPARE(kvtool({u"encrypt"_s, u"--key"_s, kind, dir.filePath(u"in.xml"_s), dir.filePath(u"c.kxml"_s)}).status, 0);
+        QCOMPARE(kvtool({u"decrypt"_s, u"--key"_s, kind, dir.filePath(u"c.kxml"_s), dir.filePath(u"out.xml"_s)}).status, 0);
+        QCOMPARE(readWholeFile(dir.filePath(u"out.xml"_s)), payload);
 
         // Another key cannot open it, and no output is left behind.
-        const QString other = kind == "results" ? "list" : "results";
-        const Run wrong = kvtool({"decrypt", "--key", other, dir.filePath("c.kxml"), dir.filePath("bad.xml")});
+        const QString other = kind == u"results"_s ? u"list"_s : u"results"_s;
+        const Run wrong = kvtool({u"decrypt"_s, u"--key"_s, other, dir.filePath(u"c.kxml"_s), dir.filePath(u"bad.xml"_s)});
         QVERIFY(wrong.status != 0);
-        QVERIFY(wrong.err.contains("c.kxml"));
-        QVERIFY(!QFile::exists(dir.filePath("bad.xml")));
-        QCOMPARE(QDir(dir.path()).entryList({"data.*"}, QDir::Files), QStringList());
+        QVERIFY(wrong.err.contains(u"c.kxml"_s));
+        QVERIFY(!QFile::exists(dir.filePath(u"bad.xml"_s)));
+        QCOMPARE(QDir(dir.path()).entryList({u"data.*"_s}, QDir::Files), QStringList());
     }
 
     void convertSources() {
         QTemporaryDir dir;
-        for (const QString& name : QDir(kDemoSource).entryList({"*.xml"}, QDir::Files))
-            QVERIFY(QFile::copy(kDemoSource + "/" + name, dir.filePath(name)));
-        const Run run = kvtool({"convert", dir.path(), "--obec", "999999"});
+        for (const QString& name : QDir(kDemoSource).entryList({u"*.xml"_s}, QDir::Files))
+            QVERIFY(QFile::copy(kDemoSource + u"/"_s + name, dir.filePath(name)));
+        const Run run = kvtool({u"convert"_s, dir.path(), u"--obec"_s, u"999999"_s});
         QCOMPARE(run.status, 0);
-        for (const char* name : {"OKRSKY.RCD", "STRANY.RCD", "KANDIDAT.RCD", "KVRVOK.RCD", "PSRZVO.RCD",
-                                 "CISAKCE.RCD", "CISCHYB.RCD"})
-            QVERIFY2(QFile::exists(dir.filePath(name)), name);
-        const Run catalogue = kvtool({"records", dir.filePath("CISCHYB.RCD"), "--json"});
+        for (const QString& name : {u"OKRSKY.RCD"_s, u"STRANY.RCD"_s, u"KANDIDAT.RCD"_s, u"KVRVOK.RCD"_s, u"PSRZVO.RCD"_s,
+                                 u"CISAKCE.RCD"_s, u"CISCHYB.RCD"_s})
+            QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
+        const Run catalogue = kvtool({u"records"_s, dir.filePath(u"CISCHYB.RCD"_s), u"--json"_s});
         QCOMPARE(catalogue.status, 0);
-        QCOMPARE(parseJson(catalogue.out).toArray().at(0).toObject()["Chyba"].toInt(), 1);
+        QCOMPARE(parseJson(catalogue.out).toArray().at(0).toObject()[u"Chyba"_s].toInt(), 1);
 
         // A broken source stops the conversion with a message naming it.
-        writeFileAtomic(dir.filePath("cisakce.xml"), "<root><r><AKCE>1</AKCE>");
-        const Run broken = kvtool({"convert", dir.path(), "--obec", "999999"});
+        writeFileAtomic(dir.filePath(u"cisakce.xml"_s), "<root><r><AKCE>1</AKCE>"_ba);
+        const Run broken = kvtool({u"convert"_s, dir.path(), u"--obec"_s, u"999999"_s});
         QCOMPARE(broken.status, 1);
-        QVERIFY2(broken.err.contains("cisakce.xml"), qPrintable(broken.err));
+        QVERIFY2(broken.err.contains(u"cisakce.xml"_s), qPrintable(broken.err));
     }
 
     void errors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::newRow("no command") << QStringList() << 2;
-        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
-        QTest::newRow("missing results file") << QStringList{"results", "/nonexistent/OE1.00001"} << 1;
-        QTest::newRow("unknown record file") << QStringList{"records", "/tmp/whatever.bin"} << 2;
-        QTest::newRow("missing record file") << QStringList{"records", "/nonexistent/HLASO.RCD"} << 1;
-        QTest::newRow("bad key kind") << QStringList{"encrypt", "--key", "secret", "a", "b"} << 2;
-        QTest::newRow("convert without obec") << QStringList{"convert", "/tmp"} << 2;
-        QTest::newRow("convert non-numeric obec") << QStringList{"convert", "/tmp", "--obec", "12a"} << 2;
+        QTest::newRow("unknown command") << QStringList{u"frobnicate"_s} << 2;
+        QTest::newRow("missing results file") << QStringList{u"results"_s, u"/nonexistent/OE1.00001"_s} << 1;
+        QTest::newRow("unknown record file") << QStringList{u"records"_s, u"/tmp/whatever.bin"_s} << 2;
+        QTest::newRow("missing record file") << QStringList{u"records"_s, u"/nonexistent/HLASO.RCD"_s} << 1;
+        QTest::newRow("bad key kind") << QStringList{u"encrypt"_s, u"--key"_s, u"secret"_s, u"a"_s, u"b"_s} << 2;
+        QTest::newRow("convert without obec") << QStringList{u"convert"_s, u"/tmp"_s} << 2;
+        QTest::newRow("convert non-numeric obec") << QStringList{u"convert"_s, u"/tmp"_s, u"--obec"_s, u"12a"_s} << 2;
     }
     void errors() {
         QFETCH(QStringList, args);
@@ -303,13 +303,13 @@ private slots:
 
     void damagedFilesAreReportedNotCrashed() {
         QTemporaryDir dir;
-        writeFileAtomic(dir.filePath("OE999999.00999"), "not a container at all!\r\n");
-        writeFileAtomic(dir.filePath("HLASO.RCD"), QByteArray(1000, 'x'));
+        writeFileAtomic(dir.filePath(u"OE999999.00999"_s), "not a container at all!\r\n"_ba);
+        writeFileAtomic(dir.filePath(u"HLASO.RCD"_s), QByteArray(1000, 'x'));
         QByteArray station(228, '\0');
         station[7] = char(200); // name length above its capacity
-        writeFileAtomic(dir.filePath("STANICE.RCD"), station);
-        for (const char* name : {"OE999999.00999", "HLASO.RCD", "STANICE.RCD"}) {
-            const Run run = kvtool({QString::fromLatin1(name).startsWith("OE") ? "results" : "records",
+        writeFileAtomic(dir.filePath(u"STANICE.RCD"_s), station);
+        for (const QString& name : {u"OE999999.00999"_s, u"HLASO.RCD"_s, u"STANICE.RCD"_s}) {
+            const Run run = kvtool({name.startsWith(u"OE"_s) ? u"results"_s : u"records"_s,
                                     dir.filePath(name)});
             QCOMPARE(run.status, 1);
             QVERIFY2(run.err.contains(name), qPrintable(run.err));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 DruhChyby druhChyby(int chyba) {
@@ -15,7 +17,7 @@ DruhChyby druhChyby(int chyba) {
 }
 
 QString kodChyby(int chyba) {
-    return QStringLiteral("%1").arg(chyba, 2, 10, QLatin1Char('0'));
+    return u"%1"_s.arg(chyba, 2, 10, QLatin1Char('0'));
 }
 
 bool kodVSeznamu(const QByteArray& seznam, const QByteArray& kod) {
@@ -46,7 +48,7 @@ TChybaInfo TCisChyb::NajdiChybu(int iChyba) const {
 // --- protocol ---------------------------------------------------------------
 
 QString TChyba::AsString() const {
-    return QStringLiteral("%1%2").arg(EStrana, 2).arg(Chyba, 2) + Param;
+    return u"%1%2"_s.arg(EStrana, 2).arg(Chyba, 2) + Param;
 }
 
 void TChybProt::PridejChybu(int iEStrana, int iChyba, const QString& iParam) {
@@ -70,7 +72,7 @@ void TChybProt::Clear() {
 
 const TChyba& TChybProt::VratChybu(int index) const {
     if (index < 0 || index >= m_polozky.size())
-        throw KvError(QStringLiteral("Položka %1 protokolu chyb neexistuje").arg(index));
+        throw KvError(u"Položka %1 protokolu chyb neexistuje"_s.arg(index));
     return m_polozky.at(index);
 }
 
@@ -79,7 +81,7 @@ QString TChybProt::VratHlasku(int index) const {
 }
 
 QString TChybProt::VratHlaskuParam(int index) const {
-    return VratHlasku(index) + QLatin1Char(' ') + VratChybu(index).Param;
+    return VratHlasku(index) + u' ' + VratChybu(index).Param;
 }
 
 // --- recording --------------------------------------------------------------

@@ -132,7 +132,7 @@ qint64 soucetPreferenci(const TVetaT2P& p) {
 
 QString formatPodil(double procenta) {
     // QString::number ignores the locale; the protocol always uses a comma.
-    return QString::number(procenta, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::number(procenta, 'f', 2).replace(u'.', u',');
 }
 
 

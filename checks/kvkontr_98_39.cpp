@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 namespace {
 
@@ -14,7 +16,7 @@ std::optional<int> pocetClenu(const QString& text) {
         return std::nullopt;
     int value = 0;
     for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        if (c < u'0' || c > u'9')
             return std::nullopt;
         value = value * 10 + (c.unicode() - '0');
     }
@@ -22,7 +24,7 @@ std::optional<int> pocetClenu(const QString& text) {
 }
 
 QString bezMezer(QString text) {
-    return text.remove(QLatin1Char(' '));
+    return text.remove(u' ');
 }
 
 } // namespace
@@ -37,8 +39,8 @@ QString TKontroly::parametr98() {
             s += soucetPreferenci(m_v.Strana[k]);
         // Share of the 2 x P preferential votes the voters could give: 1 % .. 66 %.
         if (100 * s < 2 * p || 100 * s > 132 * p)
-            return QStringLiteral(" (využito: ") + formatPodil(double(s) / (2.0 * p) * 100) +
-                   QStringLiteral(" %)");
+            return u" (využito: "_s + formatPodil(double(s) / (2.0 * p) * 100) +
+                   u" %)"_s;
     }
 
     QStringList chybne;
@@ -54,7 +56,7 @@ QString TKontroly::parametr98() {
     }
     if (chybne.isEmpty())
         return {};
-    return QStringLiteral(" (u strany: ") + chybne.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return u" (u strany: "_s + chybne.join(u", "_s) + u')';
 }
 
 bool TKontroly::Kontrola98(bool silent) {
@@ -71,14 +73,14 @@ QString TKontroly::parametr39() const {
 
     QString problemy;
     const auto pridej = [&problemy](const QString& text) {
-        problemy += QStringLiteral(", ") + text;
+        problemy += u", "_s + text;
     };
-    const QString chybiClen = QStringLiteral("není vyplněno jméno ostatního člena komise");
+    const QString chybiClen = u"není vyplněno jméno ostatního člena komise"_s;
 
     if (!celkem)
-        pridej(QStringLiteral("není vyplněn počet členů komise celkem"));
+        pridej(u"není vyplněn počet členů komise celkem"_s);
     if (!pritomno) {
-        pridej(QStringLiteral("není vyplněn počet přítomných členů komise"));
+        pridej(u"není vyplněn počet přítomných členů komise"_s);
     } else if (*pritomno <= 1) {
         pridej(chybiClen);
     } else {
@@ -92,18 +94,18 @@ QString TKontroly::parametr39() const {
     }
     if (celkem && pritomno) {
         if (2 * *pritomno <= *celkem)
-            pridej(QStringLiteral("počet přítomných členů není nadpoloviční většina"));
+            pridej(u"počet přítomných členů není nadpoloviční většina"_s);
         else if (*celkem < *pritomno)
-            pridej(QStringLiteral("počet přítomných členů > než celkový počet"));
+            pridej(u"počet přítomných členů > než celkový počet"_s);
     }
     if (m_h.Zapisovatel.text().trimmed().isEmpty())
-        pridej(QStringLiteral("není vyplněno jméno zapisovatele komise"));
+        pridej(u"není vyplněno jméno zapisovatele komise"_s);
     if (m_h.PoverPred.text().trimmed().isEmpty())
-        pridej(QStringLiteral("není vyplněno jméno pověřené osoby"));
+        pridej(u"není vyplněno jméno pověřené osoby"_s);
 
     if (problemy.isEmpty())
         return {};
-    return QStringLiteral("Nalezené problémy: ") + problemy.mid(2);
+    return u"Nalezené problémy: "_s + problemy.mid(2);
 }
 
 bool TKontroly::Kontrola39(bool silent) {

@@ -107,7 +107,7 @@ bool TKontroly::Kontrola96(bool silent) {
         const double pomer = zaokrouhliNaSude(double(z) / double(c) * 100);
         drzi = (rozdil >= -9 && rozdil <= 14) || (pomer >= 84 && pomer <= 120);
     }
-    return vysledek(drzi, silent, 96, kCilT2, 0, QLatin1Char(' ') + QString::number(c));
+    return vysledek(drzi, silent, 96, kCilT2, 0, u' ' + QString::number(c));
 }
 
 bool TKontroly::Kontrola93(bool silent) {

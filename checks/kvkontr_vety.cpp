@@ -6,6 +6,8 @@
 
 #include "checks/kvkontr.h"
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 namespace {
 
@@ -48,7 +50,7 @@ bool TKontroly::kazdaVeta(bool silent, int chyba, Podminka drzi, const QString& 
 bool TKontroly::Kontrola62(bool silent) {
     return kazdaVeta(
         silent, 62, [](const auto& veta, int druh) { return veta.TypVety == druh; },
-        QStringLiteral("(T2)"), QStringLiteral("(TS)"));
+        u"(T2)"_s, u"(TS)"_s);
 }
 
 bool TKontroly::Kontrola63(bool silent) {

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <system_error>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 QString existingFile(const QString& dir, const QString& name) {
     const QString path = platform::findFileNoCase(dir, name);
     if (path.isEmpty())
-        throw KvError(QStringLiteral("Soubor neexistuje"), platform::joinPath(dir, name));
+        throw KvError(u"Soubor neexistuje"_s, platform::joinPath(dir, name));
     return path;
 }
 
@@ -24,7 +26,7 @@ void writeCanonicalFile(const QString& dir, const QString& name, const QByteArra
 
 void removeOtherSpellings(const QString& dir, const QString& name) {
     const QString path = platform::joinPath(dir, name);
-    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QDir d(dir.isEmpty() ? u"."_s : dir);
     const QStringList entries = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
         if (entry == name || entry.compare(name, Qt::CaseInsensitive) != 0)

@@ -86,8 +86,8 @@ int PartyCandidateCount(const QString& dir, int strana) {
 
 CandidateTable::CandidateTable() {
     TKandidatInfo placeholder;
-    placeholder.JMENO = QString(15, QLatin1Char('-'));
-    placeholder.PRIJMENI = QString(20, QLatin1Char('-'));
+    placeholder.JMENO = QString(15, u'-');
+    placeholder.PRIJMENI = QString(20, u'-');
     placeholder.PLATNOST = "-";
     m_slots.fill(placeholder, qsizetype(kMaxParties) * kMaxCandidates);
 }

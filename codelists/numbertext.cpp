@@ -4,6 +4,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 namespace {
 // Magnitude of the most negative 32-bit value; anything above it cannot fit.
@@ -11,7 +13,7 @@ constexpr qint64 kLimit = qint64(std::numeric_limits<qint32>::max()) + 1;
 } // namespace
 
 QString rightAligned(qint64 value, int width) {
-    return QString::number(value).rightJustified(width, QLatin1Char(' '));
+    return QString::number(value).rightJustified(width, u' ');
 }
 
 QString fiveDigits(qint64 value) {
@@ -20,34 +22,34 @@ QString fiveDigits(qint64 value) {
 
 qint32 parseStoredNumber(const QString& text, const QString& fileName) {
     qsizetype pos = 0;
-    while (pos < text.size() && text.at(pos) == QLatin1Char(' '))
+    while (pos < text.size() && text.at(pos) == u' ')
         ++pos;
-    const bool negative = pos < text.size() && text.at(pos) == QLatin1Char('-');
+    const bool negative = pos < text.size() && text.at(pos) == u'-';
     if (negative)
         ++pos;
     const qsizetype firstDigit = pos;
     qint64 value = 0;
     for (; pos < text.size(); ++pos) {
         const QChar c = text.at(pos);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        if (c < u'0' || c > u'9')
             break;
         value = value * 10 + (c.unicode() - '0');
         if (value > kLimit)
-            throw KvError(QStringLiteral("Číslo „%1“ v souboru je mimo rozsah").arg(text),
+            throw KvError(u"Číslo „%1“ v souboru je mimo rozsah"_s.arg(text),
                           fileName);
     }
     if (firstDigit == pos || pos != text.size())
-        throw KvError(QStringLiteral("Neplatné číslo „%1“ v souboru").arg(text), fileName);
+        throw KvError(u"Neplatné číslo „%1“ v souboru"_s.arg(text), fileName);
     if (!negative && value > std::numeric_limits<qint32>::max())
-        throw KvError(QStringLiteral("Číslo „%1“ v souboru je mimo rozsah").arg(text), fileName);
+        throw KvError(u"Číslo „%1“ v souboru je mimo rozsah"_s.arg(text), fileName);
     return static_cast<qint32>(negative ? -value : value);
 }
 
 std::optional<qint32> cisloZTextu(const QString& text) {
     qsizetype i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+    while (i < text.size() && text.at(i) == u' ')
         ++i;
-    const bool zaporne = i < text.size() && text.at(i) == QLatin1Char('-');
+    const bool zaporne = i < text.size() && text.at(i) == u'-';
     if (zaporne)
         ++i;
     if (i == text.size())
@@ -55,7 +57,7 @@ std::optional<qint32> cisloZTextu(const QString& text) {
     qint64 value = 0;
     for (; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        if (c < u'0' || c > u'9')
             return std::nullopt;
         value = value * 10 + (c.unicode() - '0');
         if (value > qint64(std::numeric_limits<qint32>::max()) + 1)

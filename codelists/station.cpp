@@ -3,6 +3,8 @@
 #include "codelists/codelistfiles.h"
 #include "storage/kverror.h"
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 void TStaniceInfo::write(RecordWriter& w) const {
@@ -48,7 +50,7 @@ TStaniceInfo TStaniceInfo::read(RecordReader& r) {
 TStaniceInfo ReadStation(const QString& dir) {
     const QList<TStaniceInfo> records = readRecords<TStaniceInfo>(dir, kStaniceFile);
     if (records.isEmpty())
-        throw KvError(QStringLiteral("Soubor neobsahuje záznam stanice"),
+        throw KvError(u"Soubor neobsahuje záznam stanice"_s,
                       existingFile(dir, kStaniceFile));
     return records.first();
 }

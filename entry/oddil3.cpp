@@ -149,7 +149,7 @@ void TOddilIII::R_JmenaKomise_SGEnter() {
     // In the special precincts Enter on the last member leads to the persons
     // present, elsewhere to the member who delivers the record.
     const bool zvlastni =
-        m_form.host().station().Obec.text() == QLatin1String(kSpecialMunicipality);
+        m_form.host().station().Obec.text() == kSpecialMunicipality;
     R_JmenaKomise_SG->setKamDale(zvlastni ? R_SEdOstatni : R_SEdPoverPred);
 }
 

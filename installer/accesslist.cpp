@@ -11,6 +11,8 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 namespace {
 
@@ -24,19 +26,19 @@ QString readListText(const QString& dir) {
     bool whole = text.size() % kAccessEntryLength == 0;
     for (qsizetype end = kAccessEntryLength - 1; whole && end < text.size();
          end += kAccessEntryLength)
-        whole = text.at(end) == QLatin1Char(';');
+        whole = text.at(end) == u';';
     if (!whole)
-        throw KvError(QStringLiteral("Poškozený seznam přístupů"), path);
+        throw KvError(u"Poškozený seznam přístupů"_s, path);
     return text;
 }
 
 QString padded(const QString& text, int width) {
-    return text.leftJustified(width, QLatin1Char(' '));
+    return text.leftJustified(width, u' ');
 }
 
 // The stored field without the spaces that pad it.
 QString unpadded(QStringView field) {
-    while (!field.isEmpty() && field.back() == QLatin1Char(' '))
+    while (!field.isEmpty() && field.back() == u' ')
         field.chop(1);
     return field.toString();
 }
@@ -52,7 +54,7 @@ QString accessPasswordHash(const QString& password) {
 QString formatAccessEntry(const TPristup& entry) {
     return padded(entry.Jmeno.text(), 15) + padded(entry.Heslo.text(), 64) +
            padded(entry.Uroven.text(), 1) + padded(entry.Novy.text(), 1) +
-           padded(entry.Blok.text(), 1) + QLatin1Char(';');
+           padded(entry.Blok.text(), 1) + u';';
 }
 
 QList<TPristup> readAccessList(const QString& dir) {

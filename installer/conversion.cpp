@@ -10,20 +10,22 @@
 #include <algorithm>
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 namespace {
 
 QString sourceNamed(const QString& dir, const QString& name) {
     const QString path = platform::findFileNoCase(dir, name);
     if (path.isEmpty())
-        throw KvError(QStringLiteral("Nenalezen číselník"), platform::joinPath(dir, name));
+        throw KvError(u"Nenalezen číselník"_s, platform::joinPath(dir, name));
     return path;
 }
 
 QString sourceMatching(const QString& dir, const QString& mask) {
     const QStringList found = platform::filesMatchingNoCase(dir, mask);
     if (found.isEmpty())
-        throw KvError(QStringLiteral("Nenalezen číselník"), platform::joinPath(dir, mask));
+        throw KvError(u"Nenalezen číselník"_s, platform::joinPath(dir, mask));
     return found.first();
 }
 
@@ -42,34 +44,34 @@ template <int N> ShortString<N> prefilled(int count, const QString& text) {
 
 void ConvertMunicipalities(const QString& dir, const TStaniceInfo& station) {
     const QList<XmlRecord> districts =
-        loadXmlRecords(sourceNamed(dir, QStringLiteral("cnumnuts.xml")));
-    const QString cocoPath = sourceNamed(dir, QStringLiteral("kvcoco.xml"));
+        loadXmlRecords(sourceNamed(dir, u"cnumnuts.xml"_s));
+    const QString cocoPath = sourceNamed(dir, u"kvcoco.xml"_s);
     const QList<XmlRecord> municipalities = loadXmlRecords(cocoPath);
-    const qint32 cisloPM = parseStoredNumber(station.CisloPM.text(), QLatin1String(kStaniceFile));
+    const qint32 cisloPM = parseStoredNumber(station.CisloPM.text(), kStaniceFile);
 
     // The district of the previous municipality, reused until OKRES changes.
     ShortString<4> districtCode("0000");
     ShortString<25> districtName;
     QList<TObecInfo> out;
     for (const XmlRecord& m : municipalities) {
-        if (m.number(QStringLiteral("CPOU"), cocoPath) != cisloPM &&
-            m.text(QStringLiteral("OBEC")) != station.Obec.text())
+        if (m.number(u"CPOU"_s, cocoPath) != cisloPM &&
+            m.text(u"OBEC"_s) != station.Obec.text())
             continue;
         TObecInfo o;
-        o.OBEC.setText(m.text(QStringLiteral("OBEC")));
+        o.OBEC.setText(m.text(u"OBEC"_s));
         // Spaces over the first 40 bytes of the field, its length byte included.
-        o.NAZEVOBCE = prefilled<40>(39, m.text(QStringLiteral("NAZEVOBCE")));
-        const QString okres = m.text(QStringLiteral("OKRES"));
+        o.NAZEVOBCE = prefilled<40>(39, m.text(u"NAZEVOBCE"_s));
+        const QString okres = m.text(u"OKRES"_s);
         if (okres != districtCode.text()) {
             for (const XmlRecord& d : districts) {
-                if (d.text(QStringLiteral("NUMNUTS")) != okres)
+                if (d.text(u"NUMNUTS"_s) != okres)
                     continue;
-                districtCode.setText(d.text(QStringLiteral("NUMNUTS")));
-                districtName = prefilled<25>(20, d.text(QStringLiteral("NAZEVNUTS")));
+                districtCode.setText(d.text(u"NUMNUTS"_s));
+                districtName = prefilled<25>(20, d.text(u"NAZEVNUTS"_s));
             }
         }
-        o.MINOKRSEK1.setText(fiveDigits(m.number(QStringLiteral("MINOKRSEK1"), cocoPath)));
-        o.MAXOKRSEK1.setText(fiveDigits(m.number(QStringLiteral("MAXOKRSEK1"), cocoPath)));
+        o.MINOKRSEK1.setText(fiveDigits(m.number(u"MINOKRSEK1"_s, cocoPath)));
+        o.MAXOKRSEK1.setText(fiveDigits(m.number(u"MAXOKRSEK1"_s, cocoPath)));
         o.OKRES = districtCode;
         o.NAZEVNUTS.setBytes(districtName.bytes());
         out.append(o);
@@ -78,37 +80,37 @@ void ConvertMunicipalities(const QString& dir, const TStaniceInfo& station) {
 }
 
 void ConvertPartiesAndCandidates(const QString& dir) {
-    const QString partyPath = sourceMatching(dir, QStringLiteral("KVRKL*.XML"));
-    const QString candidatePath = sourceMatching(dir, QStringLiteral("KVRKP*.XML"));
+    const QString partyPath = sourceMatching(dir, u"KVRKL*.XML"_s);
+    const QString candidatePath = sourceMatching(dir, u"KVRKP*.XML"_s);
     const QList<XmlRecord> parties = loadXmlRecords(partyPath);
     const QList<XmlRecord> candidates = loadXmlRecords(candidatePath);
 
     QList<TKandidatInfo> kandidati;
     std::array<int, 100> counts{}; // by party number 1..99
     for (const XmlRecord& c : candidates) {
-        const qint32 estrana = c.number(QStringLiteral("ESTRANA"), candidatePath);
+        const qint32 estrana = c.number(u"ESTRANA"_s, candidatePath);
         if (estrana >= 1 && estrana <= 99)
             ++counts[estrana];
         TKandidatInfo k;
         k.ESTRANA.setText(rightAligned(estrana, 4));
-        k.PORCISLO.setText(rightAligned(c.number(QStringLiteral("PORCISLO"), candidatePath), 2));
-        k.JMENO = prefilled<40>(40, c.text(QStringLiteral("JMENO")));
-        k.PRIJMENI = prefilled<30>(30, c.text(QStringLiteral("PRIJMENI")));
-        k.PLATNOST.setText(c.text(QStringLiteral("PLATNOST")));
+        k.PORCISLO.setText(rightAligned(c.number(u"PORCISLO"_s, candidatePath), 2));
+        k.JMENO = prefilled<40>(40, c.text(u"JMENO"_s));
+        k.PRIJMENI = prefilled<30>(30, c.text(u"PRIJMENI"_s));
+        k.PLATNOST.setText(c.text(u"PLATNOST"_s));
         kandidati.append(k);
     }
 
     QList<TStranaInfo> strany;
     for (const XmlRecord& p : parties) {
-        if (p.text(QStringLiteral("PLAT_STR")) != QLatin1String("A"))
+        if (p.text(u"PLAT_STR"_s) != "A"_L1)
             continue;
-        const qint32 estrana = p.number(QStringLiteral("ESTRANA"), partyPath);
+        const qint32 estrana = p.number(u"ESTRANA"_s, partyPath);
         if (estrana < 1 || estrana > 99 || counts[estrana] == 0)
             continue;
         TStranaInfo s;
         s.ESTRANA.setText(rightAligned(estrana, 4));
-        s.NAZEV_STRE = prefilled<50>(50, p.text(QStringLiteral("NAZEV_STRE")));
-        s.ZKRATKAE30 = prefilled<30>(30, p.text(QStringLiteral("ZKRATKAE30")));
+        s.NAZEV_STRE = prefilled<50>(50, p.text(u"NAZEV_STRE"_s));
+        s.ZKRATKAE30 = prefilled<30>(30, p.text(u"ZKRATKAE30"_s));
         s.PocetKandidatu.setText(rightAligned(counts[estrana], 2));
         strany.append(s);
     }
@@ -118,27 +120,27 @@ void ConvertPartiesAndCandidates(const QString& dir) {
 }
 
 void ConvertVoterCounts(const QString& dir) {
-    const QString path = sourceMatching(dir, QStringLiteral("KVRVOK*.XML"));
+    const QString path = sourceMatching(dir, u"KVRVOK*.XML"_s);
     QList<TVolSeznamInfo> out;
     for (const XmlRecord& r : loadXmlRecords(path)) {
         TVolSeznamInfo v;
-        v.OBEC.setText(r.text(QStringLiteral("OBEC")));
-        v.OKRSEK = r.number(QStringLiteral("OKRSEK"), path);
-        v.VOL_SEZNAM = r.number(QStringLiteral("VOL_SEZNAM"), path);
+        v.OBEC.setText(r.text(u"OBEC"_s));
+        v.OKRSEK = r.number(u"OKRSEK"_s, path);
+        v.VOL_SEZNAM = r.number(u"VOL_SEZNAM"_s, path);
         out.append(v);
     }
     writeRecords(dir, kKvrvokFile, out);
 }
 
 void ConvertSpecialPrecincts(const QString& dir) {
-    const QString path = sourceMatching(dir, QStringLiteral("PSRZVO*.XML"));
+    const QString path = sourceMatching(dir, u"PSRZVO*.XML"_s);
     QList<TZvlOkrsekInfo> out;
     for (const XmlRecord& r : loadXmlRecords(path)) {
         TZvlOkrsekInfo z;
-        z.OBEC.setText(r.text(QStringLiteral("OBEC")));
-        z.OKRSEK = r.number(QStringLiteral("OKRSEK"), path);
-        z.NAZEVOKRSK = prefilled<25>(25, r.text(QStringLiteral("NAZEVOKRSK")));
-        z.NAZEVZEME = prefilled<25>(25, r.text(QStringLiteral("NAZEVZEME")));
+        z.OBEC.setText(r.text(u"OBEC"_s));
+        z.OKRSEK = r.number(u"OKRSEK"_s, path);
+        z.NAZEVOKRSK = prefilled<25>(25, r.text(u"NAZEVOKRSK"_s));
+        z.NAZEVZEME = prefilled<25>(25, r.text(u"NAZEVZEME"_s));
         out.append(z);
     }
     writeRecords(dir, kPsrzvoFile, out);
@@ -149,28 +151,28 @@ void MakeSpecialPrecinctLookup(const QString& dir) {
 }
 
 void ConvertActions(const QString& dir) {
-    const QString path = sourceNamed(dir, QStringLiteral("cisakce.xml"));
+    const QString path = sourceNamed(dir, u"cisakce.xml"_s);
     QList<TAkceInfo> out;
     for (const XmlRecord& r : loadXmlRecords(path)) {
         TAkceInfo a;
-        a.AKCE = prefilled<2>(2, r.text(QStringLiteral("AKCE")));
+        a.AKCE = prefilled<2>(2, r.text(u"AKCE"_s));
         if (a.AKCE.length() == 1)
             a.AKCE.setBytes("0" + a.AKCE.bytes());
-        a.NAZEVAKCE = prefilled<30>(30, r.text(QStringLiteral("NAZEVAKCE")));
+        a.NAZEVAKCE = prefilled<30>(30, r.text(u"NAZEVAKCE"_s));
         out.append(a);
     }
     writeRecords(dir, kCisakceFile, out);
 }
 
 void ConvertErrorCatalogue(const QString& dir) {
-    const QString path = sourceNamed(dir, QStringLiteral("cischyby.xml"));
+    const QString path = sourceNamed(dir, u"cischyby.xml"_s);
     QList<TChybaInfo> out;
     for (const XmlRecord& r : loadXmlRecords(path)) {
         TChybaInfo c;
-        c.Chyba = r.number(QStringLiteral("CHYBA"), path);
-        c.TypChyby.setText(r.text(QStringLiteral("TYPCHYBY")));
+        c.Chyba = r.number(u"CHYBA"_s, path);
+        c.TypChyby.setText(r.text(u"TYPCHYBY"_s));
         // Spaces over 62 bytes of the field from its length byte on.
-        c.ZkrText = prefilled<62>(61, r.text(QStringLiteral("ZKRTEXT")));
+        c.ZkrText = prefilled<62>(61, r.text(u"ZKRTEXT"_s));
         out.append(c);
     }
     writeRecords(dir, kCischybFile, out);

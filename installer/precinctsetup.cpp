@@ -26,42 +26,42 @@ using platform::joinPath;
 
 void makeDir(const QString& path) {
     if (!QDir().mkpath(path))
-        throw KvError(QStringLiteral("Složku nelze vytvořit"), path);
+        throw KvError(u"Složku nelze vytvořit"_s, path);
 }
 
 // The kvcoco.xml element of the municipality, or an error when there is none.
 XmlRecord municipalityRecord(const QString& sourceDir, const QString& obec) {
-    const QString path = platform::findFileNoCase(sourceDir, QStringLiteral("kvcoco.xml"));
+    const QString path = platform::findFileNoCase(sourceDir, u"kvcoco.xml"_s);
     if (path.isEmpty())
         throw KvError(u"Nenalezen číselník obcí"_s, joinPath(sourceDir, u"kvcoco.xml"_s));
     for (const XmlRecord& r : loadXmlRecords(path)) {
-        if (r.text(QStringLiteral("OBEC")) == obec)
+        if (r.text(u"OBEC"_s) == obec)
             return r;
     }
-    throw KvError(QStringLiteral("Chybně zadané číslo obce %1").arg(obec), path);
+    throw KvError(u"Chybně zadané číslo obce %1"_s.arg(obec), path);
 }
 
 // Name=value lines of the municipality, one per field in document order.
 QByteArray cocoText(const XmlRecord& r) {
     QString text;
     for (const QString& name : r.names())
-        text += name + QLatin1Char('=') + r.text(name) + QStringLiteral("\r\n");
+        text += name + u'=' + r.text(name) + u"\r\n"_s;
     return toCp1250(text);
 }
 
 QString valueOfLine(const QString& text, const QString& name) {
     QString value;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
+    for (const QString& line : text.split(u'\n')) {
         const QString l = line.trimmed();
-        if (l.section(QLatin1Char('='), 0, 0).compare(name, Qt::CaseInsensitive) == 0)
-            value = l.section(QLatin1Char('='), 1);
+        if (l.section(u'=', 0, 0).compare(name, Qt::CaseInsensitive) == 0)
+            value = l.section(u'=', 1);
     }
     return value;
 }
 
 void copySources(const QString& sourceDir, const QString& programDir) {
     const QDir src(sourceDir);
-    for (const QString& name : src.entryList({QStringLiteral("*.xml"), QStringLiteral("*.XML")}, QDir::Files)) {
+    for (const QString& name : src.entryList({u"*.xml"_s, u"*.XML"_s}, QDir::Files)) {
         const QString target = joinPath(programDir, name);
         writeFileAtomic(target, readWholeFile(src.filePath(name)));
     }
@@ -78,27 +78,27 @@ void fillPrecinct(const QString& programDir, const QString& sourceDir, const QSt
     writeFileAtomic(joinPath(dataDir, kHlasovaniFileName), QByteArray(kHlasovaniRecordSize, '\0'));
 
     TStaniceInfo station;
-    station.CisloPM.setText(QStringLiteral("000"));
-    station.Nazev.setText(obec.text(QStringLiteral("NAZEVOBCE")));
+    station.CisloPM.setText(u"000"_s);
+    station.Nazev.setText(obec.text(u"NAZEVOBCE"_s));
     station.Obec.setText(setup.obec);
     station.Okrsek = setup.okrsek;
     station.FontSuffix.setText(setup.fontSuffix);
     station.KodWindows.setText(setup.kodWindows);
-    const QString okres = obec.text(QStringLiteral("OKRES"));
-    const QString nutsPath = platform::findFileNoCase(programDir, QStringLiteral("cnumnuts.xml"));
+    const QString okres = obec.text(u"OKRES"_s);
+    const QString nutsPath = platform::findFileNoCase(programDir, u"cnumnuts.xml"_s);
     if (!nutsPath.isEmpty()) {
         for (const XmlRecord& nuts : loadXmlRecords(nutsPath)) {
-            if (nuts.text(QStringLiteral("NUMNUTS")) == okres) {
+            if (nuts.text(u"NUMNUTS"_s) == okres) {
                 station.Okres.setText(okres);
-                station.NazevOkresu.setText(nuts.text(QStringLiteral("NAZEVNUTS")));
+                station.NazevOkresu.setText(nuts.text(u"NAZEVNUTS"_s));
             }
         }
     }
     ConvertSpecialPrecincts(programDir);
     MakeSpecialPrecinctLookup(programDir);
-    if (setup.obec == QLatin1String(kSpecialMunicipality)) {
+    if (setup.obec == kSpecialMunicipality) {
         // A special precinct abroad carries its own name and country.
-        const QString padding(25, QLatin1Char(' '));
+        const QString padding(25, u' ');
         for (const TZvlOkrsekInfo& z : readRecords<TZvlOkrsekInfo>(programDir, kKvrzvoFile)) {
             if (z.OKRSEK == setup.okrsek && z.OBEC.text() == setup.obec) {
                 station.Nazev.setText((z.NAZEVOKRSK.text() + padding).left(40));
@@ -119,17 +119,17 @@ void fillPrecinct(const QString& programDir, const QString& sourceDir, const QSt
 void replaceFolder(const QString& staged, const QString& target) {
     const QString from = QDir::cleanPath(staged);
     const QString to = QDir::cleanPath(target);
-    const QString old = to + QStringLiteral(".old");
+    const QString old = to + u".old"_s;
     QDir(old).removeRecursively();
     const bool hadOld = QFileInfo::exists(to);
     if (hadOld) {
         if (const platform::FsResult r = platform::renameReplacing(to, old); !r)
-            throw KvError(QStringLiteral("Složku nelze přejmenovat (%1)").arg(r.error), to);
+            throw KvError(u"Složku nelze přejmenovat (%1)"_s.arg(r.error), to);
     }
     if (const platform::FsResult r = platform::renameReplacing(from, to); !r) {
         if (hadOld)
             platform::renameReplacing(old, to);
-        throw KvError(QStringLiteral("Složku nelze přejmenovat (%1)").arg(r.error), from);
+        throw KvError(u"Složku nelze přejmenovat (%1)"_s.arg(r.error), from);
     }
     platform::syncFolder(QFileInfo(to).absolutePath());
     QDir(old).removeRecursively();
@@ -140,30 +140,30 @@ void replaceFolder(const QString& staged, const QString& target) {
 QString districtSuffix(const QString& programDir) {
     QString obvod;
     bool found = false;
-    for (const QString& path : platform::filesMatchingNoCase(programDir, QStringLiteral("coco*.txt"))) {
-        obvod = valueOfLine(fromCp1250(readWholeFile(path)), QStringLiteral("OBVOD")).left(2);
+    for (const QString& path : platform::filesMatchingNoCase(programDir, u"coco*.txt"_s)) {
+        obvod = valueOfLine(fromCp1250(readWholeFile(path)), u"OBVOD"_s).left(2);
         found = true;
     }
     if (!found)
         return {};
     while (obvod.size() < 2)
-        obvod.prepend(QLatin1Char('0'));
-    return obvod == QLatin1String("00") ? QString() : obvod;
+        obvod.prepend(u'0');
+    return obvod == "00"_L1 ? QString() : obvod;
 }
 
 QString precinctFolderName(qint32 okrsek, const QString& suffix) {
-    return fiveDigits(okrsek) + QLatin1Char('.') + suffix;
+    return fiveDigits(okrsek) + u'.' + suffix;
 }
 
 QString installPrecinct(const QString& programDir, const QString& sourceDir, const PrecinctSetup& setup) {
     if (setup.okrsek < 1 || setup.okrsek > 99999)
-        throw KvError(QStringLiteral("Chybně zadané číslo okrsku %1").arg(setup.okrsek));
+        throw KvError(u"Chybně zadané číslo okrsku %1"_s.arg(setup.okrsek));
     const XmlRecord obec = municipalityRecord(sourceDir, setup.obec);
-    const QString cocoPath = platform::findFileNoCase(sourceDir, QStringLiteral("kvcoco.xml"));
-    const qint32 low = obec.number(QStringLiteral("MINOKRSEK1"), cocoPath);
-    const qint32 high = obec.number(QStringLiteral("MAXOKRSEK1"), cocoPath);
+    const QString cocoPath = platform::findFileNoCase(sourceDir, u"kvcoco.xml"_s);
+    const qint32 low = obec.number(u"MINOKRSEK1"_s, cocoPath);
+    const qint32 high = obec.number(u"MAXOKRSEK1"_s, cocoPath);
     if (setup.okrsek < low || setup.okrsek > high)
-        throw KvError(QStringLiteral("Chybně zadané číslo okrsku %1").arg(setup.okrsek), cocoPath);
+        throw KvError(u"Chybně zadané číslo okrsku %1"_s.arg(setup.okrsek), cocoPath);
 
     makeDir(programDir);
     makeDir(joinPath(programDir, u"Data"_s));
@@ -176,7 +176,7 @@ QString installPrecinct(const QString& programDir, const QString& sourceDir, con
     const QString dataDir = joinPath(dataRoot, folderName) + u'/';
     // The new data folder is built aside and takes the old one's place only
     // when complete: a failure (a full disk) leaves the previous installation.
-    const QString stagedDir = joinPath(dataRoot, QLatin1Char('.') + folderName + QStringLiteral(".new")) + u'/';
+    const QString stagedDir = joinPath(dataRoot, u'.' + folderName + u".new"_s) + u'/';
     QDir(stagedDir).removeRecursively();
     makeDir(stagedDir);
     try {

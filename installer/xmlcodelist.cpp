@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 namespace {
 
@@ -33,9 +35,9 @@ qint32 XmlRecord::number(const QString& name, const QString& fileName) const {
     bool ok = false;
     const qint64 n = value.trimmed().toLongLong(&ok, 10);
     if (!ok)
-        throw KvError(QStringLiteral("Neplatné číslo v poli %1: „%2“").arg(name, value), fileName);
+        throw KvError(u"Neplatné číslo v poli %1: „%2“"_s.arg(name, value), fileName);
     if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        throw KvError(QStringLiteral("Číslo v poli %1 je mimo rozsah: „%2“").arg(name, value),
+        throw KvError(u"Číslo v poli %1 je mimo rozsah: „%2“"_s.arg(name, value),
                       fileName);
     return static_cast<qint32>(n);
 }
@@ -45,16 +47,16 @@ QString decodeXmlDocument(const QByteArray& bytes, const QString& fileName) {
     if (body.startsWith("\xEF\xBB\xBF"))
         body.remove(0, 3);
     const QString encoding = declaredEncoding(body);
-    if (encoding.compare(QLatin1String("windows-1250"), Qt::CaseInsensitive) == 0 ||
-        encoding.compare(QLatin1String("cp1250"), Qt::CaseInsensitive) == 0)
+    if (encoding.compare("windows-1250"_L1, Qt::CaseInsensitive) == 0 ||
+        encoding.compare("cp1250"_L1, Qt::CaseInsensitive) == 0)
         return fromCp1250(body);
-    if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0 &&
-        encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0)
-        throw KvError(QStringLiteral("Nepodporované kódování XML „%1“").arg(encoding), fileName);
+    if (!encoding.isEmpty() && encoding.compare("UTF-8"_L1, Qt::CaseInsensitive) != 0 &&
+        encoding.compare("UTF8"_L1, Qt::CaseInsensitive) != 0)
+        throw KvError(u"Nepodporované kódování XML „%1“"_s.arg(encoding), fileName);
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(body);
     if (decoder.hasError())
-        throw KvError(QStringLiteral("Soubor XML není platný text v kódování UTF-8"), fileName);
+        throw KvError(u"Soubor XML není platný text v kódování UTF-8"_s, fileName);
     return text;
 }
 
@@ -75,10 +77,10 @@ QList<XmlRecord> parseXmlRecords(const QByteArray& bytes, const QString& fileNam
         while (!xml.atEnd() && !xml.hasError())
             xml.readNext();
     } else if (!xml.hasError()) {
-        throw KvError(QStringLiteral("Soubor XML neobsahuje kořenový element"), fileName);
+        throw KvError(u"Soubor XML neobsahuje kořenový element"_s, fileName);
     }
     if (xml.hasError())
-        throw KvError(QStringLiteral("Chybný formát XML (řádek %1, sloupec %2: %3)")
+        throw KvError(u"Chybný formát XML (řádek %1, sloupec %2: %3)"_s
                           .arg(xml.lineNumber())
                           .arg(xml.columnNumber())
                           .arg(xml.errorString()),

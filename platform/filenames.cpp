@@ -4,19 +4,21 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::platform {
 
 QString joinPath(const QString& dir, const QString& name) {
     if (dir.isEmpty())
         return name;
-    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+    return dir.endsWith(u'/') ? dir + name : dir + u'/' + name;
 }
 
 QString findFileNoCase(const QString& dir, const QString& name) {
     const QString exact = joinPath(dir, name);
     if (QFileInfo(exact).isFile())
         return exact;
-    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QDir d(dir.isEmpty() ? u"."_s : dir);
     const QStringList entries = d.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
@@ -31,7 +33,7 @@ QString pathNoCase(const QString& dir, const QString& name) {
 }
 
 QStringList filesMatchingNoCase(const QString& dir, const QString& mask) {
-    QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    QDir d(dir.isEmpty() ? u"."_s : dir);
     const QStringList entries = d.entryList(QDir::Files, QDir::Name);
     const QRegularExpression re(
         QRegularExpression::wildcardToRegularExpression(mask, QRegularExpression::UnanchoredWildcardConversion),

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::platform {
 
 namespace {
@@ -56,22 +58,22 @@ QString describeErrno(int errorNumber) {
     switch (errorNumber) {
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("na disku není volné místo");
+        return u"na disku není volné místo"_s;
     case EROFS:
-        return QStringLiteral("disk je chráněn proti zápisu");
+        return u"disk je chráněn proti zápisu"_s;
     case EACCES:
     case EPERM:
-        return QStringLiteral("přístup byl odepřen");
+        return u"přístup byl odepřen"_s;
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("složka neexistuje");
+        return u"složka neexistuje"_s;
     case EIO:
-        return QStringLiteral("chyba vstupu/výstupu zařízení");
+        return u"chyba vstupu/výstupu zařízení"_s;
     case ENODEV:
     case ENXIO:
-        return QStringLiteral("zařízení není připojeno");
+        return u"zařízení není připojeno"_s;
     default:
-        return QStringLiteral("systémová chyba %1").arg(errorNumber);
+        return u"systémová chyba %1"_s.arg(errorNumber);
     }
 }
 
@@ -83,7 +85,7 @@ FsResult syncFile(int fileDescriptor) {
 }
 
 FsResult syncFolder(const QString& dir) {
-    const QByteArray native = QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QByteArray native = QFile::encodeName(dir.isEmpty() ? u"."_s : dir);
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return fromErrno(errno);
@@ -117,8 +119,8 @@ FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
     const bool replacing = ::stat(QFile::encodeName(targetPath).constData(), &existing) == 0;
     const mode_t mode = replacing ? (existing.st_mode & 07777) : modeForNewFile();
 
-    QByteArray tempName = QFile::encodeName(dir + QLatin1Char('/') + QLatin1Char('.') +
-                                            info.fileName() + QStringLiteral(".XXXXXX"));
+    QByteArray tempName = QFile::encodeName(dir + u'/' + u'.' +
+                                            info.fileName() + u".XXXXXX"_s);
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0)
         return fromErrno(errno);

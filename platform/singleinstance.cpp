@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::platform {
 
 SingleInstance::SingleInstance(const QString& name, const QString& folder) {
@@ -16,7 +18,7 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder) {
         dir = QDir::tempPath();
     // The title has spaces and non-ASCII letters; a digest makes a safe file name.
     const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    m_path = joinPath(dir, QStringLiteral("kv-instance-") + QString::fromLatin1(digest) + QStringLiteral(".lock"));
+    m_path = joinPath(dir, u"kv-instance-"_s + QString::fromLatin1(digest) + u".lock"_s);
 }
 
 bool SingleInstance::acquire() {

@@ -9,6 +9,8 @@ namespace {
 
 #include "storage/blowfish_tables.inc"
 
+using namespace Qt::StringLiterals;
+
 using Tables = Blowfish::Tables;
 
 #if defined(__GNUC__)
@@ -76,7 +78,7 @@ void secureWipe(void* data, std::size_t size) {
 
 void Blowfish::checkKeyLength(qsizetype length) {
     if (length < kMinKeyLength || length > kMaxKeyLength)
-        throw KvError(QStringLiteral("Blowfish: Key must be between 1 and 56 bytes long"));
+        throw KvError(u"Blowfish: Key must be between 1 and 56 bytes long"_s);
 }
 
 Blowfish::Blowfish(QByteArrayView key) {

@@ -13,6 +13,8 @@
 #include <limits>
 #include <zlib.h>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 namespace {
 
@@ -33,7 +35,7 @@ constexpr char kBase64Alphabet[] =
 void checkPayloadSize(qint64 size, const QString& fileName) {
     if (size > kMaxPayloadSize)
         throw KvError(
-            QStringLiteral("Data jsou pro uložení do kontejneru příliš velká (%1 bajtů)").arg(size),
+            u"Data jsou pro uložení do kontejneru příliš velká (%1 bajtů)"_s.arg(size),
             fileName);
 }
 
@@ -42,7 +44,7 @@ void checkPayloadSize(qint64 size, const QString& fileName) {
 QByteArray keyBytes(const QString& key) {
     Blowfish::checkKeyLength(key.size());
     if (!fitsCp1250(key))
-        throw KvError(QStringLiteral("Klíč obsahuje znak, který nelze zapsat ve Windows-1250"));
+        throw KvError(u"Klíč obsahuje znak, který nelze zapsat ve Windows-1250"_s);
     return toCp1250(key);
 }
 
@@ -58,11 +60,11 @@ void writeOutput(const QString& path, const QByteArray& data, Output mode) {
     }
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw KvError(QStringLiteral("Soubor nelze vytvořit"), path);
+        throw KvError(u"Soubor nelze vytvořit"_s, path);
     if (f.write(data) != data.size() || !f.flush()) {
         f.close();
         f.remove();
-        throw KvError(QStringLiteral("Chyba při zápisu souboru"), path);
+        throw KvError(u"Chyba při zápisu souboru"_s, path);
     }
 }
 
@@ -90,8 +92,8 @@ void decipherFile(const QString& source, const QString& target, const QString& k
 class TempFiles {
 public:
     explicit TempFiles(const QString& workDir)
-        : payload(platform::joinPath(workDir, QLatin1String(kTempPayloadName))),
-          packed(platform::joinPath(workDir, QLatin1String(kTempPackedName))) {}
+        : payload(platform::joinPath(workDir, kTempPayloadName)),
+          packed(platform::joinPath(workDir, kTempPackedName)) {}
     ~TempFiles() {
         if (!m_removed) {
             QFile::remove(payload);
@@ -116,12 +118,12 @@ private:
 };
 
 [[noreturn]] void damaged(const QString& what, const QString& fileName) {
-    throw KvError(QStringLiteral("Poškozený soubor: ") + what, fileName);
+    throw KvError(u"Poškozený soubor: "_s + what, fileName);
 }
 
 // Behind the cipher, damage and a wrong key look the same.
 [[noreturn]] void garbled(const QString& what, const QString& fileName) {
-    throw KvError(QStringLiteral("Poškozený soubor nebo chybný klíč: ") + what, fileName);
+    throw KvError(u"Poškozený soubor nebo chybný klíč: "_s + what, fileName);
 }
 
 } // namespace
@@ -175,17 +177,17 @@ QByteArray decodeBase64Lines(const QByteArray& text, const QString& fileName) {
         if (v == kLineBreak)
             continue;
         if (v == kInvalid)
-            damaged(QStringLiteral("neplatný znak v textu Base64"), fileName);
+            damaged(u"neplatný znak v textu Base64"_s, fileName);
         if (finished)
-            damaged(QStringLiteral("text Base64 pokračuje za koncem dat"), fileName);
+            damaged(u"text Base64 pokračuje za koncem dat"_s, fileName);
         if (v == kPad) {
             if (count < 2)
-                damaged(QStringLiteral("chybně umístěné \"=\" v textu Base64"), fileName);
+                damaged(u"chybně umístěné \"=\" v textu Base64"_s, fileName);
             ++pads;
             acc <<= 6;
         } else {
             if (pads)
-                damaged(QStringLiteral("chybně umístěné \"=\" v textu Base64"), fileName);
+                damaged(u"chybně umístěné \"=\" v textu Base64"_s, fileName);
             acc = acc << 6 | quint32(v);
         }
         if (++count == 4) {
@@ -197,7 +199,7 @@ QByteArray decodeBase64Lines(const QByteArray& text, const QString& fileName) {
         }
     }
     if (count != 0)
-        damaged(QStringLiteral("neúplný text Base64"), fileName);
+        damaged(u"neúplný text Base64"_s, fileName);
     return out;
 }
 
@@ -214,7 +216,7 @@ QByteArray packPayload(const QByteArray& payload) {
                              reinterpret_cast<const Bytef*>(payload.constData()),
                              static_cast<uLong>(payload.size()), Z_DEFAULT_COMPRESSION);
     if (rc != Z_OK)
-        throw KvError(QStringLiteral("Data nelze zkomprimovat (zlib %1)").arg(rc));
+        throw KvError(u"Data nelze zkomprimovat (zlib %1)"_s.arg(rc));
     packed.resize(kHeaderSize + static_cast<qsizetype>(packedSize));
     return packed;
 }
@@ -222,20 +224,20 @@ QByteArray packPayload(const QByteArray& payload) {
 QByteArray unpackPayload(const QByteArray& packed, const QString& fileName) {
     // Format number (ignored), name length, name (not used), payload size.
     if (packed.size() < 8)
-        garbled(QStringLiteral("neúplná hlavička"), fileName);
+        garbled(u"neúplná hlavička"_s, fileName);
     const quint32 nameLength = qFromLittleEndian<quint32>(packed.constData() + 4);
     if (nameLength > kMaxNameLength)
-        garbled(QStringLiteral("délka jména %1 přesahuje 255").arg(nameLength), fileName);
+        garbled(u"délka jména %1 přesahuje 255"_s.arg(nameLength), fileName);
     const qsizetype sizeOffset = 8 + qsizetype(nameLength);
     if (packed.size() < sizeOffset + 4)
-        garbled(QStringLiteral("neúplná hlavička"), fileName);
+        garbled(u"neúplná hlavička"_s, fileName);
     const qint32 payloadSize = qFromLittleEndian<qint32>(packed.constData() + sizeOffset);
     if (payloadSize < 0)
-        garbled(QStringLiteral("chybná velikost dat %1").arg(payloadSize), fileName);
+        garbled(u"chybná velikost dat %1"_s.arg(payloadSize), fileName);
 
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
-        throw KvError(QStringLiteral("Nelze spustit dekompresi (zlib)"), fileName);
+        throw KvError(u"Nelze spustit dekompresi (zlib)"_s, fileName);
     struct End {
         z_stream* zs;
         ~End() { inflateEnd(zs); }
@@ -269,12 +271,12 @@ QByteArray unpackPayload(const QByteArray& packed, const QString& fileName) {
         if (rc == Z_STREAM_END)
             break;
         if (rc == Z_BUF_ERROR && zs.avail_in == 0 && inputLeft == 0)
-            garbled(QStringLiteral("komprimovaná data jsou neúplná"), fileName);
+            garbled(u"komprimovaná data jsou neúplná"_s, fileName);
         if (rc != Z_OK)
-            garbled(QStringLiteral("data nelze rozbalit"), fileName);
+            garbled(u"data nelze rozbalit"_s, fileName);
     }
     if (produced != payloadSize)
-        garbled(QStringLiteral("velikost rozbalených dat neodpovídá uložené velikosti %1")
+        garbled(u"velikost rozbalených dat neodpovídá uložené velikosti %1"_s
                     .arg(payloadSize),
                 fileName);
     out.resize(produced);
@@ -341,10 +343,10 @@ void storePayloadText(const QString& containerPath, const QString& text, const Q
     // Stored texts are never silently altered: a character the code page
     // lacks, or a line break the one-line reader would cut at, is refused.
     if (!fitsCp1250(text))
-        throw KvError(QStringLiteral("Text obsahuje znak, který nelze uložit ve Windows-1250"),
+        throw KvError(u"Text obsahuje znak, který nelze uložit ve Windows-1250"_s,
                       containerPath);
-    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
-        throw KvError(QStringLiteral("Ukládaný text obsahuje konec řádku"), containerPath);
+    if (text.contains(u'\r') || text.contains(u'\n'))
+        throw KvError(u"Ukládaný text obsahuje konec řádku"_s, containerPath);
     storePayload(containerPath, toCp1250(text), key, workDir);
 }
 

@@ -8,14 +8,16 @@
 
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 TUdalost novaUdalost(const QString& kod, const QString& uzivatel, const QString& text,
                      const QDateTime& kdy) {
     TUdalost u;
     u.Kod.setText(kod);
-    u.Datum.setText(kdy.toString(QStringLiteral("yyyyMMdd")));
-    u.Cas.setText(kdy.toString(QStringLiteral("HH:mm:ss")));
+    u.Datum.setText(kdy.toString(u"yyyyMMdd"_s));
+    u.Cas.setText(kdy.toString(u"HH:mm:ss"_s));
     u.Uzivatel.setText(uzivatel);
     u.Text.setText(text);
     return u;
@@ -34,7 +36,7 @@ QByteArray udalostToRecord(const TUdalost& u) {
 
 TUdalost udalostFromRecord(const QByteArray& record, const QString& fileName) {
     if (record.size() != kUdalostRecordSize)
-        throw KvError(QStringLiteral("Neúplný záznam v souboru"), fileName);
+        throw KvError(u"Neúplný záznam v souboru"_s, fileName);
     RecordReader r(record, fileName);
     TUdalost u;
     u.Kod = r.getString<2>();
@@ -50,16 +52,16 @@ void ZalozLog(const QString& dir, const QList<TUdalost>& udalosti) {
     data.reserve(udalosti.size() * kUdalostRecordSize);
     for (const TUdalost& u : udalosti)
         data += udalostToRecord(u);
-    writeFileAtomic(platform::pathNoCase(dir, QLatin1String(kMonitorFileName)), data);
+    writeFileAtomic(platform::pathNoCase(dir, kMonitorFileName), data);
 }
 
 void ZapisUdalost(const QString& dir, const QString& kod, const QString& uzivatel,
                   const QString& text, const QDateTime& kdy) {
-    const QString path = existingFileNoCase(dir, QLatin1String(kMonitorFileName));
+    const QString path = existingFileNoCase(dir, kMonitorFileName);
     // Appending to a torn file would shift every later record.
     const qint64 size = QFileInfo(path).size();
     if (size % kUdalostRecordSize != 0)
-        throw KvError(QStringLiteral("Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)")
+        throw KvError(u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s
                           .arg(size)
                           .arg(kUdalostRecordSize),
                       path);
@@ -67,7 +69,7 @@ void ZapisUdalost(const QString& dir, const QString& kod, const QString& uzivate
 }
 
 QList<TUdalost> CistLog(const QString& dir) {
-    const QString path = existingFileNoCase(dir, QLatin1String(kMonitorFileName));
+    const QString path = existingFileNoCase(dir, kMonitorFileName);
     QList<TUdalost> out;
     const QList<QByteArray> records = readRecordFile(path, kUdalostRecordSize);
     out.reserve(records.size());

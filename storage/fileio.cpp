@@ -6,22 +6,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 QByteArray readWholeFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw KvError(QStringLiteral("Soubor nelze otevřít"), path);
+        throw KvError(u"Soubor nelze otevřít"_s, path);
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw KvError(QStringLiteral("Chyba při čtení souboru"), path);
+        throw KvError(u"Chyba při čtení souboru"_s, path);
     return data;
 }
 
 void writeFileAtomic(const QString& path, const QByteArray& data) {
     const platform::FsResult result = platform::replaceFileAtomically(path, data);
     if (!result)
-        throw KvError(QStringLiteral("Chyba při zápisu souboru (%1)").arg(result.error), path);
+        throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(result.error), path);
 }
 
 void removeFileIfExists(const QString& path) {
@@ -29,32 +31,32 @@ void removeFileIfExists(const QString& path) {
     if (!info.exists() && !info.isSymLink())
         return;
     if (!QFile::remove(path))
-        throw KvError(QStringLiteral("Soubor nelze smazat"), path);
+        throw KvError(u"Soubor nelze smazat"_s, path);
 }
 
 void appendToExistingFile(const QString& path, const QByteArray& data) {
     QFile f(path);
     if (!f.exists())
-        throw KvError(QStringLiteral("Soubor neexistuje"), path);
+        throw KvError(u"Soubor neexistuje"_s, path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        throw KvError(QStringLiteral("Soubor nelze otevřít"), path);
+        throw KvError(u"Soubor nelze otevřít"_s, path);
     const qint64 before = f.size();
     const bool written = f.write(data) == data.size();
     const platform::FsResult synced =
-        written ? platform::syncFile(f.handle()) : platform::FsResult{QStringLiteral("zápis se nezdařil")};
+        written ? platform::syncFile(f.handle()) : platform::FsResult{u"zápis se nezdařil"_s};
     if (!synced) {
         // A record written only in part would make the whole file unreadable:
         // the file goes back to its last complete record.
         f.resize(before);
         platform::syncFile(f.handle());
-        throw KvError(QStringLiteral("Chyba při zápisu souboru (%1)").arg(synced.error), path);
+        throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(synced.error), path);
     }
 }
 
 QList<QByteArray> readRecordFile(const QString& path, qsizetype recordSize) {
     const QByteArray data = readWholeFile(path);
     if (data.size() % recordSize != 0)
-        throw KvError(QStringLiteral("Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)")
+        throw KvError(u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s
                           .arg(data.size())
                           .arg(recordSize),
                       path);

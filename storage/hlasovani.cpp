@@ -8,6 +8,8 @@
 
 #include <type_traits>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 namespace {
 
@@ -56,7 +58,7 @@ QByteArray hlasovaniToRecord(const THlasovani& h) {
 
 THlasovani hlasovaniFromRecord(const QByteArray& record, const QString& fileName) {
     if (record.size() != kHlasovaniRecordSize)
-        throw KvError(QStringLiteral("Neúplný záznam v souboru"), fileName);
+        throw KvError(u"Neúplný záznam v souboru"_s, fileName);
     RecordReader r(record, fileName);
     THlasovani h;
     visitFields(h, [&r](auto& field) {
@@ -66,15 +68,15 @@ THlasovani hlasovaniFromRecord(const QByteArray& record, const QString& fileName
 }
 
 void CistHlasovani(const QString& dataDir, THlasovani& h) {
-    const QString path = existingFileNoCase(dataDir, QLatin1String(kHlasovaniFileName));
+    const QString path = existingFileNoCase(dataDir, kHlasovaniFileName);
     const QList<QByteArray> records = readRecordFile(path, kHlasovaniRecordSize);
     if (records.isEmpty())
-        throw KvError(QStringLiteral("Soubor neobsahuje žádný záznam"), path);
+        throw KvError(u"Soubor neobsahuje žádný záznam"_s, path);
     h = hlasovaniFromRecord(records.first(), path);
 }
 
 void ZapisHlasovani(const QString& dataDir, const THlasovani& h) {
-    const QString path = platform::pathNoCase(dataDir, QLatin1String(kHlasovaniFileName));
+    const QString path = platform::pathNoCase(dataDir, kHlasovaniFileName);
     writeFileAtomic(path, hlasovaniToRecord(h));
 }
 

@@ -14,7 +14,7 @@ void NastavPocetClenu(TKomiseList& komise, int n) {
 }
 
 void CistKomisi(const QString& dataDir, TKomiseList& komise) {
-    const QString path = existingFileNoCase(dataDir, QLatin1String(kKomiseFileName));
+    const QString path = existingFileNoCase(dataDir, kKomiseFileName);
     const QList<QByteArray> records = readRecordFile(path, kKomiseRecordSize);
     TKomiseList read;
     read.reserve(records.size());
@@ -29,7 +29,7 @@ void ZapisKomisi(const QString& dataDir, const TKomiseList& komise) {
     RecordWriter w(komise.size() * kKomiseRecordSize);
     for (const TKomise& k : komise)
         putStringZeroed(w, k.clen);
-    writeFileAtomic(platform::pathNoCase(dataDir, QLatin1String(kKomiseFileName)), w.data());
+    writeFileAtomic(platform::pathNoCase(dataDir, kKomiseFileName), w.data());
 }
 
 int pocetPritomnychClenu(const QString& clenuOVKP) {
@@ -56,7 +56,7 @@ void NactiClenyKomise(const QString& dataDir, const QString& clenuOVKP, TKomiseL
         return;
     TKomiseList loaded;
     NastavPocetClenu(loaded, p);
-    const QString path = platform::findFileNoCase(dataDir, QLatin1String(kKomiseFileName));
+    const QString path = platform::findFileNoCase(dataDir, kKomiseFileName);
     if (!path.isEmpty() && QFileInfo(path).size() > 0)
         CistKomisi(dataDir, loaded);
     komise = std::move(loaded);

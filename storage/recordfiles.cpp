@@ -6,17 +6,19 @@
 
 #include <QDir>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 QString existingFileNoCase(const QString& dir, const QString& name) {
     const QString path = platform::findFileNoCase(dir, name);
     if (path.isEmpty())
-        throw KvError(QStringLiteral("Soubor neexistuje"), platform::joinPath(dir, name));
+        throw KvError(u"Soubor neexistuje"_s, platform::joinPath(dir, name));
     return path;
 }
 
 void removeSpellings(const QString& dir, const QString& name, const QString& keepPath) {
-    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QDir d(dir.isEmpty() ? u"."_s : dir);
     const QStringList entries = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) != 0)

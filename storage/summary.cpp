@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 namespace {
 
@@ -18,7 +20,7 @@ quint16 verzeWindows(const QString& kodWindows) {
     bool ok = false;
     const int v = kodWindows.toInt(&ok);
     if (!ok || v < 0 || v > 99)
-        throw KvError(QStringLiteral("Kód verze Windows „%1“ není platné číslo").arg(kodWindows));
+        throw KvError(u"Kód verze Windows „%1“ není platné číslo"_s.arg(kodWindows));
     return static_cast<quint16>(v);
 }
 
@@ -39,8 +41,8 @@ void ProcDopoctiTS(TVysledky& v, THlasovani& h, const QList<int>& poradiStran,
     ts.Obec = v.T2.Obec;
     ts.Okrsek = v.T2.Okrsek;
     ts.KC1 = KontrolniCislo1(ts.Obec, ts.Okrsek);
-    ts.Datum.setText(ted.toString(QStringLiteral("yyyyMMdd")));
-    ts.Cas.setText(ted.toString(QStringLiteral("HHmmss")));
+    ts.Datum.setText(ted.toString(u"yyyyMMdd"_s));
+    ts.Cas.setText(ted.toString(u"HHmmss"_s));
     ts.Rezerva = 0;
     ts.Priznak = 1;
     ts.VerzeWin = verzeWin;

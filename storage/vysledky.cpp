@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 void VycistiVysledky(TVysledky& v) {
@@ -21,7 +23,7 @@ bool stranaOznacena(const TVetaT2& t2, int k) {
 
 void oznacStranu(TVetaT2& t2, int k, bool oznacena) {
     if (k < 1 || k > kPocetStran)
-        throw KvError(QStringLiteral("Číslo strany %1 mimo rozsah 1..%2").arg(k).arg(kPocetStran));
+        throw KvError(u"Číslo strany %1 mimo rozsah 1..%2"_s.arg(k).arg(kPocetStran));
     QByteArray flags = t2.Strany.bytes();
     if (flags.size() < kPocetStran)
         flags.append(QByteArray(kPocetStran - flags.size(), '0'));

@@ -9,12 +9,14 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 namespace {
 
 void requireStoreKind(ResultsKind kind) {
     if (kind == ResultsKind::PointCopy)
-        throw KvError(QStringLiteral("Soubor výsledků sběrného místa se v okrsku nezapisuje"));
+        throw KvError(u"Soubor výsledků sběrného místa se v okrsku nezapisuje"_s);
 }
 
 // The payload is one line; anything after a line break is not part of it.
@@ -49,26 +51,26 @@ void removeTempFilesQuietly(const QString& dir) {
 QChar resultsPrefix(ResultsKind kind) {
     switch (kind) {
     case ResultsKind::Saved:
-        return QLatin1Char('E');
+        return u'E';
     case ResultsKind::Confirmed:
-        return QLatin1Char('O');
+        return u'O';
     case ResultsKind::PointCopy:
         break;
     }
-    return QLatin1Char('P');
+    return u'P';
 }
 
 QString resultsFileName(ResultsKind kind, const QString& obec, qint32 okrsek) {
     if (okrsek < 0 || okrsek > 99999)
-        throw KvError(QStringLiteral("Číslo okrsku %1 nelze použít v názvu souboru").arg(okrsek));
+        throw KvError(u"Číslo okrsku %1 nelze použít v názvu souboru"_s.arg(okrsek));
     // The text comes from the station file: it must not lead out of the
     // data directory.
     for (const QChar c : obec) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
-            throw KvError(QStringLiteral("Číslo obce „%1“ nelze použít v názvu souboru").arg(obec));
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20)
+            throw KvError(u"Číslo obce „%1“ nelze použít v názvu souboru"_s.arg(obec));
     }
-    return resultsPrefix(kind) + QLatin1Char('E') + obec + QLatin1Char('.') +
-           QStringLiteral("%1").arg(okrsek, 5, 10, QLatin1Char('0'));
+    return resultsPrefix(kind) + u'E' + obec + u'.' +
+           u"%1"_s.arg(okrsek, 5, 10, QLatin1Char('0'));
 }
 
 QString findResultsFile(const PrecinctContext& ctx, ResultsKind kind) {

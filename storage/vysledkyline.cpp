@@ -8,6 +8,8 @@
 #include <cmath>
 #include <type_traits>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 namespace {
 
@@ -21,7 +23,7 @@ bool isFlag(char c) {
 QString fieldName(const QString& scope, const char* field, int index) {
     QString name = scope + QLatin1String(field);
     if (index > 0)
-        name += QStringLiteral("[%1]").arg(index);
+        name += u"[%1]"_s.arg(index);
     return name;
 }
 
@@ -46,7 +48,7 @@ public:
         // mark of a failed conversion (0x1A): refuse it rather than store it.
         for (const char c : bytes) {
             if (static_cast<unsigned char>(c) < 0x20)
-                fail(QStringLiteral("Text v poli %1 obsahuje nepovolený řídicí znak")
+                fail(u"Text v poli %1 obsahuje nepovolený řídicí znak"_s
                          .arg(fieldName(m_scope, name, 0)));
         }
         m_out.append(bytes);
@@ -59,20 +61,20 @@ private:
     qint64 rounded(double value, const char* name, int index) const {
         // Values this large never fit a field; the bound keeps llround defined.
         if (!std::isfinite(value) || std::fabs(value) > 1e15)
-            fail(QStringLiteral("Pole %1 nemá platnou číselnou hodnotu")
+            fail(u"Pole %1 nemá platnou číselnou hodnotu"_s
                      .arg(fieldName(m_scope, name, index)));
         return std::llround(value);
     }
 
     void putNumber(qint64 value, int width, const char* name, int index) {
         if (value < 0)
-            fail(QStringLiteral("Pole %1 má zápornou hodnotu %2")
+            fail(u"Pole %1 má zápornou hodnotu %2"_s
                      .arg(fieldName(m_scope, name, index), QString::number(value)));
         char buffer[24];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
         const auto length = static_cast<int>(end - buffer);
         if (length > width)
-            fail(QStringLiteral("Hodnota %1 pole %2 přesahuje šířku pole (%3 znaků)")
+            fail(u"Hodnota %1 pole %2 přesahuje šířku pole (%3 znaků)"_s
                      .arg(QString::number(value), fieldName(m_scope, name, index),
                           QString::number(width)));
         m_out.append(width - length, ' ');
@@ -98,8 +100,8 @@ public:
     // Refuses a line shorter than `length` characters in all.
     void require(qsizetype length, const QString& what) const {
         if (m_line.size() < length)
-            throw KvError(QStringLiteral("Řádek výsledků je zkrácený: %1 vyžaduje %2 znaků, "
-                                         "řádek má jen %3")
+            throw KvError(u"Řádek výsledků je zkrácený: %1 vyžaduje %2 znaků, "
+                                         "řádek má jen %3"_s
                               .arg(what)
                               .arg(length)
                               .arg(m_line.size()),
@@ -141,7 +143,7 @@ public:
                 value = static_cast<T>(n);
         }
         if (!ok)
-            throw KvError(QStringLiteral("Neplatné číslo „%1“ v poli %2")
+            throw KvError(u"Neplatné číslo „%1“ v poli %2"_s
                               .arg(QString::fromLatin1(raw), fieldName(m_scope, name, index)),
                           m_fileName);
     }
@@ -156,7 +158,7 @@ public:
     }
 
     QByteArrayView take(qsizetype n) {
-        require(m_pos + n, QStringLiteral("pole")); // already checked per line; kept cheap
+        require(m_pos + n, u"pole"_s); // already checked per line; kept cheap
         const QByteArrayView part = QByteArrayView(m_line).sliced(m_pos, n);
         m_pos += n;
         return part;
@@ -252,25 +254,25 @@ QByteArray formatResultsLine(const TVysledky& v, bool sPoznamkami, const QString
     const QByteArray flags = v.T2.Strany.bytes();
     if (flags.size() != kPocetStran || !std::all_of(flags.begin(), flags.end(), isFlag))
         throw KvError(
-            QStringLiteral("Pole T2.Strany musí mít %1 příznaků „0“ nebo „1“").arg(kPocetStran),
+            u"Pole T2.Strany musí mít %1 příznaků „0“ nebo „1“"_s.arg(kPocetStran),
             fileName);
 
     LineWriter w(fileName, kDelkaVetyT2 + kPocetStran * kDelkaVetyT2P + kDelkaVetyTS);
-    w.setScope(QStringLiteral("T2."));
+    w.setScope(u"T2."_s);
     layoutT2(w, v.T2);
     for (int k = 1; k <= kPocetStran; ++k) {
         if (flags.at(k - 1) != '1')
             continue;
-        w.setScope(QStringLiteral("Strana[%1].").arg(k));
+        w.setScope(u"Strana[%1]."_s.arg(k));
         layoutT2P(w, v.Strana[k]);
     }
-    w.setScope(QStringLiteral("TS."));
+    w.setScope(u"TS."_s);
     layoutTS(w, v.TS);
     if (sPoznamkami) {
         for (int i = 1; i <= kPocetPoznamek; ++i) {
             if (v.Poznamka[i].isEmpty())
                 continue;
-            w.setScope(QStringLiteral("Poznamka[%1].").arg(i));
+            w.setScope(u"Poznamka[%1]."_s.arg(i));
             w.field(6, 1, "TypVety");
             w.field(v.T2.Obec, 6, "Obec");
             w.field(v.T2.Okrsek, 5, "Okrsek");
@@ -286,14 +288,14 @@ TVysledky parseResultsLine(const QByteArray& line, bool sPoznamkami, const QStri
     VycistiVysledky(v);
     LineReader r(line, fileName);
 
-    r.require(kDelkaVetyT2, QStringLiteral("věta T2"));
-    r.setScope(QStringLiteral("T2."));
+    r.require(kDelkaVetyT2, u"věta T2"_s);
+    r.setScope(u"T2."_s);
     layoutT2(r, v.T2);
     const QByteArray flags = v.T2.Strany.bytes();
     for (int k = 1; k <= kPocetStran; ++k) {
         const char c = k <= flags.size() ? flags.at(k - 1) : ' ';
         if (!isFlag(c))
-            throw KvError(QStringLiteral("Neplatný příznak „%1“ strany %2 v poli T2.Strany")
+            throw KvError(u"Neplatný příznak „%1“ strany %2 v poli T2.Strany"_s
                               .arg(QLatin1Char(c))
                               .arg(k),
                           fileName);
@@ -301,14 +303,14 @@ TVysledky parseResultsLine(const QByteArray& line, bool sPoznamkami, const QStri
 
     const auto parties = std::count(flags.begin(), flags.end(), '1');
     r.require(kDelkaVetyT2 + parties * kDelkaVetyT2P + kDelkaVetyTS,
-              QStringLiteral("počet vět stran %1 (podle T2.Strany)").arg(parties));
+              u"počet vět stran %1 (podle T2.Strany)"_s.arg(parties));
     for (int k = 1; k <= kPocetStran; ++k) {
         if (flags.at(k - 1) != '1')
             continue;
-        r.setScope(QStringLiteral("Strana[%1].").arg(k));
+        r.setScope(u"Strana[%1]."_s.arg(k));
         layoutT2P(r, v.Strana[k]);
     }
-    r.setScope(QStringLiteral("TS."));
+    r.setScope(u"TS."_s);
     layoutTS(r, v.TS);
 
     if (sPoznamkami) {
@@ -316,11 +318,11 @@ TVysledky parseResultsLine(const QByteArray& line, bool sPoznamkami, const QStri
         const qsizetype lines = (line.size() - h) / kDelkaVetyPozn;
         for (qsizetype i = 0; i < lines; ++i) {
             r.seek(h + i * kDelkaVetyPozn + kPoznIndexOffset);
-            r.setScope(QStringLiteral("Poznamka."));
+            r.setScope(u"Poznamka."_s);
             int index = 0;
             r.field(index, 2, "Cislo");
             if (!OneBasedArray<int, kPocetPoznamek>::contains(index))
-                throw KvError(QStringLiteral("Číslo poznámky %1 je mimo rozsah 1..%2")
+                throw KvError(u"Číslo poznámky %1 je mimo rozsah 1..%2"_s
                                   .arg(index)
                                   .arg(kPocetPoznamek),
                               fileName);

@@ -29,7 +29,7 @@ QList<TChybaInfo> demoCatalogue() {
     const QString path = QStringLiteral(KV_DEMO_DATA "/demo/cischyby.xml");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw KvError(QStringLiteral("Nelze otevřít"), path);
+        throw KvError(u"Nelze otevřít"_s, path);
     QXmlStreamReader xml(&file);
     QList<TChybaInfo> entries;
     TChybaInfo entry;
@@ -49,7 +49,7 @@ QList<TChybaInfo> demoCatalogue() {
         }
     }
     if (xml.hasError() || entries.isEmpty())
-        throw KvError(QStringLiteral("Poškozený katalog chyb"), path);
+        throw KvError(u"Poškozený katalog chyb"_s, path);
     return entries;
 }
 
@@ -57,11 +57,11 @@ void writeCodeLists(const QString& dir) {
     const auto obec = [](const char* cislo, int min, int max, const char* okres) {
         TObecInfo o;
         o.OBEC = cislo;
-        o.NAZEVOBCE = QStringLiteral("Obec %1").arg(QLatin1String(cislo));
+        o.NAZEVOBCE = u"Obec %1"_s.arg(QLatin1String(cislo));
         o.MINOKRSEK1 = fiveDigits(min);
         o.MAXOKRSEK1 = fiveDigits(max);
         o.OKRES = okres;
-        o.NAZEVNUTS = QStringLiteral("Okres");
+        o.NAZEVNUTS = u"Okres"_s;
         return o;
     };
     writeRecords(dir, kOkrskyFile,
@@ -73,8 +73,8 @@ void writeCodeLists(const QString& dir) {
         TZvlOkrsekInfo z;
         z.OBEC = "999997";
         z.OKRSEK = i;
-        z.NAZEVOKRSK = QStringLiteral("ZÚ %1").arg(i);
-        z.NAZEVZEME = QStringLiteral("Země %1").arg(i);
+        z.NAZEVOKRSK = u"ZÚ %1"_s.arg(i);
+        z.NAZEVZEME = u"Země %1"_s.arg(i);
         special << z;
     }
     writeRecords(dir, kKvrzvoFile, special);
@@ -83,8 +83,8 @@ void writeCodeLists(const QString& dir) {
     for (const PartyEntry& p : partyList()) {
         TStranaInfo s;
         s.ESTRANA = rightAligned(p.cislo, 4);
-        s.NAZEV_STRE = QStringLiteral("Strana %1").arg(p.cislo);
-        s.ZKRATKAE30 = QStringLiteral("S%1").arg(p.cislo);
+        s.NAZEV_STRE = u"Strana %1"_s.arg(p.cislo);
+        s.ZKRATKAE30 = u"S%1"_s.arg(p.cislo);
         s.PocetKandidatu = p.kandidatu;
         parties << s;
     }
@@ -144,8 +144,8 @@ Record cleanRecord() {
     r.h.Ukonceno2 = "14:00";
     r.h.ClenuOVKC = "9";
     r.h.ClenuOVKP = "7";
-    r.h.Zapisovatel = QStringLiteral("Jana Malá");
-    r.h.PoverPred = QStringLiteral("Petr Velký");
+    r.h.Zapisovatel = u"Jana Malá"_s;
+    r.h.PoverPred = u"Petr Velký"_s;
     for (const char* name :
          {"Eva Černá", "Jan Bílý", "Marie Zelená", "Karel Modrý", "Věra Šedá", "Tomáš Hnědý"}) {
         TKomise clen;
@@ -170,7 +170,7 @@ void recompute(Record& r) {
         }
         ProcDopoctiT2P(r.v.Strana[k], kandidatu);
     }
-    ProcDopoctiTS(r.v, r.h, partyOrder(), QStringLiteral("99"),
+    ProcDopoctiTS(r.v, r.h, partyOrder(), u"99"_s,
                   QDateTime(QDate(2024, 6, 8), QTime(14, 5, 9)), 123456);
 }
 
@@ -193,7 +193,7 @@ QStringList CheckRun::entries(const QList<int>& kody) const {
     for (int i = 0; i < prot.pocet(); ++i) {
         const TChyba& e = prot.VratChybu(i);
         if (kody.isEmpty() || kody.contains(e.Chyba))
-            list << QStringLiteral("%1|%2|%3").arg(e.EStrana).arg(e.Chyba).arg(e.Param);
+            list << u"%1|%2|%3"_s.arg(e.EStrana).arg(e.Chyba).arg(e.Param);
     }
     return list;
 }
@@ -210,14 +210,14 @@ QString codesAmong(const QString& kodyChyb, const QList<int>& kody) {
 QString flaggedLines(const TVysledky& v) {
     QStringList lines;
     if (v.T2.ChybaVety)
-        lines << QStringLiteral("T2");
+        lines << u"T2"_s;
     for (int k = 1; k <= kPocetStran; ++k) {
         if (v.Strana[k].ChybaVety)
             lines << QString::number(k);
     }
     if (v.TS.ChybaVety)
-        lines << QStringLiteral("TS");
-    return lines.join(QLatin1Char(' '));
+        lines << u"TS"_s;
+    return lines.join(u' ');
 }
 
 } // namespace kvtest

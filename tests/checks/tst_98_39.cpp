@@ -47,10 +47,10 @@ private slots:
         QFETCH(QString, parties);
         QFETCH(QString, param);
         Record r = cleanRecord();
-        r.v.T2.Strany = QString(kPocetStran, QLatin1Char('0'));
+        r.v.T2.Strany = QString(kPocetStran, u'0');
         r.v.T2.PlatneHlasy = quint16(p);
-        for (const QString& party : parties.split(QLatin1Char(';'))) {
-            const QStringList f = party.split(QLatin1Char(':'));
+        for (const QString& party : parties.split(u';')) {
+            const QStringList f = party.split(u':');
             const int k = f.at(0).toInt();
             oznacStranu(r.v.T2, k, true);
             r.v.Strana[k] = TVetaT2P{};
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(run.k.parametr39(), param);
         QCOMPARE(run.k.Kontrola39(false), problems.isEmpty());
         QCOMPARE(run.entries(), problems.isEmpty() ? QStringList() : QStringList{u"0|39|"_s + param});
-        QCOMPARE(flaggedLines(r.v), problems.isEmpty() ? QString() : QStringLiteral("T2"));
+        QCOMPARE(flaggedLines(r.v), problems.isEmpty() ? QString() : u"T2"_s);
     }
 };
 

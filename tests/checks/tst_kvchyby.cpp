@@ -26,8 +26,8 @@ TChybaInfo info(int chyba, const char* typ, const QString& text) {
 // "party,code,param" items separated by ";".
 QList<TChyba> items(const QString& text) {
     QList<TChyba> list;
-    for (const QString& item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList f = item.split(QLatin1Char(','));
+    for (const QString& item : text.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList f = item.split(u',');
         list << TChyba{f.at(0).toInt(), f.at(1).toInt(), f.value(2)};
     }
     return list;
@@ -96,13 +96,13 @@ private slots:
         TChybProt prot(cis);
         prot.PridejChybu(0, 96, u" 712"_s);
         prot.PridejChybu(3, 77, QString());
-        QCOMPARE(prot.VratHlasku(0), QStringLiteral("Očekáváno:"));
-        QCOMPARE(prot.VratHlaskuParam(0), QStringLiteral("Očekáváno:  712"));
-        QCOMPARE(prot.VratHlaskuParam(1), QStringLiteral("Chyba nenalezena "));
-        QCOMPARE(prot.VratChybu(1).AsString(), QStringLiteral(" 377"));
+        QCOMPARE(prot.VratHlasku(0), u"Očekáváno:"_s);
+        QCOMPARE(prot.VratHlaskuParam(0), u"Očekáváno:  712"_s);
+        QCOMPARE(prot.VratHlaskuParam(1), u"Chyba nenalezena "_s);
+        QCOMPARE(prot.VratChybu(1).AsString(), u" 377"_s);
         QVERIFY_THROWS_EXCEPTION(KvError, prot.VratChybu(2));
 
-        const QString long250(250, QLatin1Char('x'));
+        const QString long250(250, u'x');
         prot.PridejChybu(0, 39, long250);
         QCOMPARE(prot.VratChybu(0).Param, long250.left(kDelkaParametru));
         prot.Clear();

@@ -45,7 +45,7 @@ QStringList snapshot(const QString& dir) {
     QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo f(it.next());
-        files << QStringLiteral("%1 %2 %3")
+        files << u"%1 %2 %3"_s
                      .arg(f.filePath())
                      .arg(f.size())
                      .arg(f.lastModified().toMSecsSinceEpoch());
@@ -67,7 +67,7 @@ QString layOut(const QString& root, const QString& files, bool listsApart) {
 
     TStaniceInfo station;
     station.CisloPM = "000";
-    station.Nazev = QStringLiteral("Obec 999999");
+    station.Nazev = u"Obec 999999"_s;
     station.Obec = "999999";
     station.Okrsek = kOkrsek;
     station.Okres = "9901";
@@ -77,10 +77,10 @@ QString layOut(const QString& root, const QString& files, bool listsApart) {
     Record r = cleanRecord();
     ZapisHlasovani(data, r.h);
     ZapisKomisi(data, r.komise);
-    const PrecinctContext ctx{data, QStringLiteral("999999"), kOkrsek};
-    if (files.contains(QLatin1Char('O')))
+    const PrecinctContext ctx{data, u"999999"_s, kOkrsek};
+    if (files.contains(u'O'))
         ZapisVysledky(ctx, ResultsKind::Confirmed, r.v);
-    if (files.contains(QLatin1Char('E'))) {
+    if (files.contains(u'E')) {
         r.v.T2.ZapsOsoby = 0;
         recompute(r);
         ZapisVysledky(ctx, ResultsKind::Saved, r.v);
@@ -120,9 +120,9 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir root;
         const QString data = layOut(root.path(), files, listsApart);
-        QStringList args{QStringLiteral("check"), data};
+        QStringList args{u"check"_s, data};
         if (json)
-            args << QStringLiteral("--json");
+            args << u"--json"_s;
         if (listsApart)
             args << u"--program-dir"_s << root.path() + u"/lists"_s;
         const QStringList before = snapshot(root.path());
@@ -135,7 +135,7 @@ private slots:
         else if (json)
             QCOMPARE(QJsonDocument::fromJson(o.out.toUtf8())[u"KodyChyb"_s].toString(), expected);
         else
-            QVERIFY2(o.out.split(QLatin1Char('\n')).contains(expected), qPrintable(o.out));
+            QVERIFY2(o.out.split(u'\n').contains(expected), qPrintable(o.out));
     }
 
     void jsonShape() {

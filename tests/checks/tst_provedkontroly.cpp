@@ -69,15 +69,15 @@ private slots:
 
         CheckRun run(r, m_dir.path());
         run.k.ProvedKontroly(Vybrano::Kontroly);
-        QCOMPARE(r.v.TS.KodyChyb.text(), QStringLiteral("04064239"));
+        QCOMPARE(r.v.TS.KodyChyb.text(), u"04064239"_s);
         QCOMPARE(run.entries(),
                  QStringList({u"0|4|"_s, u"0|6|"_s,
                               u"0|39|Nalezené problémy: není vyplněno jméno zapisovatele komise"_s,
                               u"4|42|"_s}));
         QCOMPARE(run.k.stav(), (StavKontrol{true, true, false}));
-        QCOMPARE(flaggedLines(r.v), QStringLiteral("T2 4"));
+        QCOMPARE(flaggedLines(r.v), u"T2 4"_s);
         QCOMPARE(run.prot.VratHlaskuParam(3),
-                 QStringLiteral("Strana je označena, ale nemá žádný platný hlas "));
+                 u"Strana je označena, ale nemá žádný platný hlas "_s);
     }
 
     void missingCodeListEndsTheRun() {

@@ -38,7 +38,7 @@ TZvlOkrsekInfo special(const char* number, int okrsek, const QString& name,
 TStranaInfo strana(int number, int candidates) {
     TStranaInfo s;
     s.ESTRANA = rightAligned(number, 4);
-    s.NAZEV_STRE = QStringLiteral("Strana %1").arg(number);
+    s.NAZEV_STRE = u"Strana %1"_s.arg(number);
     s.PocetKandidatu = rightAligned(candidates, 2);
     return s;
 }
@@ -47,7 +47,7 @@ TKandidatInfo kandidat(int party, int number, const QString& surname) {
     TKandidatInfo k;
     k.ESTRANA = rightAligned(party, 4);
     k.PORCISLO = rightAligned(number, 2);
-    k.JMENO = QStringLiteral("Jan");
+    k.JMENO = u"Jan"_s;
     k.PRIJMENI = surname;
     k.PLATNOST = "A";
     return k;
@@ -75,14 +75,14 @@ private slots:
         writeRecords(
             d, kOkrskyFile,
             QList<TObecInfo>{obec("500011", u"Alfa"_s, 1, 7, u"Okres A"_s),
-                             obec("500020", QStringLiteral("Beta"), 10, 12345, u"Okres B"_s)});
+                             obec("500020", u"Beta"_s, 10, 12345, u"Okres B"_s)});
         // Precinct 6 appears first under another municipality number.
         writeRecords(
             d, kKvrzvoFile,
             QList<TZvlOkrsekInfo>{
-                special("999997", 5, QStringLiteral("ZÚ Vídeň"), QStringLiteral("Rakousko")),
-                special("999996", 6, QStringLiteral("Jinde"), QStringLiteral("Jinde")),
-                special("999997", 6, QStringLiteral("ZÚ Bern"), QStringLiteral("Švýcarsko"))});
+                special("999997", 5, u"ZÚ Vídeň"_s, u"Rakousko"_s),
+                special("999996", 6, u"Jinde"_s, u"Jinde"_s),
+                special("999997", 6, u"ZÚ Bern"_s, u"Švýcarsko"_s)});
     }
 
     void findMunicipality_data() {
@@ -140,41 +140,41 @@ private slots:
         QTemporaryDir dir;
         writeRecords(dir.path(), kOkrskyFile, QList<TObecInfo>{});
         writeRecords(dir.path(), kKvrzvoFile,
-                     QList<TZvlOkrsekInfo>{special("999997", 3, QStringLiteral("ZÚ Oslo"),
-                                                   QStringLiteral("Norsko"))});
+                     QList<TZvlOkrsekInfo>{special("999997", 3, u"ZÚ Oslo"_s,
+                                                   u"Norsko"_s)});
         MunicipalityMatch m = FindMunicipality(dir.path(), "500011", 3);
         QVERIFY(!m.found);
-        QCOMPARE(m.info.OBEC.text(), QString(6, QLatin1Char(' ')));
-        QCOMPARE(m.info.MAXOKRSEK1.text(), QString(5, QLatin1Char(' ')));
+        QCOMPARE(m.info.OBEC.text(), QString(6, u' '));
+        QCOMPARE(m.info.MAXOKRSEK1.text(), QString(5, u' '));
 
         m = FindMunicipality(dir.path(), "999997", 3);
         QVERIFY(m.found);
-        QCOMPARE(m.info.OBEC.text(), QStringLiteral("999997"));
-        QCOMPARE(m.info.NAZEVOBCE.text(), QStringLiteral("ZÚ Oslo"));
-        QCOMPARE(m.info.NAZEVNUTS.text(), QStringLiteral("Norsko"));
-        QCOMPARE(m.info.OKRES.text(), QStringLiteral("    "));
+        QCOMPARE(m.info.OBEC.text(), u"999997"_s);
+        QCOMPARE(m.info.NAZEVOBCE.text(), u"ZÚ Oslo"_s);
+        QCOMPARE(m.info.NAZEVNUTS.text(), u"Norsko"_s);
+        QCOMPARE(m.info.OKRES.text(), u"    "_s);
     }
 
     void findSpecialPrecinctCutsNamesAndKeepsRecordOnMiss() {
         QTemporaryDir dir;
         writeRecords(dir.path(), kKvrzvoFile,
-                     QList<TZvlOkrsekInfo>{special("999997", 1, QString(25, QLatin1Char('N')),
-                                                   QString(25, QLatin1Char('Z')))});
+                     QList<TZvlOkrsekInfo>{special("999997", 1, QString(25, u'N'),
+                                                   QString(25, u'Z'))});
         TObecInfo rec = obec("500011", u"Alfa"_s, 1, 7, u"Okres A"_s);
         QVERIFY(!FindSpecialPrecinct(dir.path(), "999997", 2, rec));
         QVERIFY(!FindSpecialPrecinct(dir.path(), "999996", 1, rec));
-        QCOMPARE(rec.NAZEVOBCE.text(), QStringLiteral("Alfa"));
+        QCOMPARE(rec.NAZEVOBCE.text(), u"Alfa"_s);
 
         QVERIFY(FindSpecialPrecinct(dir.path(), "999997", 1, rec));
-        QCOMPARE(rec.NAZEVOBCE.text(), QString(25, QLatin1Char('N')));
-        QCOMPARE(rec.NAZEVNUTS.text(), QString(20, QLatin1Char('Z')));
-        QCOMPARE(rec.MINOKRSEK1.text(), QStringLiteral("00001"));
+        QCOMPARE(rec.NAZEVOBCE.text(), QString(25, u'N'));
+        QCOMPARE(rec.NAZEVNUTS.text(), QString(20, u'Z'));
+        QCOMPARE(rec.MINOKRSEK1.text(), u"00001"_s);
     }
 
     void municipalityExists() {
-        QVERIFY(MunicipalityExists(m_dir.path(), QStringLiteral("500020")));
-        QVERIFY(!MunicipalityExists(m_dir.path(), QStringLiteral("50002")));
-        QVERIFY(!MunicipalityExists(m_dir.path(), QStringLiteral("999997")));
+        QVERIFY(MunicipalityExists(m_dir.path(), u"500020"_s));
+        QVERIFY(!MunicipalityExists(m_dir.path(), u"50002"_s));
+        QVERIFY(!MunicipalityExists(m_dir.path(), u"999997"_s));
     }
 
     // More records than the table holds: the first 30 in file order.
@@ -188,8 +188,8 @@ private slots:
 
         const QList<TStranaInfo> parties = LoadParties(dir.path());
         QCOMPARE(parties.size(), kMaxParties);
-        QCOMPARE(parties.first().ESTRANA.text(), QStringLiteral("  32"));
-        QCOMPARE(parties.last().ESTRANA.text(), QStringLiteral("   3"));
+        QCOMPARE(parties.first().ESTRANA.text(), u"  32"_s);
+        QCOMPARE(parties.last().ESTRANA.text(), u"   3"_s);
 
         QCOMPARE(PartyCandidateCount(dir.path(), 5), 5);
         QCOMPARE(PartyCandidateCount(dir.path(), 28), 28);
@@ -200,24 +200,24 @@ private slots:
     void candidates() {
         QTemporaryDir dir;
         writeRecords(dir.path(), kKandidatFile,
-                     QList<TKandidatInfo>{kandidat(1, 1, QStringLiteral("První")),
-                                          kandidat(2, 3, QStringLiteral("Starší")),
-                                          kandidat(30, 28, QStringLiteral("Poslední")),
-                                          kandidat(31, 1, QStringLiteral("Mimo stranu")),
-                                          kandidat(1, 29, QStringLiteral("Mimo pořadí")),
-                                          kandidat(0, 1, QStringLiteral("Nulová")),
-                                          kandidat(2, 3, QStringLiteral("Novější"))});
+                     QList<TKandidatInfo>{kandidat(1, 1, u"První"_s),
+                                          kandidat(2, 3, u"Starší"_s),
+                                          kandidat(30, 28, u"Poslední"_s),
+                                          kandidat(31, 1, u"Mimo stranu"_s),
+                                          kandidat(1, 29, u"Mimo pořadí"_s),
+                                          kandidat(0, 1, u"Nulová"_s),
+                                          kandidat(2, 3, u"Novější"_s)});
         const CandidateTable table = LoadCandidates(dir.path());
-        QCOMPARE(table.at(1, 1).PRIJMENI.text(), QStringLiteral("První"));
-        QCOMPARE(table.at(30, 28).PRIJMENI.text(), QStringLiteral("Poslední"));
-        QCOMPARE(table.at(2, 3).PRIJMENI.text(), QStringLiteral("Novější"));
+        QCOMPARE(table.at(1, 1).PRIJMENI.text(), u"První"_s);
+        QCOMPARE(table.at(30, 28).PRIJMENI.text(), u"Poslední"_s);
+        QCOMPARE(table.at(2, 3).PRIJMENI.text(), u"Novější"_s);
         QVERIFY(table.at(1, 1).ESTRANA.isEmpty()); // slots keep no numbers
 
         const TKandidatInfo& empty = table.at(1, 2);
-        QCOMPARE(empty.JMENO.text(), QString(15, QLatin1Char('-')));
-        QCOMPARE(empty.PRIJMENI.text(), QString(20, QLatin1Char('-')));
-        QCOMPARE(empty.PLATNOST.text(), QStringLiteral("-"));
-        QCOMPARE(table.at(30, 1).PRIJMENI.text(), QString(20, QLatin1Char('-')));
+        QCOMPARE(empty.JMENO.text(), QString(15, u'-'));
+        QCOMPARE(empty.PRIJMENI.text(), QString(20, u'-'));
+        QCOMPARE(empty.PLATNOST.text(), u"-"_s);
+        QCOMPARE(table.at(30, 1).PRIJMENI.text(), QString(20, u'-'));
     }
 
     void voterCountLastRecordWins() {
@@ -225,23 +225,23 @@ private slots:
         writeRecords(dir.path(), kKvrvokFile,
                      QList<TVolSeznamInfo>{voters("500011", 1, 700), voters("500011", 2, 50),
                                            voters("500020", 1, 9), voters("500011", 1, 712)});
-        QCOMPARE(VoterCount(dir.path(), QStringLiteral("500011"), 1), 712);
-        QCOMPARE(VoterCount(dir.path(), QStringLiteral("500020"), 1), 9);
-        QCOMPARE(VoterCount(dir.path(), QStringLiteral("500020"), 2), 0);
+        QCOMPARE(VoterCount(dir.path(), u"500011"_s, 1), 712);
+        QCOMPARE(VoterCount(dir.path(), u"500020"_s, 1), 9);
+        QCOMPARE(VoterCount(dir.path(), u"500020"_s, 2), 0);
     }
 
     void errorCatalogueInFileOrder() {
         QTemporaryDir dir;
         TChybaInfo a, b;
         a.Chyba = 91;
-        a.ZkrText = QStringLiteral("Upozornění");
+        a.ZkrText = u"Upozornění"_s;
         b.Chyba = 4;
-        b.ZkrText = QStringLiteral("Chyba");
+        b.ZkrText = u"Chyba"_s;
         writeRecords(dir.path(), kCischybFile, QList<TChybaInfo>{a, b});
         const QList<TChybaInfo> list = ReadErrorCatalogue(dir.path());
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0].Chyba, 91);
-        QCOMPARE(list[0].ZkrText.text(), QStringLiteral("Upozornění"));
+        QCOMPARE(list[0].ZkrText.text(), u"Upozornění"_s);
         QCOMPARE(list[1].Chyba, 4);
     }
 };

@@ -13,6 +13,8 @@
 #include <QtTest>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 namespace {
@@ -20,19 +22,19 @@ namespace {
 TObecInfo sampleObec() {
     TObecInfo o;
     o.OBEC = "500011";
-    o.NAZEVOBCE = QStringLiteral("Horní Planá");
+    o.NAZEVOBCE = u"Horní Planá"_s;
     o.MINOKRSEK1 = "00007";
     o.MAXOKRSEK1 = "12345";
     o.OKRES = "3101";
-    o.NAZEVNUTS = QStringLiteral("Český Krumlov okres!"); // exactly 20
+    o.NAZEVNUTS = u"Český Krumlov okres!"_s; // exactly 20
     return o;
 }
 
 TStranaInfo sampleStrana() {
     TStranaInfo s;
     s.ESTRANA = "  12";
-    s.NAZEV_STRE = QString(50, QLatin1Char('N'));
-    s.ZKRATKAE30 = QStringLiteral("Zkratka");
+    s.NAZEV_STRE = QString(50, u'N');
+    s.ZKRATKAE30 = u"Zkratka"_s;
     s.PocetKandidatu = "28";
     return s;
 }
@@ -41,8 +43,8 @@ TKandidatInfo sampleKandidat() {
     TKandidatInfo k;
     k.ESTRANA = "   1";
     k.PORCISLO = " 7";
-    k.JMENO = QStringLiteral("Jiří");
-    k.PRIJMENI = QStringLiteral("Dvořák");
+    k.JMENO = u"Jiří"_s;
+    k.PRIJMENI = u"Dvořák"_s;
     k.PLATNOST = "A";
     return k;
 }
@@ -59,15 +61,15 @@ TZvlOkrsekInfo sampleZvlOkrsek() {
     TZvlOkrsekInfo z;
     z.OBEC = "999997";
     z.OKRSEK = 0x01020304;
-    z.NAZEVOKRSK = QStringLiteral("ZÚ Vídeň");
-    z.NAZEVZEME = QString(25, QLatin1Char('Z'));
+    z.NAZEVOKRSK = u"ZÚ Vídeň"_s;
+    z.NAZEVZEME = QString(25, u'Z');
     return z;
 }
 
 TAkceInfo sampleAkce() {
     TAkceInfo a;
     a.AKCE = "07";
-    a.NAZEVAKCE = QStringLiteral("Převzetí dat");
+    a.NAZEVAKCE = u"Převzetí dat"_s;
     return a;
 }
 
@@ -75,7 +77,7 @@ TChybaInfo sampleChyba() {
     TChybaInfo c;
     c.Chyba = 91;
     c.TypChyby = "U";
-    c.ZkrText = QString(62, QLatin1Char('x'));
+    c.ZkrText = QString(62, u'x');
     return c;
 }
 
@@ -83,13 +85,13 @@ TStaniceInfo sampleStanice() {
     TStaniceInfo s;
     s.Stanice = "05";
     s.CisloPM = "007";
-    s.Nazev = QStringLiteral("Přebírací místo Krumlov");
+    s.Nazev = u"Přebírací místo Krumlov"_s;
     s.Obec = "500011";
     s.Okrsek = 999;
     s.Okres = "3101";
-    s.NazevOkresu = QStringLiteral("Český Krumlov");
-    s.MD5Prog = QString(32, QLatin1Char('a'));
-    s.MD5Pristupy = QString(32, QLatin1Char('b'));
+    s.NazevOkresu = u"Český Krumlov"_s;
+    s.MD5Prog = QString(32, u'a');
+    s.MD5Pristupy = QString(32, u'b');
     s.FontSuffix = " CE";
     s.KodWindows = "99";
     s.Stav = "N";
@@ -99,7 +101,7 @@ TStaniceInfo sampleStanice() {
 // Written bytes, and the bytes written again after reading them back.
 template <typename T> std::pair<QByteArray, QByteArray> writeReadWrite(const T& sample) {
     const QByteArray bytes = toBytes(sample);
-    return {bytes, toBytes(fromBytes<T>(bytes, QStringLiteral("test")))};
+    return {bytes, toBytes(fromBytes<T>(bytes, u"test"_s))};
 }
 
 QByteArray le32(qint32 v) {
@@ -195,7 +197,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, value);
         QCOMPARE(text, stored);
-        QCOMPARE(parseStoredNumber(text, QStringLiteral("f")), value);
+        QCOMPARE(parseStoredNumber(text, u"f"_s), value);
     }
 
     void badStoredNumber_data() {
@@ -209,7 +211,7 @@ private slots:
     }
     void badStoredNumber() {
         QFETCH(QString, text);
-        QVERIFY_THROWS_EXCEPTION(KvError, parseStoredNumber(text, QStringLiteral("STRANY.RCD")));
+        QVERIFY_THROWS_EXCEPTION(KvError, parseStoredNumber(text, u"STRANY.RCD"_s));
     }
 
     // Each reader refuses a damaged or missing file and names it.
@@ -249,7 +251,7 @@ private slots:
             [&] { LoadParties(d); },
             [&] { ReadStation(d); },
             [&] { LoadCandidates(d); },
-            [&] { VoterCount(d, QStringLiteral("500011"), 1); },
+            [&] { VoterCount(d, u"500011"_s, 1); },
             [&] { ReadErrorCatalogue(d); },
             [&] {
                 TObecInfo rec;
@@ -266,12 +268,12 @@ private slots:
 
     void readersIgnoreCaseWritersUseOneSpelling() {
         QTemporaryDir dir;
-        writeFile(dir.filePath(QStringLiteral("Strany.rcd")), toBytes(sampleStrana()));
+        writeFile(dir.filePath(u"Strany.rcd"_s), toBytes(sampleStrana()));
         QCOMPARE(LoadParties(dir.path()).size(), 1);
 
         writeRecords(dir.path(), kStranyFile, QList<TStranaInfo>{sampleStrana(), sampleStrana()});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
-                 QStringList{QStringLiteral("STRANY.RCD")});
+                 QStringList{u"STRANY.RCD"_s});
         QCOMPARE(LoadParties(dir.path()).size(), 2);
     }
 
@@ -279,14 +281,14 @@ private slots:
         QTemporaryDir dir;
         TStaniceInfo original = sampleStanice();
         original.Rezerva2[50] = 'r'; // reserved bytes survive an update
-        writeFile(dir.filePath(QStringLiteral("stanice.rcd")),
+        writeFile(dir.filePath(u"stanice.rcd"_s),
                   toBytes(original) + toBytes(sampleStanice()));
 
-        SetStationStav(dir.path(), QStringLiteral("A"));
+        SetStationStav(dir.path(), u"A"_s);
 
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
-                 QStringList{QStringLiteral("STANICE.RCD")});
-        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("STANICE.RCD"))).size(), 228);
+                 QStringList{u"STANICE.RCD"_s});
+        QCOMPARE(QFileInfo(dir.filePath(u"STANICE.RCD"_s)).size(), 228);
         TStaniceInfo expected = original;
         expected.Stav = "A";
         QCOMPARE(toBytes(ReadStation(dir.path())), toBytes(expected));

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 namespace {
@@ -31,8 +33,8 @@ TPristup entry(const QString& name, const QString& password, const char* uroven 
 QString names(const QList<TPristup>& list) {
     QStringList out;
     for (const TPristup& p : list)
-        out << QStringLiteral("%1@%2").arg(p.Jmeno.text()).arg(p.Pozice);
-    return out.join(QLatin1Char(','));
+        out << u"%1@%2"_s.arg(p.Jmeno.text()).arg(p.Pozice);
+    return out.join(u',');
 }
 
 } // namespace
@@ -60,42 +62,42 @@ private slots:
 
     void entryLayout() {
         const QString text =
-            formatAccessEntry(entry(QStringLiteral("SPRAVCE"), QStringLiteral("X")));
+            formatAccessEntry(entry(u"SPRAVCE"_s, u"X"_s));
         QCOMPARE(text.size(), kAccessEntryLength);
-        QCOMPARE(text.left(15), QStringLiteral("SPRAVCE        "));
-        QCOMPARE(text.mid(15, 64), accessPasswordHash(QStringLiteral("X")));
-        QCOMPARE(text.mid(79), QStringLiteral("200;"));
+        QCOMPARE(text.left(15), u"SPRAVCE        "_s);
+        QCOMPARE(text.mid(15, 64), accessPasswordHash(u"X"_s));
+        QCOMPARE(text.mid(79), u"200;"_s);
     }
 
     void addThenReplace() {
         QTemporaryDir dir;
         addOrReplaceAccessEntry(dir.path(),
-                                entry(QStringLiteral("SPRAVCE"), QStringLiteral("PRVNI01")));
+                                entry(u"SPRAVCE"_s, u"PRVNI01"_s));
         addOrReplaceAccessEntry(dir.path(),
-                                entry(QStringLiteral("NOVAK"), QStringLiteral("HESLO02"), "1"));
+                                entry(u"NOVAK"_s, u"HESLO02"_s, "1"));
         addOrReplaceAccessEntry(dir.path(),
-                                entry(QStringLiteral("SPRAVCE"), QStringLiteral("DRUHE03")));
+                                entry(u"SPRAVCE"_s, u"DRUHE03"_s));
 
         const QList<TPristup> list = readAccessList(dir.path());
-        QCOMPARE(names(list), QStringLiteral("SPRAVCE@0,NOVAK@83"));
-        QCOMPARE(list[0].Heslo.text(), accessPasswordHash(QStringLiteral("DRUHE03")));
-        QCOMPARE(list[1].Uroven.text(), QStringLiteral("1"));
+        QCOMPARE(names(list), u"SPRAVCE@0,NOVAK@83"_s);
+        QCOMPARE(list[0].Heslo.text(), accessPasswordHash(u"DRUHE03"_s));
+        QCOMPARE(list[1].Uroven.text(), u"1"_s);
         QVERIFY(!QFile::exists(dir.filePath(QString::fromLatin1(kTempPayloadName))));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
-                 QStringList{QStringLiteral("PRISTUPY.T")});
+                 QStringList{u"PRISTUPY.T"_s});
     }
 
     // A name equal to a slice of another entry's digest is a new entry, not a
     // replacement in the middle of that digest.
     void nameMatchesOnlyAtEntryStart() {
         QTemporaryDir dir;
-        const TPristup first = entry(QStringLiteral("SPRAVCE"), QStringLiteral("PRVNI01"));
+        const TPristup first = entry(u"SPRAVCE"_s, u"PRVNI01"_s);
         addOrReplaceAccessEntry(dir.path(), first);
         const QString slice = first.Heslo.text().mid(0, 15);
-        addOrReplaceAccessEntry(dir.path(), entry(slice, QStringLiteral("JINE002")));
+        addOrReplaceAccessEntry(dir.path(), entry(slice, u"JINE002"_s));
 
         const QList<TPristup> list = readAccessList(dir.path());
-        QCOMPARE(names(list), QStringLiteral("SPRAVCE@0,%1@83").arg(slice));
+        QCOMPARE(names(list), u"SPRAVCE@0,%1@83"_s.arg(slice));
         QCOMPARE(list[0].Heslo.text(), first.Heslo.text());
     }
 
@@ -107,55 +109,55 @@ private slots:
         WriteStation(dir.path(), station);
 
         addOrReplaceAccessEntry(dir.path(),
-                                entry(QStringLiteral("SPRAVCE"), QStringLiteral("PRVNI01")));
+                                entry(u"SPRAVCE"_s, u"PRVNI01"_s));
 
-        const QByteArray stored = readWholeFile(dir.filePath(QStringLiteral("PRISTUPY.T")));
+        const QByteArray stored = readWholeFile(dir.filePath(u"PRISTUPY.T"_s));
         const TStaniceInfo after = ReadStation(dir.path());
         QCOMPARE(
             after.MD5Pristupy.text(),
             QString::fromLatin1(QCryptographicHash::hash(stored, QCryptographicHash::Md5).toHex()));
-        QCOMPARE(after.CisloPM.text(), QStringLiteral("007"));
-        QCOMPARE(after.Stav.text(), QStringLiteral("N"));
+        QCOMPARE(after.CisloPM.text(), u"007"_s);
+        QCOMPARE(after.Stav.text(), u"N"_s);
     }
 
     void withoutStationNoneIsMade() {
         QTemporaryDir dir;
         addOrReplaceAccessEntry(dir.path(),
-                                entry(QStringLiteral("SPRAVCE"), QStringLiteral("PRVNI01")));
-        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("STANICE.RCD"))));
+                                entry(u"SPRAVCE"_s, u"PRVNI01"_s));
+        QVERIFY(!QFile::exists(dir.filePath(u"STANICE.RCD"_s)));
     }
 
     void emptyOrMissingListReadsEmpty() {
         QTemporaryDir dir;
         QVERIFY(readAccessList(dir.path()).isEmpty());
-        QFile empty(dir.filePath(QStringLiteral("Pristupy.T")));
+        QFile empty(dir.filePath(u"Pristupy.T"_s));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
         QVERIFY(readAccessList(dir.path()).isEmpty());
         addOrReplaceAccessEntry(dir.path(),
-                                entry(QStringLiteral("SPRAVCE"), QStringLiteral("PRVNI01")));
-        QCOMPARE(names(readAccessList(dir.path())), QStringLiteral("SPRAVCE@0"));
+                                entry(u"SPRAVCE"_s, u"PRVNI01"_s));
+        QCOMPARE(names(readAccessList(dir.path())), u"SPRAVCE@0"_s);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
-                 QStringList{QStringLiteral("PRISTUPY.T")});
+                 QStringList{u"PRISTUPY.T"_s});
     }
 
     void damagedListIsRefused_data() {
         QTest::addColumn<QString>("text");
         const QString good =
-            formatAccessEntry(entry(QStringLiteral("SPRAVCE"), QStringLiteral("X")));
+            formatAccessEntry(entry(u"SPRAVCE"_s, u"X"_s));
         QTest::newRow("short entry") << good.left(82);
-        QTest::newRow("no terminator") << good.left(82) + QLatin1Char('x');
-        QTest::newRow("entry and a bit") << good + QStringLiteral("NOVAK");
+        QTest::newRow("no terminator") << good.left(82) + u'x';
+        QTest::newRow("entry and a bit") << good + u"NOVAK"_s;
     }
     void damagedListIsRefused() {
         QFETCH(QString, text);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("PRISTUPY.T"));
+        const QString path = dir.filePath(u"PRISTUPY.T"_s);
         storePayloadText(path, text, config::listKey(), dir.path());
         QVERIFY_THROWS_EXCEPTION(KvError, readAccessList(dir.path()));
         QVERIFY_THROWS_EXCEPTION(
             KvError, addOrReplaceAccessEntry(dir.path(),
-                                             entry(QStringLiteral("NOVAK"), QStringLiteral("Y"))));
+                                             entry(u"NOVAK"_s, u"Y"_s)));
         QCOMPARE(readPayloadText(path, config::listKey(), dir.path()), text);
     }
 };

@@ -25,16 +25,16 @@ const QString kData = QStringLiteral(KV_TEST_DATA "/installer");
 // target names in `dir`); a bare name keeps its name.
 bool copyFixtures(const QString& dir, const QStringList& fixtures) {
     for (const QString& f : fixtures) {
-        const QStringList parts = f.split(QLatin1Char('='));
+        const QStringList parts = f.split(u'=');
         const QString target = QFileInfo(parts.last()).fileName();
-        if (!QFile::copy(kData + QLatin1Char('/') + parts.first(), dir + QLatin1Char('/') + target))
+        if (!QFile::copy(kData + u'/' + parts.first(), dir + u'/' + target))
             return false;
     }
     return true;
 }
 
 QStringList allLists() {
-    return QDir(kData + QStringLiteral("/lists")).entryList(QDir::Files);
+    return QDir(kData + u"/lists"_s).entryList(QDir::Files);
 }
 
 TStaniceInfo station(const char* cisloPM, const char* obec) {
@@ -47,7 +47,7 @@ TStaniceInfo station(const char* cisloPM, const char* obec) {
 QString describe(const TObecInfo& o) {
     return QStringList{o.OBEC.text(),       o.NAZEVOBCE.text(), o.MINOKRSEK1.text(),
                        o.MAXOKRSEK1.text(), o.OKRES.text(),     o.NAZEVNUTS.text()}
-        .join(QLatin1Char('|'));
+        .join(u'|');
 }
 
 } // namespace
@@ -62,7 +62,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         QStringList fixtures;
         for (const QString& name : allLists())
-            fixtures << QStringLiteral("lists/") + name;
+            fixtures << u"lists/"_s + name;
         QVERIFY(copyFixtures(m_dir.path(), fixtures));
         const QString d = m_dir.path();
         ConvertPartiesAndCandidates(d);
@@ -113,14 +113,14 @@ private slots:
     void parties() {
         const QList<TStranaInfo> strany = readRecords<TStranaInfo>(m_dir.path(), kStranyFile);
         QCOMPARE(strany.size(), 2);
-        QCOMPARE(strany[0].ESTRANA.text(), QStringLiteral("   1"));
-        QCOMPARE(strany[0].NAZEV_STRE.text(), QStringLiteral("Strana zelených luk"));
-        QCOMPARE(strany[0].PocetKandidatu.text(), QStringLiteral(" 2"));
-        QCOMPARE(strany[1].ESTRANA.text(), QStringLiteral("  12"));
+        QCOMPARE(strany[0].ESTRANA.text(), u"   1"_s);
+        QCOMPARE(strany[0].NAZEV_STRE.text(), u"Strana zelených luk"_s);
+        QCOMPARE(strany[0].PocetKandidatu.text(), u" 2"_s);
+        QCOMPARE(strany[1].ESTRANA.text(), u"  12"_s);
         QCOMPARE(strany[1].NAZEV_STRE.text(),
-                 QStringLiteral("Hnutí za velmi dlouhé názvy kandidátních listin a "));
-        QCOMPARE(strany[1].ZKRATKAE30.text(), QStringLiteral("Hnutí za dlouhé názvy a zkratk"));
-        QCOMPARE(strany[1].PocetKandidatu.text(), QStringLiteral(" 1"));
+                 u"Hnutí za velmi dlouhé názvy kandidátních listin a "_s);
+        QCOMPARE(strany[1].ZKRATKAE30.text(), u"Hnutí za dlouhé názvy a zkratk"_s);
+        QCOMPARE(strany[1].PocetKandidatu.text(), u" 1"_s);
         // The name field is space-filled behind the name, as delivered files are.
         const auto& raw = strany[0].NAZEV_STRE.raw();
         QVERIFY(std::all_of(raw.begin() + strany[0].NAZEV_STRE.length(), raw.end(),
@@ -134,7 +134,7 @@ private slots:
         for (const TKandidatInfo& k : readRecords<TKandidatInfo>(m_dir.path(), kKandidatFile))
             got << QStringList{k.ESTRANA.text(), k.PORCISLO.text(), k.JMENO.text(),
                                k.PRIJMENI.text(), k.PLATNOST.text()}
-                       .join(QLatin1Char('|'));
+                       .join(u'|');
         const QStringList expected{
             u"   1| 1|Jan|Novák|A"_s, u"   2| 1|Eva|Dvořáková|A"_s,
             // u"Ō"_s has no Windows-1250 byte: its base letter is stored.
@@ -148,28 +148,28 @@ private slots:
     void voterCounts() {
         const QList<TVolSeznamInfo> v = readRecords<TVolSeznamInfo>(m_dir.path(), kKvrvokFile);
         QCOMPARE(v.size(), 3);
-        QCOMPARE(VoterCount(m_dir.path(), QStringLiteral("500011"), 1), 712);
-        QCOMPARE(VoterCount(m_dir.path(), QStringLiteral("500011"), 2), 1045);
-        QCOMPARE(v[2].OBEC.text(), QStringLiteral("500020"));
+        QCOMPARE(VoterCount(m_dir.path(), u"500011"_s, 1), 712);
+        QCOMPARE(VoterCount(m_dir.path(), u"500011"_s, 2), 1045);
+        QCOMPARE(v[2].OBEC.text(), u"500020"_s);
         QCOMPARE(v[2].OKRSEK, 12345);
     }
 
     void specialPrecinctsAndTheirLookupFile() {
         const QList<TZvlOkrsekInfo> z = readRecords<TZvlOkrsekInfo>(m_dir.path(), kPsrzvoFile);
         QCOMPARE(z.size(), 2);
-        QCOMPARE(z[1].NAZEVOKRSK.text(), QStringLiteral("Generální konzulát Mnicho"));
-        QCOMPARE(z[1].NAZEVZEME.text(), QStringLiteral("Spolková republika Německ"));
-        QCOMPARE(readWholeFile(m_dir.filePath(QStringLiteral("KVRZVO.RCD"))),
-                 readWholeFile(m_dir.filePath(QStringLiteral("PSRZVO.RCD"))));
+        QCOMPARE(z[1].NAZEVOKRSK.text(), u"Generální konzulát Mnicho"_s);
+        QCOMPARE(z[1].NAZEVZEME.text(), u"Spolková republika Německ"_s);
+        QCOMPARE(readWholeFile(m_dir.filePath(u"KVRZVO.RCD"_s)),
+                 readWholeFile(m_dir.filePath(u"PSRZVO.RCD"_s)));
         TObecInfo rec;
         QVERIFY(FindSpecialPrecinct(m_dir.path(), "999997", 1, rec));
-        QCOMPARE(rec.NAZEVOBCE.text(), QStringLiteral("ZÚ Vídeň"));
+        QCOMPARE(rec.NAZEVOBCE.text(), u"ZÚ Vídeň"_s);
     }
 
     void actions() {
         QStringList got;
         for (const TAkceInfo& a : readRecords<TAkceInfo>(m_dir.path(), kCisakceFile))
-            got << a.AKCE.text() + QLatin1Char('|') + a.NAZEVAKCE.text();
+            got << a.AKCE.text() + u'|' + a.NAZEVAKCE.text();
         QCOMPARE(got, (QStringList{u"01|Převzetí dat"_s, u"12|Oprava dat okrsku po kontrole "_s,
                                    u"34|Tisk"_s, u"|Bez kódu"_s}));
     }
@@ -179,14 +179,14 @@ private slots:
         const QList<TChybaInfo> c = ReadErrorCatalogue(m_dir.path());
         QCOMPARE(c.size(), 3);
         QCOMPARE(c[0].Chyba, 4);
-        QCOMPARE(c[0].TypChyby.text(), QStringLiteral("P"));
+        QCOMPARE(c[0].TypChyby.text(), u"P"_s);
         QCOMPARE(c[0].ZkrText.text(),
-                 QStringLiteral("Počet voličů v seznamu je menší než počet vydaných obálek."));
-        QCOMPARE(c[1].TypChyby.text(), QStringLiteral("U"));
+                 u"Počet voličů v seznamu je menší než počet vydaných obálek."_s);
+        QCOMPARE(c[1].TypChyby.text(), u"U"_s);
         QCOMPARE(c[1].ZkrText.text(),
-                 QStringLiteral("Součet přednostních hlasů kandidátů přesahuje čtyřnásobek hlas"));
+                 u"Součet přednostních hlasů kandidátů přesahuje čtyřnásobek hlas"_s);
         QCOMPARE(c[2].Chyba, -1);
-        QCOMPARE(c[2].ZkrText.text(), QStringLiteral("Žluťoučký kůň úpěl ďábelské ódy"));
+        QCOMPARE(c[2].ZkrText.text(), u"Žluťoučký kůň úpěl ďábelské ódy"_s);
     }
 
     // A failed conversion names the source and leaves the earlier record file as it was.

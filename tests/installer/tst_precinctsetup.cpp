@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 namespace {
@@ -32,28 +34,28 @@ private slots:
     void reinstallReplacesTheDataFolder() {
         QTemporaryDir dir;
         const QString dataDir = installPrecinct(dir.path(), kDemoSource, demo());
-        writeFileAtomic(dataDir + QStringLiteral("EE999999.00999"), "typed results");
+        writeFileAtomic(dataDir + u"EE999999.00999"_s, "typed results");
 
         QCOMPARE(installPrecinct(dir.path(), kDemoSource, demo()), dataDir);
-        QVERIFY(!QFile::exists(dataDir + QStringLiteral("EE999999.00999")));
+        QVERIFY(!QFile::exists(dataDir + u"EE999999.00999"_s));
         QCOMPARE(ReadStation(dataDir).Okrsek, kDemoPrecinct);
         // Only the precinct's folder is left in Data: nothing staged or old.
-        QCOMPARE(QDir(dir.path() + QStringLiteral("/Data"))
+        QCOMPARE(QDir(dir.path() + u"/Data"_s)
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("00999.")});
+                 QStringList{u"00999."_s});
     }
 
     void reinstallOnAFullDiskKeepsTheOldInstallation() {
-        test::SmallFileSystem fs(QStringLiteral("1m"));
+        test::SmallFileSystem fs(u"1m"_s);
         KV_REQUIRE_MOUNTED(fs);
         const QString dataDir = installPrecinct(fs.path(), kDemoSource, demo());
-        const QByteArray station = readWholeFile(dataDir + QStringLiteral("STANICE.RCD"));
-        const QByteArray voting = readWholeFile(dataDir + QStringLiteral("HLASO.RCD"));
+        const QByteArray station = readWholeFile(dataDir + u"STANICE.RCD"_s);
+        const QByteArray voting = readWholeFile(dataDir + u"HLASO.RCD"_s);
         QVERIFY(fs.fill(0));
 
         QVERIFY_THROWS_EXCEPTION(KvError, installPrecinct(fs.path(), kDemoSource, demo()));
-        QCOMPARE(readWholeFile(dataDir + QStringLiteral("STANICE.RCD")), station);
-        QCOMPARE(readWholeFile(dataDir + QStringLiteral("HLASO.RCD")), voting);
+        QCOMPARE(readWholeFile(dataDir + u"STANICE.RCD"_s), station);
+        QCOMPARE(readWholeFile(dataDir + u"HLASO.RCD"_s), voting);
         QCOMPARE(ReadStation(dataDir).Okrsek, kDemoPrecinct);
     }
 };

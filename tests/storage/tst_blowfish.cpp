@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using kv::Blowfish;
 
 namespace {
@@ -150,7 +152,7 @@ void TestBlowfish::keyLength() {
         QVERIFY(accepted);
     } catch (const kv::KvError& e) {
         QVERIFY(!accepted);
-        QCOMPARE(e.text(), QStringLiteral("Blowfish: Key must be between 1 and 56 bytes long"));
+        QCOMPARE(e.text(), u"Blowfish: Key must be between 1 and 56 bytes long"_s);
     }
 }
 

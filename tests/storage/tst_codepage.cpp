@@ -4,13 +4,15 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 class TestCodePage : public QObject {
     Q_OBJECT
 private slots:
     void czechRoundTrip() {
-        const QString text = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy – „Ě“ €");
+        const QString text = u"Příliš žluťoučký kůň úpěl ďábelské ódy – „Ě“ €"_s;
         QVERIFY(fitsCp1250(text));
         bool replaced = true;
         const QByteArray bytes = toCp1250(text, &replaced);
@@ -30,11 +32,11 @@ private slots:
     void replacement_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("n tilde") << QStringLiteral("Muñoz") << QByteArray("Munoz");
-        QTest::newRow("o slash") << QStringLiteral("Bjørn") << QByteArray("Bj?rn");
-        QTest::newRow("ligature") << QStringLiteral("ﬁle") << QByteArray("file");
-        QTest::newRow("cyrillic") << QStringLiteral("Жук") << QByteArray("???");
-        QTest::newRow("emoji pair") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
+        QTest::newRow("n tilde") << u"Muñoz"_s << QByteArray("Munoz");
+        QTest::newRow("o slash") << u"Bjørn"_s << QByteArray("Bj?rn");
+        QTest::newRow("ligature") << u"ﬁle"_s << QByteArray("file");
+        QTest::newRow("cyrillic") << u"Жук"_s << QByteArray("???");
+        QTest::newRow("emoji pair") << u"a\U0001F600b"_s << QByteArray("a?b");
     }
     void replacement() {
         QFETCH(QString, text);
@@ -48,11 +50,11 @@ private slots:
     void shortStringCutsAndKeepsFiller() {
         ShortString<5> s;
         s.fill(' ');
-        s.setText(QStringLiteral("Šumperk"));
-        QCOMPARE(s.text(), QStringLiteral("Šumpe"));
+        s.setText(u"Šumperk"_s);
+        QCOMPARE(s.text(), u"Šumpe"_s);
         QCOMPARE(s.length(), 5);
-        s.setText(QStringLiteral("ab"));
-        QCOMPARE(s.text(), QStringLiteral("ab"));
+        s.setText(u"ab"_s);
+        QCOMPARE(s.text(), u"ab"_s);
         QCOMPARE(s.raw()[4], 'e'); // filler keeps what was there; only the length counts
     }
 
@@ -60,14 +62,14 @@ private slots:
         RecordWriter w;
         w.putU8(6); // length byte above the capacity of a string[5]
         w.putZeros(5);
-        RecordReader r(w.data(), QStringLiteral("X.RCD"));
+        RecordReader r(w.data(), u"X.RCD"_s);
         try {
             r.getString<5>();
             QFAIL("a length above the capacity must be refused");
         } catch (const KvError& e) {
-            QCOMPARE(e.fileName(), QStringLiteral("X.RCD"));
+            QCOMPARE(e.fileName(), u"X.RCD"_s);
         }
-        RecordReader shortRecord(QByteArray(3, '\0'), QStringLiteral("Y.RCD"));
+        RecordReader shortRecord(QByteArray(3, '\0'), u"Y.RCD"_s);
         QVERIFY_THROWS_EXCEPTION(KvError, shortRecord.getI32());
     }
 

@@ -13,11 +13,13 @@
 #include <QtEndian>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kKey = QStringLiteral("Vn4#qR8/wLk2*Zp7");
-const QString kOtherKey = QStringLiteral("Hd9*tY3/mQx6#Ec1");
-const QString kKeyLengthError = QStringLiteral("Blowfish: Key must be between 1 and 56 bytes long");
+const QString kKey = u"Vn4#qR8/wLk2*Zp7"_s;
+const QString kOtherKey = u"Hd9*tY3/mQx6#Ec1"_s;
+const QString kKeyLengthError = u"Blowfish: Key must be between 1 and 56 bytes long"_s;
 
 QByteArray randomBytes(qsizetype size, quint32 seed) {
     QByteArray data(size, Qt::Uninitialized);
@@ -109,7 +111,7 @@ void TestContainer::packedLayer() {
     QFETCH(QByteArray, payload);
     QFETCH(QByteArray, packed);
     QCOMPARE(kv::packPayload(payload).toHex(), packed.toHex());
-    QCOMPARE(kv::unpackPayload(packed, QStringLiteral("f")), payload);
+    QCOMPARE(kv::unpackPayload(packed, u"f"_s), payload);
 }
 
 void TestContainer::base64Lines_data() {
@@ -131,7 +133,7 @@ void TestContainer::base64Lines() {
     QCOMPARE(text.size(), textLength);
     QCOMPARE(lineBreaks(text), breaks);
     QCOMPARE(QByteArray(text).replace("\r\n", ""), data.toBase64());
-    QCOMPARE(kv::decodeBase64Lines(text, QStringLiteral("f")), data);
+    QCOMPARE(kv::decodeBase64Lines(text, u"f"_s), data);
 }
 
 void TestContainer::base64Refusals_data() {
@@ -151,7 +153,7 @@ void TestContainer::base64Refusals_data() {
 void TestContainer::base64Refusals() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, decoded);
-    const QString name = QStringLiteral("/x/EE500011.00001");
+    const QString name = u"/x/EE500011.00001"_s;
     try {
         QCOMPARE(kv::decodeBase64Lines(text, name), decoded);
         QVERIFY(!decoded.isEmpty());
@@ -166,7 +168,7 @@ void TestContainer::packedLayerOf57Bytes() {
     const QByteArray text = kv::encipherToBase64(randomBytes(57, 57), kKey);
     QCOMPARE(text.size(), 88 + 2);
     QCOMPARE(lineBreaks(text), QList<qsizetype>{76});
-    QCOMPARE(kv::decipherFromBase64(text, kKey, QStringLiteral("f")).size(), 64);
+    QCOMPARE(kv::decipherFromBase64(text, kKey, u"f"_s).size(), 64);
 }
 
 void TestContainer::knownAnswer_data() {
@@ -188,7 +190,7 @@ void TestContainer::knownAnswer() {
     QFETCH(QByteArray, packed);
     QFETCH(QByteArray, text);
     QCOMPARE(kv::encipherToBase64(packed, key), text);
-    const QByteArray back = kv::decipherFromBase64(text, key, QStringLiteral("f"));
+    const QByteArray back = kv::decipherFromBase64(text, key, u"f"_s);
     QCOMPARE(back.left(packed.size()), packed);
     QCOMPARE(back.size(), 8);
 }
@@ -203,8 +205,8 @@ void TestContainer::roundTrip_data() {
 
 void TestContainer::roundTrip() {
     QFETCH(QByteArray, payload);
-    const QString first = path(QStringLiteral("EE500011.00001"));
-    const QString second = path(QStringLiteral("OE500011.00001"));
+    const QString first = path(u"EE500011.00001"_s);
+    const QString second = path(u"OE500011.00001"_s);
     kv::storePayload(first, payload, kKey, m_dir->path());
     kv::storePayload(second, payload, kKey, m_dir->path());
     QVERIFY(temporaryFilesGone());
@@ -220,9 +222,9 @@ void TestContainer::roundTrip() {
     QVERIFY(temporaryFilesGone());
 
     // The four steps one by one; the deciphered layer carries the pad.
-    const QString packed = path(QStringLiteral("p")), cipher = path(QStringLiteral("c")),
-                  plain = path(QStringLiteral("d")), out = path(QStringLiteral("o"));
-    QFile f(path(QStringLiteral("in")));
+    const QString packed = path(u"p"_s), cipher = path(u"c"_s),
+                  plain = path(u"d"_s), out = path(u"o"_s);
+    QFile f(path(u"in"_s));
     QVERIFY(f.open(QIODevice::WriteOnly) && f.write(payload) == payload.size());
     f.close();
     kv::ZabalSoubor(f.fileName(), packed);
@@ -274,7 +276,7 @@ void TestContainer::damagedContainer_data() {
 void TestContainer::damagedContainer() {
     QFETCH(QByteArray, text);
     QFETCH(bool, accepted);
-    const QString file = path(QStringLiteral("OE500011.00001"));
+    const QString file = path(u"OE500011.00001"_s);
     kv::writeFileAtomic(file, text);
 
     try {
@@ -287,7 +289,7 @@ void TestContainer::damagedContainer() {
     QVERIFY(temporaryFilesGone());
 
     // Step by step, a refused file leaves no output behind.
-    const QString deciphered = path(QStringLiteral("d")), out = path(QStringLiteral("o"));
+    const QString deciphered = path(u"d"_s), out = path(u"o"_s);
     try {
         kv::DesifrujSoubor(file, deciphered, kKey);
         kv::RozbalSoubor(deciphered, out);
@@ -302,12 +304,12 @@ void TestContainer::refusedStore_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("message"); // empty: any
-    QTest::newRow("empty key") << QStringLiteral("EE") << QString() << kKeyLengthError;
+    QTest::newRow("empty key") << u"EE"_s << QString() << kKeyLengthError;
     QTest::newRow("57-character key")
-        << QStringLiteral("EE") << QString(57, QChar(u'k')) << kKeyLengthError;
+        << u"EE"_s << QString(57, QChar(u'k')) << kKeyLengthError;
     QTest::newRow("key outside the code page")
-        << QStringLiteral("EE") << QStringLiteral("klíč日") << QString();
-    QTest::newRow("missing folder") << QStringLiteral("none/EE") << kKey << QString();
+        << u"EE"_s << u"klíč日"_s << QString();
+    QTest::newRow("missing folder") << u"none/EE"_s << kKey << QString();
 }
 
 void TestContainer::refusedStore() {
@@ -328,28 +330,28 @@ void TestContainer::refusedStore() {
     QVERIFY(temporaryFilesGone());
 
     // The file functions refuse a bad key before they create anything.
-    kv::writeFileAtomic(path(QStringLiteral("src")), "data");
+    kv::writeFileAtomic(path(u"src"_s), "data");
     try {
-        kv::ZasifrujSoubor(path(QStringLiteral("src")), file, key);
+        kv::ZasifrujSoubor(path(u"src"_s), file, key);
     } catch (const kv::KvError&) {
     }
     QVERIFY(!QFile::exists(file));
 }
 
 void TestContainer::textPayload() {
-    const QString file = path(QStringLiteral("PRISTUPY.T"));
+    const QString file = path(u"PRISTUPY.T"_s);
     const QString dir = m_dir->path();
-    const QString czech = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy €;");
+    const QString czech = u"Příliš žluťoučký kůň úpěl ďábelské ódy €;"_s;
     kv::storePayloadText(file, czech, kKey, dir);
     QCOMPARE(kv::readPayload(file, kKey, dir), kv::toCp1250(czech));
     QCOMPARE(kv::readPayloadText(file, kKey, dir), czech);
 
     // The text is one line: a foreign file's further lines are not part of it.
     kv::storePayload(file, "first\r\nsecond", kKey, dir);
-    QCOMPARE(kv::readPayloadText(file, kKey, dir), QStringLiteral("first"));
+    QCOMPARE(kv::readPayloadText(file, kKey, dir), u"first"_s);
 
     // A text that would not come back as it was is refused; the old file stays.
-    for (const QString& text : {QStringLiteral("Muñoz"), QStringLiteral("a\nb")}) {
+    for (const QString& text : {u"Muñoz"_s, u"a\nb"_s}) {
         QVERIFY_THROWS_EXCEPTION(kv::KvError, kv::storePayloadText(file, text, kKey, dir));
         QCOMPARE(kv::readPayload(file, kKey, dir), QByteArray("first\r\nsecond"));
     }

@@ -24,7 +24,7 @@ class TestEventLog : public QObject {
 private slots:
     void recordLayout() {
         const QByteArray r = udalostToRecord(novaUdalost(
-            QStringLiteral("31"), QStringLiteral("Šárka"), QStringLiteral("SPRAVCE"), kInstalled));
+            u"31"_s, u"Šárka"_s, u"SPRAVCE"_s, kInstalled));
         QCOMPARE(r.size(), 55);
         QCOMPARE(r.left(3), QByteArray("\x02"
                                        "31"));
@@ -41,30 +41,30 @@ private slots:
 
     void fullThenPartialInstallation() {
         QTemporaryDir dir;
-        const QString user = QStringLiteral("Bohumila Vondráčková"); // 20 characters
+        const QString user = u"Bohumila Vondráčková"_s; // 20 characters
         ZalozLog(dir.path(),
-                 {novaUdalost(QStringLiteral("90"), user, {}, kInstalled),
-                  novaUdalost(QStringLiteral("31"), user, QStringLiteral("SPRAVCE"), kInstalled)});
-        const QString path = dir.filePath(QStringLiteral("MONITOR.RCD"));
+                 {novaUdalost(u"90"_s, user, {}, kInstalled),
+                  novaUdalost(u"31"_s, user, u"SPRAVCE"_s, kInstalled)});
+        const QString path = dir.filePath(u"MONITOR.RCD"_s);
         const QByteArray first = readWholeFile(path);
         QCOMPARE(first.size(), 2 * 55);
 
         const QDateTime later(QDate(2024, 6, 7), QTime(23, 59, 1));
-        ZapisUdalost(dir.path(), QStringLiteral("91"), user,
-                     QStringLiteral("text delší než sedmnáct"), later);
-        ZapisUdalost(dir.path(), QStringLiteral("91"), user, {}, later);
+        ZapisUdalost(dir.path(), u"91"_s, user,
+                     u"text delší než sedmnáct"_s, later);
+        ZapisUdalost(dir.path(), u"91"_s, user, {}, later);
         const QByteArray grown = readWholeFile(path);
         QCOMPARE(grown.size(), 4 * 55);
         QCOMPARE(grown.left(first.size()), first); // earlier records never rewritten
 
         const QList<TUdalost> log = CistLog(dir.path());
         QCOMPARE(log.size(), 4);
-        QCOMPARE(log[0].Kod.text(), QStringLiteral("90"));
-        QCOMPARE(log[1].Text.text(), QStringLiteral("SPRAVCE"));
-        QCOMPARE(log[2].Uzivatel.text(), QStringLiteral("Bohumila Vondrá"));
-        QCOMPARE(log[2].Text.text(), QStringLiteral("text delší než se"));
-        QCOMPARE(log[3].Datum.text(), QStringLiteral("20240607"));
-        QCOMPARE(log[3].Cas.text(), QStringLiteral("23:59:01"));
+        QCOMPARE(log[0].Kod.text(), u"90"_s);
+        QCOMPARE(log[1].Text.text(), u"SPRAVCE"_s);
+        QCOMPARE(log[2].Uzivatel.text(), u"Bohumila Vondrá"_s);
+        QCOMPARE(log[2].Text.text(), u"text delší než se"_s);
+        QCOMPARE(log[3].Datum.text(), u"20240607"_s);
+        QCOMPARE(log[3].Cas.text(), u"23:59:01"_s);
     }
 
     void appendRefusals_data() {
@@ -79,8 +79,8 @@ private slots:
         QTemporaryDir dir;
         if (!name.isEmpty())
             writeFileAtomic(dir.filePath(name), content);
-        QVERIFY_THROWS_EXCEPTION(KvError, ZapisUdalost(dir.path(), QStringLiteral("91"),
-                                                       QStringLiteral("x"), {}, kInstalled));
+        QVERIFY_THROWS_EXCEPTION(KvError, ZapisUdalost(dir.path(), u"91"_s,
+                                                       u"x"_s, {}, kInstalled));
         const QStringList files = QDir(dir.path()).entryList(QDir::Files);
         QCOMPARE(files, name.isEmpty() ? QStringList{} : QStringList{name});
         if (!name.isEmpty())
@@ -89,17 +89,17 @@ private slots:
 
     void appendsToAnySpelling() {
         QTemporaryDir dir;
-        writeFileAtomic(dir.filePath(QStringLiteral("monitor.rcd")), QByteArray());
-        ZapisUdalost(dir.path(), QStringLiteral("91"), QStringLiteral("x"), {}, kInstalled);
+        writeFileAtomic(dir.filePath(u"monitor.rcd"_s), QByteArray());
+        ZapisUdalost(dir.path(), u"91"_s, u"x"_s, {}, kInstalled);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"monitor.rcd"_s});
-        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("monitor.rcd"))).size(), 55);
+        QCOMPARE(QFileInfo(dir.filePath(u"monitor.rcd"_s)).size(), 55);
     }
 
     void damagedLogIsRefused() {
         QTemporaryDir dir;
         QByteArray record = udalostToRecord(novaUdalost(u"90"_s, u"x"_s, {}, kInstalled));
         record[37] = 18; // Text holds 17
-        writeFileAtomic(dir.filePath(QStringLiteral("MONITOR.RCD")), record);
+        writeFileAtomic(dir.filePath(u"MONITOR.RCD"_s), record);
         QVERIFY_THROWS_EXCEPTION(KvError, CistLog(dir.path()));
     }
 };

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 using kv::test::SmallFileSystem;
 using Save = std::function<void(const QString& dir)>;
@@ -24,14 +26,14 @@ Q_DECLARE_METATYPE(Save)
 
 namespace {
 
-const QString kResults = QStringLiteral("EE500011.00001");
+const QString kResults = u"EE500011.00001"_s;
 
 QMap<QString, QByteArray> contentsOf(const QString& dir) {
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
-        if (name == QLatin1String("filler"))
+        if (name == "filler"_L1)
             continue;
-        QFile f(dir + QLatin1Char('/') + name);
+        QFile f(dir + u'/' + name);
         if (f.open(QIODevice::ReadOnly))
             files.insert(name, f.readAll());
     }
@@ -58,12 +60,12 @@ QByteArray incompressible(qsizetype size) {
 }
 
 PrecinctContext context(const QString& dir) {
-    return {dir + QLatin1Char('/'), QStringLiteral("500011"), 1};
+    return {dir + u'/', u"500011"_s, 1};
 }
 
 THlasovani sampleVoting(const QString& clerk) {
     THlasovani h;
-    h.DatumVoleb.setText(QStringLiteral("07.06.2024"));
+    h.DatumVoleb.setText(u"07.06.2024"_s);
     h.Zapisovatel.setText(clerk);
     return h;
 }
@@ -79,26 +81,26 @@ private slots:
         QTest::addColumn<qint64>("freeBytes");
 
         const Save smallFile = [](const QString& dir) {
-            writeFileAtomic(dir + QStringLiteral("/small.txt"), "previous content\r\n");
+            writeFileAtomic(dir + u"/small.txt"_s, "previous content\r\n");
         };
         const Save smallFileAgain = [](const QString& dir) {
-            writeFileAtomic(dir + QStringLiteral("/small.txt"), "new");
+            writeFileAtomic(dir + u"/small.txt"_s, "new");
         };
         const Save container = [](const QString& dir) {
-            storePayload(dir + QStringLiteral("/list.kxml"), "previous payload",
+            storePayload(dir + u"/list.kxml"_s, "previous payload",
                          config::resultsKey(), QDir::tempPath());
         };
         // The work files go elsewhere: only the replacement itself meets the
         // full disk.
         const Save containerAgain = [](const QString& dir) {
-            storePayload(dir + QStringLiteral("/list.kxml"), incompressible(100000),
+            storePayload(dir + u"/list.kxml"_s, incompressible(100000),
                          config::resultsKey(), QDir::tempPath());
         };
         const Save voting = [](const QString& dir) {
-            ZapisHlasovani(dir, sampleVoting(QStringLiteral("Jana Nováková")));
+            ZapisHlasovani(dir, sampleVoting(u"Jana Nováková"_s));
         };
         const Save votingAgain = [](const QString& dir) {
-            ZapisHlasovani(dir, sampleVoting(QStringLiteral("Petr Novák")));
+            ZapisHlasovani(dir, sampleVoting(u"Petr Novák"_s));
         };
         const Save results = [](const QString& dir) {
             ZapisVysledky(context(dir), ResultsKind::Saved, sampleResults(812));
@@ -146,7 +148,7 @@ private slots:
     void appendOnAFullDiskLeavesWholeRecords() {
         SmallFileSystem fs;
         KV_REQUIRE_MOUNTED(fs);
-        const QString log = fs.path() + QStringLiteral("/log");
+        const QString log = fs.path() + u"/log"_s;
         writeFileAtomic(log, QByteArray(100, 'r'));
         QVERIFY(fs.fill(0));
         QVERIFY_THROWS_EXCEPTION(KvError, appendToExistingFile(log, QByteArray(8192, 'n')));

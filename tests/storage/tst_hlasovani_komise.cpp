@@ -25,16 +25,16 @@ THlasovani sample() {
     h.DatumVoleb = "07.-08.06.";
     h.Zahajeno1 = "14:00";
     h.Odroc = "N";
-    h.OdrocenoD = QStringLiteral("7. června 2024");
-    h.DuvodOdroc = QString(200, QLatin1Char('d'));
+    h.OdrocenoD = u"7. června 2024"_s;
+    h.DuvodOdroc = QString(200, u'd');
     h.Prodl = "B";
-    h.DuvodPrer = QStringLiteral("výpadek proudu");
+    h.DuvodPrer = u"výpadek proudu"_s;
     h.Schranka = "B";
     h.PrilListu = "3";
     h.ClenuOVKP = "5";
-    h.Ostatni = QStringLiteral("pozorovatelé");
-    h.PoverPred = QStringLiteral("Jan Novák");
-    h.Zapisovatel = QStringLiteral("Zapisovatelka Dvořáková-Němcová Ž.");
+    h.Ostatni = u"pozorovatelé"_s;
+    h.PoverPred = u"Jan Novák"_s;
+    h.Zapisovatel = u"Zapisovatelka Dvořáková-Němcová Ž."_s;
     return h;
 }
 
@@ -82,11 +82,11 @@ private slots:
         QByteArray junk = hlasovaniToRecord(sample());
         junk[11 + 1 + 5 - 1] = 'Z'; // inside Zahajeno1's buffer ...
         junk[11] = 2;               // ... past its new length
-        const THlasovani withFiller = hlasovaniFromRecord(junk, QStringLiteral("HLASO.RCD"));
+        const THlasovani withFiller = hlasovaniFromRecord(junk, u"HLASO.RCD"_s);
 
         ZapisHlasovani(dir.path(), withFiller);
         ZapisHlasovani(dir.path(), withFiller);
-        const QByteArray written = readWholeFile(dir.filePath(QStringLiteral("HLASO.RCD")));
+        const QByteArray written = readWholeFile(dir.filePath(u"HLASO.RCD"_s));
         QCOMPARE(written.size(), 1194);
         QCOMPARE(written.mid(11, 6), QByteArray("\x02"
                                                 "14\0\0\0",
@@ -95,12 +95,12 @@ private slots:
         THlasovani read;
         CistHlasovani(dir.path(), read);
         QCOMPARE(read, withFiller);
-        QCOMPARE(read.Zahajeno1.text(), QStringLiteral("14"));
+        QCOMPARE(read.Zahajeno1.text(), u"14"_s);
     }
 
     void votingRecordFoundInAnySpelling() {
         QTemporaryDir dir;
-        writeFileAtomic(dir.filePath(QStringLiteral("Hlaso.rcd")), hlasovaniToRecord(sample()));
+        writeFileAtomic(dir.filePath(u"Hlaso.rcd"_s), hlasovaniToRecord(sample()));
         THlasovani h;
         CistHlasovani(dir.path(), h);
         QCOMPARE(h, sample());
@@ -123,13 +123,13 @@ private slots:
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
         if (content != "-")
-            writeFileAtomic(dir.filePath(QStringLiteral("HLASO.RCD")), content);
+            writeFileAtomic(dir.filePath(u"HLASO.RCD"_s), content);
         THlasovani h = sample();
         try {
             CistHlasovani(dir.path(), h);
             QFAIL("a damaged HLASO.RCD must be refused");
         } catch (const KvError& e) {
-            QVERIFY(e.fileName().endsWith(QStringLiteral("HLASO.RCD")));
+            QVERIFY(e.fileName().endsWith(u"HLASO.RCD"_s));
         }
         QCOMPARE(h, sample());
     }
@@ -137,7 +137,7 @@ private slots:
     void membersOnSave_data() {
         QTest::addColumn<QString>("present");
         QTest::addColumn<QStringList>("expected"); // empty: file and list untouched
-        const QString longName = QString(60, QLatin1Char('N'));
+        const QString longName = QString(60, u'N');
         QTest::newRow("empty") << "" << QStringList{};
         QTest::newRow("zero") << "0" << QStringList{};
         QTest::newRow("one") << "1" << QStringList{};
@@ -149,13 +149,13 @@ private slots:
         QFETCH(QString, present);
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("KOMISE.RCD"));
+        const QString path = dir.filePath(u"KOMISE.RCD"_s);
         const QByteArray previous = komiseRecord(3, "Old");
         writeFileAtomic(path, previous);
         TKomiseList list{TKomise{"kept"}};
 
         UlozClenyKomise(dir.path(), present,
-                        {QStringLiteral("Eva Malá"), QString(60, QLatin1Char('N'))}, list);
+                        {u"Eva Malá"_s, QString(60, u'N')}, list);
         if (expected.isEmpty()) {
             QCOMPARE(readWholeFile(path), previous);
             QCOMPARE(list, TKomiseList{TKomise{"kept"}});
@@ -188,13 +188,13 @@ private slots:
             QByteArray data;
             for (int i = 0; i < records; ++i)
                 data += komiseRecord(4, "Jan" + QByteArray::number(i));
-            writeFileAtomic(dir.filePath(QStringLiteral("komise.rcd")), data);
+            writeFileAtomic(dir.filePath(u"komise.rcd"_s), data);
         }
         TKomiseList list(7);
         NactiClenyKomise(dir.path(), present, list);
         QCOMPARE(list.size(), expected);
         if (records > 0 && expected == records)
-            QCOMPARE(list[1].clen.text(), QStringLiteral("Jan1"));
+            QCOMPARE(list[1].clen.text(), u"Jan1"_s);
     }
 
     void damagedMembersFileIsRefused_data() {
@@ -206,10 +206,10 @@ private slots:
     void damagedMembersFileIsRefused() {
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
-        writeFileAtomic(dir.filePath(QStringLiteral("KOMISE.RCD")), content);
+        writeFileAtomic(dir.filePath(u"KOMISE.RCD"_s), content);
         TKomiseList list{TKomise{"kept"}};
         QVERIFY_THROWS_EXCEPTION(KvError, CistKomisi(dir.path(), list));
-        QVERIFY_THROWS_EXCEPTION(KvError, NactiClenyKomise(dir.path(), QStringLiteral("3"), list));
+        QVERIFY_THROWS_EXCEPTION(KvError, NactiClenyKomise(dir.path(), u"3"_s, list));
         QCOMPARE(list, TKomiseList{TKomise{"kept"}});
     }
 };

@@ -7,11 +7,13 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 namespace {
 
-const QString kFile = QStringLiteral("OE500011.00001");
+const QString kFile = u"OE500011.00001"_s;
 
 TVysledky cleared() {
     TVysledky v;
@@ -116,8 +118,8 @@ private slots:
         QCOMPARE(formatResultsLine(v, false, kFile).size(), 545);
 
         const TVysledky read = parseResultsLine(withRemarks, true, kFile);
-        QCOMPARE(read.Poznamka[3].text(), QStringLiteral("oprava")); // padding dropped
-        QCOMPARE(read.Poznamka[99].text(), QStringLiteral("konec"));
+        QCOMPARE(read.Poznamka[3].text(), u"oprava"_s); // padding dropped
+        QCOMPARE(read.Poznamka[99].text(), u"konec"_s);
         QVERIFY(read.Poznamka[1].isEmpty());
         const TVysledky ignored = parseResultsLine(withRemarks, false, kFile);
         QVERIFY(std::all_of(ignored.Poznamka.begin(), ignored.Poznamka.end(),
@@ -177,16 +179,16 @@ private slots:
         v.TS.ChybaVety = 1;
         THlasovani h;
         const QDateTime at(QDate(2024, 6, 8), QTime(7, 5, 9));
-        ProcDopoctiTS(v, h, {1, 5, 2, 60, 2}, QStringLiteral("99"), at, 4242);
+        ProcDopoctiTS(v, h, {1, 5, 2, 60, 2}, u"99"_s, at, 4242);
 
         const TVetaTS& ts = v.TS;
         QCOMPARE(ts.TypVety, 3);
         QCOMPARE(ts.ChybaVety, 0);
         QCOMPARE(ts.Obec, 500011);
         QCOMPARE(ts.KC1, KontrolniCislo1(500011, 1));
-        QCOMPARE(ts.KodyChyb.text(), QStringLiteral("0412")); // the check run's, kept
-        QCOMPARE(ts.Datum.text(), QStringLiteral("20240608"));
-        QCOMPARE(ts.Cas.text(), QStringLiteral("070509"));
+        QCOMPARE(ts.KodyChyb.text(), u"0412"_s); // the check run's, kept
+        QCOMPARE(ts.Datum.text(), u"20240608"_s);
+        QCOMPARE(ts.Cas.text(), u"070509"_s);
         QCOMPARE(ts.Priznak, 1);
         QCOMPARE(ts.VerzeWin, 99);
         QVERIFY(ts.PM1C.isEmpty());
@@ -198,14 +200,14 @@ private slots:
         QCOMPARE(ts.Nahoda, 4242);
         QCOMPARE(ts.KontrolniSoucet,
                  70509.0 + 20240608 + ts.SumaKC1 + ts.SumaKC2 + 200 + 220 + 2000 + 4242);
-        QCOMPARE(h.PrilListu.text(), QStringLiteral("2")); // parties 2 and 5; 40 has no sheet
+        QCOMPARE(h.PrilListu.text(), u"2"_s); // parties 2 and 5; 40 has no sheet
     }
 
     void summaryRefusesVersionCodeThatIsNotNumber() {
         TVysledky v = sample();
         const TVysledky before = v;
         THlasovani h;
-        QVERIFY_THROWS_EXCEPTION(KvError, ProcDopoctiTS(v, h, {2}, QStringLiteral("XP"),
+        QVERIFY_THROWS_EXCEPTION(KvError, ProcDopoctiTS(v, h, {2}, u"XP"_s,
                                                         QDateTime::currentDateTime(), 1));
         QCOMPARE(v, before);
         QVERIFY(h.PrilListu.isEmpty());

@@ -23,15 +23,15 @@ Q_DECLARE_METATYPE(Mutation)
 
 namespace {
 
-const QString kEE = QStringLiteral("EE500011.00001");
-const QString kOE = QStringLiteral("OE500011.00001");
+const QString kEE = u"EE500011.00001"_s;
+const QString kOE = u"OE500011.00001"_s;
 
 QStringList filesIn(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 void touch(const QString& dir, const QString& name, const QByteArray& data = "x") {
-    writeFileAtomic(dir + QLatin1Char('/') + name, data);
+    writeFileAtomic(dir + u'/' + name, data);
 }
 
 TVysledky filled() {
@@ -61,16 +61,16 @@ TVysledky filled() {
     v.TS.Cas = "221530";
     v.TS.SumaKC3 = 87;
     v.TS.KontrolniSoucet = 20470123;
-    v.Poznamka[1] = QStringLiteral("Příliš žluťoučký kůň");
-    v.Poznamka[42] = QStringLiteral("druhá");
+    v.Poznamka[1] = u"Příliš žluťoučký kůň"_s;
+    v.Poznamka[42] = u"druhá"_s;
     return v;
 }
 
 // The kind named by the first letter of its file name.
 ResultsKind kindOf(const QString& letter) {
-    if (letter == QLatin1String("O"))
+    if (letter == "O"_L1)
         return ResultsKind::Confirmed;
-    return letter == QLatin1String("P") ? ResultsKind::PointCopy : ResultsKind::Saved;
+    return letter == "P"_L1 ? ResultsKind::PointCopy : ResultsKind::Saved;
 }
 
 } // namespace
@@ -111,7 +111,7 @@ private slots:
 
     void roundTripThroughContainer() {
         QTemporaryDir dir;
-        const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
         const TVysledky v = filled();
         ZapisVysledky(ctx, ResultsKind::Confirmed, v);
         QCOMPARE(filesIn(dir.path()), QStringList{kOE});
@@ -131,27 +131,27 @@ private slots:
 
     void savedKindKeepsRemarksOnlyInMemory() {
         QTemporaryDir dir;
-        const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
         const TVysledky v = filled();
         ZapisVysledky(ctx, ResultsKind::Saved, v);
 
         TVysledky read;
         VycistiPoznamky(read);
-        read.Poznamka[5] = QStringLiteral("v paměti");
+        read.Poznamka[5] = u"v paměti"_s;
         CistVysledky(ctx, ResultsKind::Saved, read);
         QCOMPARE(read.T2, v.T2);
         QCOMPARE(read.TS, v.TS);
         QCOMPARE(read.Strana, v.Strana);
-        QCOMPARE(read.Poznamka[5].text(), QStringLiteral("v paměti"));
+        QCOMPARE(read.Poznamka[5].text(), u"v paměti"_s);
         QVERIFY(read.Poznamka[1].isEmpty());
     }
 
     void missingFileGivesClearedRecordAndRemovesLeftovers() {
         QTemporaryDir dir;
-        touch(dir.path(), QStringLiteral("data.temp"));
-        touch(dir.path(), QStringLiteral("data.comp"));
+        touch(dir.path(), u"data.temp"_s);
+        touch(dir.path(), u"data.comp"_s);
         TVysledky v = filled();
-        CistVysledky({dir.path(), QStringLiteral("500011"), 1}, ResultsKind::Confirmed, v);
+        CistVysledky({dir.path(), u"500011"_s, 1}, ResultsKind::Confirmed, v);
         TVysledky empty;
         VycistiVysledky(empty);
         QCOMPARE(v.T2, empty.T2);
@@ -178,7 +178,7 @@ private slots:
             storePayload(path, payload, key, dir.path());
         TVysledky v = filled();
         try {
-            CistVysledky({dir.path(), QStringLiteral("500011"), 1}, ResultsKind::Confirmed, v);
+            CistVysledky({dir.path(), u"500011"_s, 1}, ResultsKind::Confirmed, v);
             QFAIL("a damaged results file must be refused");
         } catch (const KvError& e) {
             QCOMPARE(e.fileName(), path);
@@ -210,16 +210,16 @@ private slots:
         row("TS.KodyChyb", [](TVysledky& v) {
             v.TS.KodyChyb = ShortString<50>::fromBytes("04\x1A"); // a failed conversion's mark
         });
-        row("Poznamka[3]", [](TVysledky& v) { v.Poznamka[3] = QStringLiteral("první\nřádek"); });
+        row("Poznamka[3]", [](TVysledky& v) { v.Poznamka[3] = u"první\nřádek"_s; });
         row("Poznamka[4]", [](TVysledky& v) {
-            setFieldText(v.Poznamka[4], QStringLiteral("Жук"), QStringLiteral("Poznamka[4]"));
+            setFieldText(v.Poznamka[4], u"Жук"_s, u"Poznamka[4]"_s);
         });
     }
     void refusedValueWritesNothing() {
         QFETCH(Mutation, mutate);
         QFETCH(QString, field);
         QTemporaryDir dir;
-        const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
         ZapisVysledky(ctx, ResultsKind::Saved, filled());
         const QByteArray before = readWholeFile(dir.filePath(kEE));
 
@@ -237,11 +237,11 @@ private slots:
 
     void failedStoreKeepsPreviousFile() {
         QTemporaryDir dir;
-        const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
         ZapisVysledky(ctx, ResultsKind::Saved, filled());
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data.temp"))); // the store cannot write it
+        QVERIFY(QDir(dir.path()).mkdir(u"data.temp"_s)); // the store cannot write it
         QVERIFY_THROWS_EXCEPTION(KvError, ZapisVysledky(ctx, ResultsKind::Confirmed, filled()));
-        QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("data.temp")));
+        QVERIFY(QDir(dir.path()).rmdir(u"data.temp"_s));
         TVysledky read;
         CistVysledky(ctx, ResultsKind::Saved, read);
         QCOMPARE(read.T2, filled().T2);
@@ -251,7 +251,7 @@ private slots:
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QStringList>("saves");
         QTest::addColumn<QStringList>("expected");
-        const QString pe = QStringLiteral("PE500011.00001");
+        const QString pe = u"PE500011.00001"_s;
         QTest::newRow("E twice") << QStringList{} << QStringList{u"E"_s, u"E"_s} << QStringList{kEE};
         QTest::newRow("O twice") << QStringList{} << QStringList{u"O"_s, u"O"_s} << QStringList{kOE};
         QTest::newRow("E then O") << QStringList{pe} << QStringList{u"E"_s, u"O"_s} << QStringList{kOE};
@@ -271,7 +271,7 @@ private slots:
         QTemporaryDir dir;
         for (const QString& name : existing)
             touch(dir.path(), name);
-        const PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
         for (const QString& prefix : saves)
             ZapisVysledky(ctx, kindOf(prefix), filled());
         QCOMPARE(filesIn(dir.path()), expected);

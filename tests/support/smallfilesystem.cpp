@@ -3,26 +3,28 @@
 #include <QFile>
 #include <QProcess>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::test {
 
 SmallFileSystem::SmallFileSystem(const QString& size) {
     if (!m_mountPoint.isValid())
         return;
     QProcess mount;
-    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                          QStringLiteral("-o"), QStringLiteral("size=") + size,
-                                          QStringLiteral("tmpfs"), m_mountPoint.path()});
+    mount.start(u"mount"_s, {u"-t"_s, u"tmpfs"_s,
+                                          u"-o"_s, u"size="_s + size,
+                                          u"tmpfs"_s, m_mountPoint.path()});
     m_mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit &&
                 mount.exitCode() == 0;
 }
 
 SmallFileSystem::~SmallFileSystem() {
     if (m_mounted)
-        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_mountPoint.path()});
+        QProcess::execute(u"umount"_s, {u"-l"_s, m_mountPoint.path()});
 }
 
 bool SmallFileSystem::fill(qint64 leave) {
-    QFile filler(path() + QStringLiteral("/filler"));
+    QFile filler(path() + u"/filler"_s);
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray page(4096, 'f');

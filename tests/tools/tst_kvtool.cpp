@@ -69,8 +69,8 @@ void storeSample(const QString& dir) {
     }
     v.TS.TypVety = 3;
     v.TS.KontrolniSoucet = 123456789012.0;
-    v.Poznamka[7] = ShortString<200>(QStringLiteral("Oprava přijata na PM"));
-    ZapisVysledky({dir, QStringLiteral("999999"), 999}, ResultsKind::Confirmed, v);
+    v.Poznamka[7] = ShortString<200>(u"Oprava přijata na PM"_s);
+    ZapisVysledky({dir, u"999999"_s, 999}, ResultsKind::Confirmed, v);
 }
 
 } // namespace
@@ -92,10 +92,10 @@ private slots:
         const Run station = kvtool({u"records"_s, program + u"/Data/00999./stanice.rcd"_s, u"--json"_s});
         QCOMPARE(station.status, 0);
         const QJsonObject s = parseJson(station.out).toArray().at(0).toObject();
-        QCOMPARE(s.value(u"Obec"_s).toString(), QStringLiteral("999999"));
+        QCOMPARE(s.value(u"Obec"_s).toString(), u"999999"_s);
         QCOMPARE(s.value(u"Okrsek"_s).toInt(), 999);
-        QCOMPARE(s.value(u"CisloPM"_s).toString(), QStringLiteral("000"));
-        QVERIFY(s.value(u"Nazev"_s).toString().contains(QStringLiteral("Javorová")));
+        QCOMPARE(s.value(u"CisloPM"_s).toString(), u"000"_s);
+        QVERIFY(s.value(u"Nazev"_s).toString().contains(u"Javorová"_s));
 
         const Run parties = kvtool({u"records"_s, program + u"/STRANY.RCD"_s, u"--json"_s});
         QCOMPARE(parties.status, 0);
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(root.keys(), QStringList({u"Poznamka"_s, u"Strana"_s, u"T2"_s, u"TS"_s}));
         QCOMPARE(root[u"T2"_s].toObject()[u"TypVety"_s].toInt(), 1);
         QCOMPARE(root[u"T2"_s].toObject()[u"Strany"_s].toString(),
-                 QStringLiteral("01001000000000001").leftJustified(60, u'0'));
+                 u"01001000000000001"_s.leftJustified(60, u'0'));
         const QJsonObject parties = root[u"Strana"_s].toObject();
         QCOMPARE(parties.keys(), QStringList({u"17"_s, u"2"_s, u"5"_s}));
         const QJsonObject p5 = parties[u"5"_s].toObject();
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(p5[u"KC3"_s].toInt(), 29);
         QCOMPARE(p5[u"PoslKand"_s].toInt(), 7);
         QCOMPARE(root[u"TS"_s].toObject()[u"KontrolniSoucet"_s].toDouble(), 123456789012.0);
-        QCOMPARE(root[u"Poznamka"_s].toObject()[u"7"_s].toString(), QStringLiteral("Oprava přijata na PM"));
+        QCOMPARE(root[u"Poznamka"_s].toObject()[u"7"_s].toString(), u"Oprava přijata na PM"_s);
         // Fields keep record order in the text, as the record lists them.
         QVERIFY(run.out.indexOf(u"\"TypVety\""_s) < run.out.indexOf(u"\"Strany\""_s));
 
@@ -136,7 +136,7 @@ private slots:
 
         const Run readable = kvtool({u"results"_s, oe});
         QCOMPARE(readable.status, 0);
-        QVERIFY(readable.out.contains(QStringLiteral("Strana 17:")));
+        QVERIFY(readable.out.contains(u"Strana 17:"_s));
     }
 
     void cryptRoundTrip_data() {

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kParties = 30;
@@ -52,11 +54,11 @@ struct Fixture {
         }
         h.ClenuOVKC = "11";
         h.ClenuOVKP = "9";
-        h.Zapisovatel = QStringLiteral("Jana Malá");
-        h.PoverPred = QStringLiteral("Petr Velký");
+        h.Zapisovatel = u"Jana Malá"_s;
+        h.PoverPred = u"Petr Velký"_s;
         for (int j = 0; j < 8; ++j)
-            komise << kv::TKomise{QStringLiteral("Člen komise %1").arg(j + 2)};
-        kv::ProcDopoctiTS(v, h, order, QStringLiteral("99"),
+            komise << kv::TKomise{u"Člen komise %1"_s.arg(j + 2)};
+        kv::ProcDopoctiTS(v, h, order, u"99"_s,
                           QDateTime(QDate(2024, 6, 8), QTime(14, 5, 9)), 123456);
     }
 
@@ -64,7 +66,7 @@ struct Fixture {
         const QString d = dir.path();
         kv::TObecInfo obec;
         obec.OBEC = "500011";
-        obec.NAZEVOBCE = QStringLiteral("Obec");
+        obec.NAZEVOBCE = u"Obec"_s;
         obec.MINOKRSEK1 = kv::fiveDigits(1);
         obec.MAXOKRSEK1 = kv::fiveDigits(20);
         obec.OKRES = "3703";
@@ -74,7 +76,7 @@ struct Fixture {
         for (int k = 1; k <= kParties; ++k) {
             kv::TStranaInfo s;
             s.ESTRANA = kv::rightAligned(k, 4);
-            s.NAZEV_STRE = QStringLiteral("Strana %1").arg(k);
+            s.NAZEV_STRE = u"Strana %1"_s.arg(k);
             s.PocetKandidatu = "28";
             parties << s;
         }
@@ -91,7 +93,7 @@ struct Fixture {
             kv::TChybaInfo e;
             e.Chyba = code;
             e.TypChyby = "B";
-            e.ZkrText = QStringLiteral("Chyba %1").arg(code);
+            e.ZkrText = u"Chyba %1"_s.arg(code);
             catalogue << e;
         }
         kv::writeRecords(d, kv::kCischybFile, catalogue);
@@ -107,7 +109,7 @@ void runChecks(benchmark::State& state, Fixture& f, int expectedEntries) {
         benchmark::DoNotOptimize(prot.pocet());
     }
     if (prot.pocet() != expectedEntries)
-        state.SkipWithError(qPrintable(QStringLiteral("unexpected protocol: %1 entries, first %2")
+        state.SkipWithError(qPrintable(u"unexpected protocol: %1 entries, first %2"_s
                                            .arg(prot.pocet())
                                            .arg(prot.isEmpty() ? 0 : prot.VratChybu(0).Chyba)));
 }
@@ -128,7 +130,7 @@ void BM_ProvedKontroly_AllCandidatesOver(benchmark::State& state) {
     QList<int> order;
     for (int k = 1; k <= kParties; ++k)
         order << k;
-    kv::ProcDopoctiTS(f.v, f.h, order, QStringLiteral("99"),
+    kv::ProcDopoctiTS(f.v, f.h, order, u"99"_s,
                       QDateTime(QDate(2024, 6, 8), QTime(14, 5, 9)), 123456);
     // 18 x 28 and 19 per party, then 98 for the share.
     runChecks(state, f, kParties * (kv::kPocetKandidatu + 1) + 1);

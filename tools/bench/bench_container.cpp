@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr qsizetype kMiB = 1024 * 1024;
@@ -57,7 +59,7 @@ BENCHMARK(BM_Cfb8Decipher)->Unit(benchmark::kMillisecond);
 
 void BM_StorePayload(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString container = dir.filePath(QStringLiteral("EE500011.00001"));
+    const QString container = dir.filePath(u"EE500011.00001"_s);
     const QByteArray payload = state.range(0) ? randomBytes(kMiB) : textPayload(kMiB);
     for (auto _ : state)
         kv::storePayload(container, payload, QString::fromLatin1(kKey), dir.path());
@@ -67,7 +69,7 @@ BENCHMARK(BM_StorePayload)->Arg(0)->Arg(1)->ArgName("random")->Unit(benchmark::k
 
 void BM_ReadPayload(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString container = dir.filePath(QStringLiteral("EE500011.00001"));
+    const QString container = dir.filePath(u"EE500011.00001"_s);
     const QByteArray payload = state.range(0) ? randomBytes(kMiB) : textPayload(kMiB);
     kv::storePayload(container, payload, QString::fromLatin1(kKey), dir.path());
     for (auto _ : state) {

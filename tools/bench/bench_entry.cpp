@@ -21,6 +21,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class QuietMessages : public kv::platform::Messages {
@@ -47,7 +49,7 @@ struct MaximalPrecinct {
     std::unique_ptr<kv::TR_Vstupni_Form> form;
 
     MaximalPrecinct() {
-        programDir = tmp.filePath(QStringLiteral("Volby")) + QLatin1Char('/');
+        programDir = tmp.filePath(u"Volby"_s) + u'/';
         kv::PrecinctSetup setup;
         setup.obec = QString::fromLatin1(kv::kDemoMunicipality);
         setup.okrsek = kv::kDemoPrecinct;
@@ -57,15 +59,15 @@ struct MaximalPrecinct {
         for (int k = 1; k <= 30; ++k) {
             kv::TStranaInfo s;
             s.ESTRANA.setText(kv::rightAligned(k, 4));
-            s.NAZEV_STRE.setText(QStringLiteral("Strana číslo %1").arg(k));
-            s.PocetKandidatu.setText(QStringLiteral("28"));
+            s.NAZEV_STRE.setText(u"Strana číslo %1"_s.arg(k));
+            s.PocetKandidatu.setText(u"28"_s);
             strany << s;
             for (int r = 1; r <= 28; ++r) {
                 kv::TKandidatInfo c;
                 c.ESTRANA = s.ESTRANA;
                 c.PORCISLO.setText(kv::rightAligned(r, 2));
-                c.JMENO.setText(QStringLiteral("Jan"));
-                c.PRIJMENI.setText(QStringLiteral("Novák %1").arg(r));
+                c.JMENO.setText(u"Jan"_s);
+                c.PRIJMENI.setText(u"Novák %1"_s.arg(r));
                 c.PLATNOST = "A";
                 kandidati << c;
             }
@@ -86,7 +88,7 @@ struct MaximalPrecinct {
                     QList<int> poradi;
                     for (int k = 1; k <= 30; ++k)
                         poradi << k;
-                    kv::ProcDopoctiTS(vysledky, hlasovani, poradi, QStringLiteral("99"),
+                    kv::ProcDopoctiTS(vysledky, hlasovani, poradi, u"99"_s,
                                       QDateTime::currentDateTime(), 4242);
                 },
             .setStav = [this](const QString& stav) { kv::SetStationStav(dataDir, stav); },
@@ -102,8 +104,8 @@ struct MaximalPrecinct {
                     }
                     return false;
                 },
-            .textChyby = [](int) { return QStringLiteral("Chyba"); },
-            .mainCaption = QStringLiteral("Tallydesk"),
+            .textChyby = [](int) { return u"Chyba"_s; },
+            .mainCaption = u"Tallydesk"_s,
         });
         form = std::make_unique<kv::TR_Vstupni_Form>(*host);
         form->setBeeper([] {});
@@ -126,9 +128,9 @@ struct MaximalPrecinct {
             edit->setFocus();
             edit->setText(QString::fromLatin1(value));
         }
-        hlasovani.ClenuOVKP.setText(QStringLiteral("7"));
+        hlasovani.ClenuOVKP.setText(u"7"_s);
         for (int i = 1; i <= 30; ++i)
-            form->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(i))->setChecked(true);
+            form->findChild<QCheckBox*>(u"CheckBox%1"_s.arg(i))->setChecked(true);
         for (int k = 1; k <= 30; ++k) {
             kv::TVetaT2P& p = vysledky.Strana[k];
             p.PocHl = 9000;
@@ -142,12 +144,12 @@ MaximalPrecinct* precinct = nullptr;
 
 void BM_PageChange(benchmark::State& state) {
     auto* grid =
-        precinct->form->findChild<kv::TZColorStringGrid*>(QStringLiteral("R_JmenaKomise_SG"));
+        precinct->form->findChild<kv::TZColorStringGrid*>(u"R_JmenaKomise_SG"_s);
     int page = 0;
     for (auto _ : state) {
         // Each change finds all three records changed: the results (time of
         // computation), the voting record and the member list.
-        const QString name = QStringLiteral("Člen %1").arg(page);
+        const QString name = u"Člen %1"_s.arg(page);
         precinct->hlasovani.Ostatni.setText(name);
         grid->setCell(1, 1, name);
         precinct->form->vyberStranku(page);
@@ -162,10 +164,10 @@ BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 
 void BM_FieldCheck(benchmark::State& state) {
     precinct->form->vyberStranku(1);
-    auto* zapsOsoby = precinct->form->findChild<kv::TSEdit*>(QStringLiteral("R_EdZapsOsoby"));
-    auto* vydObalky = precinct->form->findChild<kv::TSEdit*>(QStringLiteral("R_EdVydObalky"));
+    auto* zapsOsoby = precinct->form->findChild<kv::TSEdit*>(u"R_EdZapsOsoby"_s);
+    auto* vydObalky = precinct->form->findChild<kv::TSEdit*>(u"R_EdVydObalky"_s);
     zapsOsoby->setFocus();
-    vydObalky->setText(QStringLiteral("451"));
+    vydObalky->setText(u"451"_s);
     bool toV = true;
     for (auto _ : state) {
         // Leaving one total for the other runs the left one's exit and rules.

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 kv::TVysledky fullRecord() {
@@ -31,15 +33,15 @@ kv::TVysledky fullRecord() {
         kv::ProcDopoctiT2P(p, kv::kPocetKandidatu);
     }
     kv::THlasovani h;
-    kv::ProcDopoctiTS(v, h, {}, QStringLiteral("99"), QDateTime::currentDateTime(), 123456);
+    kv::ProcDopoctiTS(v, h, {}, u"99"_s, QDateTime::currentDateTime(), 123456);
     for (int i = 1; i <= 10; ++i)
-        v.Poznamka[i] = QStringLiteral("Poznámka číslo %1 k zápisu okrsku").arg(i);
+        v.Poznamka[i] = u"Poznámka číslo %1 k zápisu okrsku"_s.arg(i);
     return v;
 }
 
 void BM_StoreAndReadResults(benchmark::State& state) {
     QTemporaryDir dir;
-    const kv::PrecinctContext ctx{dir.path(), QStringLiteral("500011"), 1};
+    const kv::PrecinctContext ctx{dir.path(), u"500011"_s, 1};
     const kv::TVysledky v = fullRecord();
     kv::TVysledky read;
     for (auto _ : state) {
@@ -55,8 +57,8 @@ BENCHMARK(BM_StoreAndReadResults)->Unit(benchmark::kMillisecond);
 void BM_FormatAndParseLine(benchmark::State& state) {
     const kv::TVysledky v = fullRecord();
     for (auto _ : state) {
-        const QByteArray line = kv::formatResultsLine(v, true, QStringLiteral("OE"));
-        benchmark::DoNotOptimize(kv::parseResultsLine(line, true, QStringLiteral("OE")));
+        const QByteArray line = kv::formatResultsLine(v, true, u"OE"_s);
+        benchmark::DoNotOptimize(kv::parseResultsLine(line, true, u"OE"_s));
     }
 }
 BENCHMARK(BM_FormatAndParseLine)->Unit(benchmark::kMicrosecond);

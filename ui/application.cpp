@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::ui {
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -18,7 +20,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& e) {
         reportLater(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        reportLater(QStringLiteral("Neznámá chyba"));
+        reportLater(u"Neznámá chyba"_s);
     }
     return false;
 }
@@ -30,7 +32,7 @@ void GuardedApplication::reportLater(const QString& text) {
     QMetaObject::invokeMethod(
         this,
         [messages, text] {
-            runGuarded(*messages, [&] { messages->warning(QString::fromUtf8(kErrorCaption), text); });
+            runGuarded(*messages, [&] { messages->warning(QString(kErrorCaption), text); });
         },
         Qt::QueuedConnection);
 }

@@ -5,24 +5,26 @@
 #include <QScreen>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::ui {
 
 QFont arial(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(u"Arial"_s);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
 }
 
 QFont arialBody(int pointSize) {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(u"Arial"_s);
     font.setPointSize(pointSize);
     font.setBold(false);
     return font;
 }
 
 QFont courier(int pixelSize) {
-    QFont font(QStringLiteral("Courier"));
+    QFont font(u"Courier"_s);
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(pixelSize);
     font.setBold(false);
@@ -30,7 +32,7 @@ QFont courier(int pixelSize) {
 }
 
 QFont courierNew(int pointSize, bool bold) {
-    QFont font(QStringLiteral("Courier New"));
+    QFont font(u"Courier New"_s);
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSize(pointSize);
     font.setBold(bold);
@@ -38,7 +40,7 @@ QFont courierNew(int pointSize, bool bold) {
 }
 
 QFont tahoma(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(u"Tahoma"_s);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

@@ -5,13 +5,15 @@
 #include <exception>
 #include <new>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::ui {
 
 namespace {
 
 void report(platform::Messages& messages, const QString& text) {
     try {
-        messages.warning(QString::fromUtf8(kErrorCaption), text);
+        messages.warning(QString(kErrorCaption), text);
     } catch (...) {
         // Nothing is left to tell the user with; the program goes on.
     }
@@ -26,11 +28,11 @@ bool runGuarded(platform::Messages& messages, const std::function<void()>& body)
     } catch (const KvError& e) {
         report(messages, e.text());
     } catch (const std::bad_alloc&) {
-        report(messages, QStringLiteral("Nedostatek paměti"));
+        report(messages, u"Nedostatek paměti"_s);
     } catch (const std::exception& e) {
         report(messages, QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        report(messages, QStringLiteral("Neznámá chyba"));
+        report(messages, u"Neznámá chyba"_s);
     }
     return false;
 }

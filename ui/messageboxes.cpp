@@ -4,6 +4,8 @@
 
 #include <QMessageBox>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::ui {
 
 namespace {
@@ -40,8 +42,8 @@ QtMessages::QtMessages(QString applicationTitle, QWidget* parent)
     : m_applicationTitle(std::move(applicationTitle)), m_parent(parent) {}
 
 QString QtMessages::lineBreaks(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
     return text;
 }
 

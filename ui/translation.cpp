@@ -5,12 +5,14 @@
 #include <QLocale>
 #include <QTranslator>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::ui {
 
 bool installCzechQtTexts(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
     const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
-    if (!translator->load(czech, QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!translator->load(czech, u"qtbase"_s, u"_"_s,
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 namespace {
@@ -35,10 +37,10 @@ THlaskaF::THlaskaF(Catalogue catalogue, QWidget* parent)
       m_catalogue(std::move(catalogue)), m_beep([] { QApplication::beep(); }),
       m_chybaL(makeLabel("ChybaL", QRect(154, 16, 369, 20), this)),
       m_hlaskaL(makeLabel("HlaskaL", QRect(8, 56, 662, 25), this)),
-      m_opravitBtn(new QPushButton(QStringLiteral("&Opravit"), this)),
-      m_ignorovatBtn(new QPushButton(QStringLiteral("&Ignorovat"), this)),
+      m_opravitBtn(new QPushButton(u"&Opravit"_s, this)),
+      m_ignorovatBtn(new QPushButton(u"&Ignorovat"_s, this)),
       m_aktColor(kErrorColour) {
-    setWindowTitle(QStringLiteral("Pořízení dat"));
+    setWindowTitle(u"Pořízení dat"_s);
     setModal(true);
     setFixedSize(678, 140);
     QPalette pal = palette();
@@ -46,9 +48,9 @@ THlaskaF::THlaskaF(Catalogue catalogue, QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    m_opravitBtn->setObjectName(QStringLiteral("OpravitBtn"));
+    m_opravitBtn->setObjectName(u"OpravitBtn"_s);
     m_opravitBtn->setGeometry(202, 100, 97, 33);
-    m_ignorovatBtn->setObjectName(QStringLiteral("IgnorovatBtn"));
+    m_ignorovatBtn->setObjectName(u"IgnorovatBtn"_s);
     m_ignorovatBtn->setGeometry(370, 100, 105, 33);
     setTabOrder(m_opravitBtn, m_ignorovatBtn);
     connect(m_opravitBtn, &QPushButton::clicked, this, [this] { answer(true); });
@@ -59,8 +61,8 @@ QString THlaskaF::messageText(int code, const QString& catalogueText, const QStr
     if (param.isEmpty())
         return catalogueText;
     if (code == kWarningCode)
-        return catalogueText + QLatin1Char(' ') + param;
-    return catalogueText + QStringLiteral(" (") + param + QLatin1Char(')');
+        return catalogueText + u' ' + param;
+    return catalogueText + u" ("_s + param + u')';
 }
 
 void THlaskaF::NastavHlasku(int iChyba, const QString& iParam, bool iInfo, bool iPropust) {
@@ -71,19 +73,19 @@ void THlaskaF::NastavHlasku(int iChyba, const QString& iParam, bool iInfo, bool 
     const QString code = QString::number(iChyba);
     if (iInfo) {
         m_aktColor = kWarningColour;
-        m_chybaL->setText(QStringLiteral("Upozornění (č. ") + code + QLatin1Char(')'));
+        m_chybaL->setText(u"Upozornění (č. "_s + code + u')');
     } else {
         m_aktColor = kErrorColour;
-        m_chybaL->setText(QStringLiteral("Chyba č. ") + code);
+        m_chybaL->setText(u"Chyba č. "_s + code);
     }
-    m_ignorovatBtn->setText(iInfo || iPropust ? QStringLiteral("&Potvrdit")
-                                              : QStringLiteral("&Ignorovat"));
+    m_ignorovatBtn->setText(iInfo || iPropust ? u"&Potvrdit"_s
+                                              : u"&Ignorovat"_s);
     for (QLabel* label : {m_chybaL, m_hlaskaL}) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, m_aktColor);
         label->setPalette(pal);
     }
-    const QString text = m_catalogue ? m_catalogue(iChyba) : QStringLiteral("Chyba nenalezena");
+    const QString text = m_catalogue ? m_catalogue(iChyba) : u"Chyba nenalezena"_s;
     m_hlaskaL->setText(messageText(iChyba, text, iParam));
     update();
 }

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 namespace {
@@ -13,13 +15,13 @@ namespace {
 QString catalogue(int code) {
     switch (code) {
     case 4:
-        return QStringLiteral("Počet zapsaných voličů je nulový");
+        return u"Počet zapsaných voličů je nulový"_s;
     case 18:
-        return QStringLiteral("Přednostní hlasy převyšují hlasy strany");
+        return u"Přednostní hlasy převyšují hlasy strany"_s;
     case 96:
-        return QStringLiteral("Počet voličů se liší od seznamu, seznam:");
+        return u"Počet voličů se liší od seznamu, seznam:"_s;
     default:
-        return QStringLiteral("Chyba nenalezena");
+        return u"Chyba nenalezena"_s;
     }
 }
 
@@ -71,11 +73,11 @@ private slots:
         dialog.NastavHlasku(code, {}, info, propust);
         QTEST(labelText(dialog, "ChybaL"), "title");
         QTEST(button(dialog, "IgnorovatBtn")->text(), "second");
-        QCOMPARE(button(dialog, "OpravitBtn")->text(), QStringLiteral("&Opravit"));
+        QCOMPARE(button(dialog, "OpravitBtn")->text(), u"&Opravit"_s);
         QCOMPARE(dialog.aktColor(), colour);
-        const auto* title = dialog.findChild<QLabel*>(QStringLiteral("ChybaL"));
+        const auto* title = dialog.findChild<QLabel*>(u"ChybaL"_s);
         QCOMPARE(title->palette().color(QPalette::WindowText), colour);
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Pořízení dat"));
+        QCOMPARE(dialog.windowTitle(), u"Pořízení dat"_s);
     }
 
     void message_data() {
@@ -117,11 +119,11 @@ private slots:
         dialog.setBeeper([&] { ++beeps; });
         dialog.NastavHlasku(18, {}, false, propust);
         whenShown(dialog, [&] {
-            if (action == QLatin1String("esc"))
+            if (action == "esc"_L1)
                 QTest::keyClick(&dialog, Qt::Key_Escape);
-            else if (action == QLatin1String("enter"))
+            else if (action == "enter"_L1)
                 QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
-            else if (action == QLatin1String("opravit"))
+            else if (action == "opravit"_L1)
                 QTest::mouseClick(button(dialog, "OpravitBtn"), Qt::LeftButton);
             else
                 QTest::mouseClick(button(dialog, "IgnorovatBtn"), Qt::LeftButton);
@@ -132,13 +134,13 @@ private slots:
 
     void secondReportWhileOpenCountsAsOpravit() {
         THlaskaF dialog(catalogue);
-        dialog.NastavHlasku(18, QStringLiteral("2"), false, false);
+        dialog.NastavHlasku(18, u"2"_s, false, false);
         bool second = false;
         whenShown(dialog, [&] {
-            dialog.NastavHlasku(96, QStringLiteral("812"), true, false);
+            dialog.NastavHlasku(96, u"812"_s, true, false);
             second = dialog.UkazHlasku();
             // The user still answers the first report.
-            QCOMPARE(labelText(dialog, "ChybaL"), QStringLiteral("Chyba č. 18"));
+            QCOMPARE(labelText(dialog, "ChybaL"), u"Chyba č. 18"_s);
             QTest::mouseClick(button(dialog, "IgnorovatBtn"), Qt::LeftButton);
         });
         QCOMPARE(dialog.UkazHlasku(), false);

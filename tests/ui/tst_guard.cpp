@@ -5,6 +5,8 @@
 #include <QtTest>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 using kv::test::FakeMessages;
 
@@ -27,12 +29,12 @@ private slots:
         FakeMessages messages;
         bool after = false;
         const bool completed = ui::runGuarded(messages, [&] {
-            if (thrown == QLatin1String("kv"))
-                throw KvError(QStringLiteral("Chyba při čtení souboru"),
-                              QStringLiteral("/data/HLASO.RCD"));
-            if (thrown == QLatin1String("std"))
+            if (thrown == "kv"_L1)
+                throw KvError(u"Chyba při čtení souboru"_s,
+                              u"/data/HLASO.RCD"_s);
+            if (thrown == "std"_L1)
                 throw std::out_of_range("vector::at");
-            if (thrown == QLatin1String("int"))
+            if (thrown == "int"_L1)
                 throw 42;
             after = true;
         });
@@ -44,7 +46,7 @@ private slots:
         }
         QCOMPARE(messages.calls.size(), 1);
         QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Warning);
-        QCOMPARE(messages.calls[0].caption, QStringLiteral("Chyba"));
+        QCOMPARE(messages.calls[0].caption, u"Chyba"_s);
         QCOMPARE(messages.calls[0].text, shown);
     }
 };

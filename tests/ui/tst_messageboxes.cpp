@@ -66,24 +66,24 @@ private slots:
     void kinds() {
         QFETCH(QString, kind);
         QFETCH(int, answer);
-        ui::QtMessages messages(QStringLiteral("KV - okrskový program"));
-        const QString text = QStringLiteral("První řádek\rDruhý řádek\r\nTřetí");
+        ui::QtMessages messages(u"KV - okrskový program"_s);
+        const QString text = u"První řádek\rDruhý řádek\r\nTřetí"_s;
         Seen seen;
         inspectBox(seen, static_cast<QMessageBox::StandardButton>(answer));
         bool result = false;
-        if (kind == QLatin1String("question"))
-            result = messages.question(QStringLiteral("Dotaz"), text);
-        else if (kind == QLatin1String("warning"))
-            messages.warning(QStringLiteral("Dotaz"), text);
-        else if (kind == QLatin1String("information"))
-            messages.information(QStringLiteral("Dotaz"), text);
+        if (kind == "question"_L1)
+            result = messages.question(u"Dotaz"_s, text);
+        else if (kind == "warning"_L1)
+            messages.warning(u"Dotaz"_s, text);
+        else if (kind == "information"_L1)
+            messages.information(u"Dotaz"_s, text);
         else
             messages.plain(text);
         QTEST(result, "result");
         QTEST(int(seen.icon), "icon");
         QTEST(int(seen.buttons), "buttons");
         QTEST(seen.caption, "caption");
-        QCOMPARE(seen.text, QStringLiteral("První řádek\nDruhý řádek\nTřetí"));
+        QCOMPARE(seen.text, u"První řádek\nDruhý řádek\nTřetí"_s);
         QVERIFY(seen.centred);
     }
 

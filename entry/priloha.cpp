@@ -26,10 +26,13 @@ QLabel* dvojradek(QWidget* parent, const QString& text, const QRect& place) {
     return label;
 }
 
-TSEdit* cislo(QWidget* parent, const char* name, int maxLength, const QRect& place, bool enabled) {
+// A field the user goes to, or one that only shows what the program keeps.
+enum class Pole { Vstup, Zobrazeni };
+
+TSEdit* cislo(QWidget* parent, const char* name, int maxLength, const QRect& place, Pole pole) {
     TSEdit* edit = vytvorEdit(parent, QString::fromLatin1(name), maxLength, stylCisla());
     edit->setGeometry(place);
-    edit->setEnabled(enabled);
+    edit->setDisplayOnly(pole == Pole::Zobrazeni);
     return edit;
 }
 
@@ -53,13 +56,13 @@ TPriloha::TPriloha(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_
             [this] { m_form.run([this] { R_CBT2P_1Change(); }); });
 
     dvojradek(this, QStringLiteral("Číslo\nstrany"), QRect(8, 40, 60, 36));
-    R_EdCisStr = cislo(this, "R_EdCisStr", 2, QRect(70, 48, 40, 21), false);
+    R_EdCisStr = cislo(this, "R_EdCisStr", 2, QRect(70, 48, 40, 21), Pole::Zobrazeni);
     dvojradek(this, QStringLiteral("Počet\nhlasů"), QRect(130, 40, 60, 36));
-    R_EdPocHl = cislo(this, "R_EdPocHl", 5, QRect(192, 48, 64, 21), true);
+    R_EdPocHl = cislo(this, "R_EdPocHl", 5, QRect(192, 48, 64, 21), Pole::Vstup);
     connect(R_EdPocHl, &TSEdit::exited, &m_form,
             [this] { m_form.run([this] { R_EdPocHlExit(); }); });
     dvojradek(this, QStringLiteral("Kontrolní\nčíslo 2"), QRect(280, 40, 90, 36));
-    R_EdT2PKC2 = cislo(this, "R_EdT2PKC2", 6, QRect(372, 48, 72, 21), false);
+    R_EdT2PKC2 = cislo(this, "R_EdT2PKC2", 6, QRect(372, 48, 72, 21), Pole::Zobrazeni);
 
     R_PanVstupT2P_1 = new QWidget(this);
     R_PanVstupT2P_1->setObjectName(QStringLiteral("R_PanVstupT2P_1"));
@@ -74,12 +77,12 @@ TPriloha::TPriloha(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_
 
     QWidget* panel = R_PanVstupT2P_1;
     vytvorPopis(panel, QStringLiteral("Kontrolní číslo 3"), font())->setGeometry(480, 40, 140, 21);
-    R_EdT2PKC3 = cislo(panel, "R_EdT2PKC3", 8, QRect(620, 40, 86, 21), false);
+    R_EdT2PKC3 = cislo(panel, "R_EdT2PKC3", 8, QRect(620, 40, 86, 21), Pole::Zobrazeni);
     vytvorPopis(panel, QStringLiteral("Kontrolní číslo 4"), font())->setGeometry(480, 70, 140, 21);
-    R_EdT2PKC4 = cislo(panel, "R_EdT2PKC4", 8, QRect(620, 70, 86, 21), false);
+    R_EdT2PKC4 = cislo(panel, "R_EdT2PKC4", 8, QRect(620, 70, 86, 21), Pole::Zobrazeni);
     dvojradek(panel, QStringLiteral("Poslední kandidát s přednostními hlasy"),
               QRect(480, 100, 226, 36));
-    R_EdT2PPoslKand = cislo(panel, "R_EdT2PPoslKand", 2, QRect(620, 140, 40, 21), true);
+    R_EdT2PPoslKand = cislo(panel, "R_EdT2PPoslKand", 2, QRect(620, 140, 40, 21), Pole::Vstup);
     R_EdT2PPoslKand->setReadOnly(true); // it shows the computed value only
     R_EdT2PPoslKand->installEventFilter(this);
     connect(R_EdT2PPoslKand, &TSEdit::entered, this, [this] { R_T2PPoslKandjeEnter = false; });

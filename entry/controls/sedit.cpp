@@ -106,6 +106,26 @@ TSEdit::TSEdit(QWidget* parent) : QLineEdit(parent), m_beep([] { QApplication::b
     setPalette(pal);
 }
 
+void TSEdit::setDisplayOnly(bool on) {
+    m_displayOnly = on;
+    setReadOnly(on);
+    setFocusPolicy(on ? Qt::NoFocus : Qt::StrongFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents, on);
+    // A disabled edit would draw the text grey on grey. The button face keeps
+    // the field apart from those the user types into, and its own text colour
+    // is the pair the style makes legible on it.
+    const QPalette inherited =
+        parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+    QPalette pal = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Base,
+                     inherited.color(group, on ? QPalette::Button : QPalette::Base));
+        pal.setColor(group, QPalette::Text,
+                     inherited.color(group, on ? QPalette::ButtonText : QPalette::Text));
+    }
+    setPalette(pal);
+}
+
 void TSEdit::setDisplayAlignment(Alignment alignment) {
     m_alignment = alignment;
     applyAlignment();

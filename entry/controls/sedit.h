@@ -33,6 +33,13 @@ public:
     bool autoSelect() const { return m_autoSelect; }
     void setAutoSelect(bool on) { m_autoSelect = on; }
 
+    // A field that only shows what the program computes or knows (a control
+    // number, the precinct): it cannot be typed into and Tab, Enter and the
+    // mouse pass it by, yet it is drawn in the button face's own legible
+    // colours, not greyed out: the commission copies it onto paper.
+    bool isDisplayOnly() const { return m_displayOnly; }
+    void setDisplayOnly(bool on);
+
     // Whether the user is in the edit (entered and not yet left).
     bool isEntered() const { return m_entered; }
 
@@ -69,6 +76,7 @@ private:
     Alignment m_alignment = Alignment::Left;
     bool m_autoSelect = true;
     bool m_entered = false;
+    bool m_displayOnly = false;
     bool m_userInput = false; // inside the handling of the user's input
     bool m_menuOpen = false;  // the edit's context menu is open
     std::function<void()> m_beep;

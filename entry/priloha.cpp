@@ -109,7 +109,7 @@ void TPriloha::vytvorRadkyKandidatu() {
         QLabel* nasobek = vytvorPopis(panel, kBezNasobku, courierNew(9));
         nasobek->setObjectName(QStringLiteral("R_LabNasobek%1").arg(r));
         nasobek->setGeometry(skaluj(100, s) + x, y + 2, skaluj(70, s), 20);
-        connect(edit, &TSEdit::entered, this, [this, r] { kandidatVstup(r); });
+        edit->installEventFilter(this); // the row's colour follows the focus
         connect(edit, &TSEdit::exited, &m_form,
                 [this, r] { m_form.run([this, r] { kandidatOpusten(r); }); });
         poradi[r - 1] = label;
@@ -226,14 +226,13 @@ void TPriloha::ProcNatahniT2P(int k) {
     }
 }
 
-void TPriloha::kandidatVstup(int r) {
-    barva(poradi[r - 1], QPalette::WindowText, Qt::blue);
-    barva(hlasy[r - 1], QPalette::Text, Qt::blue);
+void TPriloha::oznacRadek(int r, bool fokus) {
+    const QColor colour = fokus ? QColor(Qt::blue) : QColor(Qt::black);
+    barva(poradi[r - 1], QPalette::WindowText, colour);
+    barva(hlasy[r - 1], QPalette::Text, colour);
 }
 
 void TPriloha::kandidatOpusten(int r) {
-    barva(poradi[r - 1], QPalette::WindowText, Qt::black);
-    barva(hlasy[r - 1], QPalette::Text, Qt::black);
     const int k = stranaVyberu();
     if (k == 0)
         return;
@@ -270,6 +269,14 @@ void TPriloha::R_EdPocHlExit() {
 }
 
 bool TPriloha::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The candidate row is blue exactly while its edit has the focus. Its
+        // exit handler is no guide: a field only passed through on the way
+        // back to a reported one is left without it.
+        const int r = watched->property("tag").toInt();
+        if (r >= 1 && r <= kPocetKandidatu && watched == hlasy[r - 1])
+            oznacRadek(r, event->type() == QEvent::FocusIn);
+    }
     if (watched == R_EdT2PPoslKand && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // The Tab that Enter turns into moves the focus; it is not a key of its own.

@@ -43,6 +43,13 @@ public:
     // Whether the user is in the edit (entered and not yet left).
     bool isEntered() const { return m_entered; }
 
+    // Ends the user's visit as leaving the edit does (default value, display
+    // alignment, no selection) but without the exit handler: for a form that
+    // sends the user back to another field from one only passed through,
+    // whose check must not run. Done at once, since the focus may move while
+    // the window is inactive, and then the edit hears nothing of it.
+    void leaveSilently();
+
     // The sound of a refused character; QApplication::beep unless replaced.
     void setBeeper(std::function<void()> beeper) { m_beep = std::move(beeper); }
 
@@ -70,6 +77,7 @@ private:
     bool filtersInsertions() const { return m_userInput || m_menuOpen; }
     void beep() const;
     void applyAlignment();
+    void finishVisit();
 
     TValueType m_valueType = TValueType::vtString;
     QString m_defaultValue;

@@ -62,7 +62,7 @@ TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_fo
         QStringLiteral("Zápis o průběhu a výsledku hlasování ve volbách, které proběhlo ve dnech"));
     R_SEdDatumVoleb =
         datum.prvek(vytvorEdit(this, QStringLiteral("R_SEdDatumVoleb"), 16, stylOddilu()), 120);
-    R_SEdDatumVoleb->setEnabled(false);
+    R_SEdDatumVoleb->setDisplayOnly(true); // the days of this election
 
     const QString predseda = QStringLiteral("Předseda okrskové volební komise ");
     struct Cas {

@@ -80,7 +80,7 @@ TOddilII::TOddilII(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_
     vytvorPopis(this, QStringLiteral("Kontrolní číslo 2: "), font())->setGeometry(8, 152, 440, 21);
     R_EdT2KC_2 = vytvorEdit(this, QStringLiteral("R_EdT2KC_2"), 6, stylCisla());
     R_EdT2KC_2->setGeometry(kPolePoleX, 152, 64, 21);
-    R_EdT2KC_2->setEnabled(false);
+    R_EdT2KC_2->setDisplayOnly(true); // computed
 
     auto* pokyn =
         vytvorPopis(this,

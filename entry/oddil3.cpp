@@ -33,7 +33,7 @@ TOddilIII::TOddilIII(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), 
                     QRect(listy.x(), 8, 26, 20), TValueType::vtNumber);
     listy.mezera(30);
     listy.text(QStringLiteral("listech přílohy č.1 k tiskopisu."));
-    R_SEdPrilListu->setEnabled(false); // set by the program
+    R_SEdPrilListu->setDisplayOnly(true); // counted by the program
 
     vytvorPopis(this, QStringLiteral("III."), arial(13, true))->setGeometry(8, 42, 28, 20);
     Radek clenu(this, 36, 42, font);

@@ -26,10 +26,13 @@ QLabel* dvojradek(QWidget* parent, const QString& text, const QRect& place) {
     return label;
 }
 
-TSEdit* cislo(QWidget* parent, const char* name, int maxLength, const QRect& place, bool enabled) {
+// A field the user goes to, or one that only shows what the program keeps.
+enum class Pole { Vstup, Zobrazeni };
+
+TSEdit* cislo(QWidget* parent, const char* name, int maxLength, const QRect& place, Pole pole) {
     TSEdit* edit = vytvorEdit(parent, QString::fromLatin1(name), maxLength, stylCisla());
     edit->setGeometry(place);
-    edit->setEnabled(enabled);
+    edit->setDisplayOnly(pole == Pole::Zobrazeni);
     return edit;
 }
 
@@ -53,13 +56,13 @@ TPriloha::TPriloha(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_
             [this] { m_form.run([this] { R_CBT2P_1Change(); }); });
 
     dvojradek(this, QStringLiteral("Číslo\nstrany"), QRect(8, 40, 60, 36));
-    R_EdCisStr = cislo(this, "R_EdCisStr", 2, QRect(70, 48, 40, 21), false);
+    R_EdCisStr = cislo(this, "R_EdCisStr", 2, QRect(70, 48, 40, 21), Pole::Zobrazeni);
     dvojradek(this, QStringLiteral("Počet\nhlasů"), QRect(130, 40, 60, 36));
-    R_EdPocHl = cislo(this, "R_EdPocHl", 5, QRect(192, 48, 64, 21), true);
+    R_EdPocHl = cislo(this, "R_EdPocHl", 5, QRect(192, 48, 64, 21), Pole::Vstup);
     connect(R_EdPocHl, &TSEdit::exited, &m_form,
             [this] { m_form.run([this] { R_EdPocHlExit(); }); });
     dvojradek(this, QStringLiteral("Kontrolní\nčíslo 2"), QRect(280, 40, 90, 36));
-    R_EdT2PKC2 = cislo(this, "R_EdT2PKC2", 6, QRect(372, 48, 72, 21), false);
+    R_EdT2PKC2 = cislo(this, "R_EdT2PKC2", 6, QRect(372, 48, 72, 21), Pole::Zobrazeni);
 
     R_PanVstupT2P_1 = new QWidget(this);
     R_PanVstupT2P_1->setObjectName(QStringLiteral("R_PanVstupT2P_1"));
@@ -74,12 +77,12 @@ TPriloha::TPriloha(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_
 
     QWidget* panel = R_PanVstupT2P_1;
     vytvorPopis(panel, QStringLiteral("Kontrolní číslo 3"), font())->setGeometry(480, 40, 140, 21);
-    R_EdT2PKC3 = cislo(panel, "R_EdT2PKC3", 8, QRect(620, 40, 86, 21), false);
+    R_EdT2PKC3 = cislo(panel, "R_EdT2PKC3", 8, QRect(620, 40, 86, 21), Pole::Zobrazeni);
     vytvorPopis(panel, QStringLiteral("Kontrolní číslo 4"), font())->setGeometry(480, 70, 140, 21);
-    R_EdT2PKC4 = cislo(panel, "R_EdT2PKC4", 8, QRect(620, 70, 86, 21), false);
+    R_EdT2PKC4 = cislo(panel, "R_EdT2PKC4", 8, QRect(620, 70, 86, 21), Pole::Zobrazeni);
     dvojradek(panel, QStringLiteral("Poslední kandidát s přednostními hlasy"),
               QRect(480, 100, 226, 36));
-    R_EdT2PPoslKand = cislo(panel, "R_EdT2PPoslKand", 2, QRect(620, 140, 40, 21), true);
+    R_EdT2PPoslKand = cislo(panel, "R_EdT2PPoslKand", 2, QRect(620, 140, 40, 21), Pole::Vstup);
     R_EdT2PPoslKand->setReadOnly(true); // it shows the computed value only
     R_EdT2PPoslKand->installEventFilter(this);
     connect(R_EdT2PPoslKand, &TSEdit::entered, this, [this] { R_T2PPoslKandjeEnter = false; });
@@ -106,7 +109,7 @@ void TPriloha::vytvorRadkyKandidatu() {
         QLabel* nasobek = vytvorPopis(panel, kBezNasobku, courierNew(9));
         nasobek->setObjectName(QStringLiteral("R_LabNasobek%1").arg(r));
         nasobek->setGeometry(skaluj(100, s) + x, y + 2, skaluj(70, s), 20);
-        connect(edit, &TSEdit::entered, this, [this, r] { kandidatVstup(r); });
+        edit->installEventFilter(this); // the row's colour follows the focus
         connect(edit, &TSEdit::exited, &m_form,
                 [this, r] { m_form.run([this, r] { kandidatOpusten(r); }); });
         poradi[r - 1] = label;
@@ -223,14 +226,13 @@ void TPriloha::ProcNatahniT2P(int k) {
     }
 }
 
-void TPriloha::kandidatVstup(int r) {
-    barva(poradi[r - 1], QPalette::WindowText, Qt::blue);
-    barva(hlasy[r - 1], QPalette::Text, Qt::blue);
+void TPriloha::oznacRadek(int r, bool fokus) {
+    const QColor colour = fokus ? QColor(Qt::blue) : QColor(Qt::black);
+    barva(poradi[r - 1], QPalette::WindowText, colour);
+    barva(hlasy[r - 1], QPalette::Text, colour);
 }
 
 void TPriloha::kandidatOpusten(int r) {
-    barva(poradi[r - 1], QPalette::WindowText, Qt::black);
-    barva(hlasy[r - 1], QPalette::Text, Qt::black);
     const int k = stranaVyberu();
     if (k == 0)
         return;
@@ -267,6 +269,14 @@ void TPriloha::R_EdPocHlExit() {
 }
 
 bool TPriloha::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The candidate row is blue exactly while its edit has the focus. Its
+        // exit handler is no guide: a field only passed through on the way
+        // back to a reported one is left without it.
+        const int r = watched->property("tag").toInt();
+        if (r >= 1 && r <= kPocetKandidatu && watched == hlasy[r - 1])
+            oznacRadek(r, event->type() == QEvent::FocusIn);
+    }
     if (watched == R_EdT2PPoslKand && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // The Tab that Enter turns into moves the focus; it is not a key of its own.

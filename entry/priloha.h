@@ -59,7 +59,7 @@ private:
     void vytvorRadkyKandidatu();
     void R_CBT2P_1Change();
     void R_EdPocHlExit();
-    void kandidatVstup(int r);
+    void oznacRadek(int r, bool fokus);
     void kandidatOpusten(int r);
     void R_EdT2PPoslKandExit();
     void zobrazRadek(int r, bool aktivni);

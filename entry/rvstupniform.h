@@ -24,6 +24,7 @@ class QTabBar;
 namespace kv {
 
 class THlaskaF;
+class TSEdit;
 
 namespace vstup {
 class TOddilI;
@@ -120,7 +121,7 @@ private:
     void zmenenaData();
     bool FormCloseQuery();
     void UkazHlaskuMsg(QPointer<QWidget> oprEdit, int strana, const std::function<bool()>& ukaz);
-    void vratNaPole(QWidget* pole, QWidget* opousteny, int strana);
+    void vratNaPole(QWidget* pole, TSEdit* opousteny, int strana);
     void poOdchodu(QWidget* pole, int strana, bool odmitnuti, std::function<bool()> ukaz);
     int strankaPole(const QWidget* pole) const;
     void tabKliknuta(int index);

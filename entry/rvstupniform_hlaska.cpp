@@ -69,9 +69,12 @@ void TR_Vstupni_Form::UkazHlaskuMsg(QPointer<QWidget> oprEdit, int strana,
     }
 }
 
-void TR_Vstupni_Form::vratNaPole(QWidget* pole, QWidget* opousteny, int strana) {
-    // Leaving the field the focus had moved to must not run its check again.
-    const QSignalBlocker blocker(opousteny);
+void TR_Vstupni_Form::vratNaPole(QWidget* pole, TSEdit* opousteny, int strana) {
+    // The field the focus had moved to was only passed through: leaving it
+    // must not run its check. Its visit ends now, as the focus may move while
+    // this window is still inactive after the dialog, which tells it nothing.
+    if (opousteny && opousteny != pole)
+        opousteny->leaveSilently();
     const int stranka = strankaPole(pole);
     if (stranka >= 0 && stranka != aktualniStranka() && !R_TN_T2PRChange(stranka))
         return;

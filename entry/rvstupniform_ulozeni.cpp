@@ -14,6 +14,8 @@
 
 namespace kv {
 
+using namespace Qt::StringLiterals;
+
 bool TR_Vstupni_Form::R_TN_T2PRChange(int newTab) {
     const int stara = aktualniStranka();
     if (newTab == stara)
@@ -76,11 +78,14 @@ void TR_Vstupni_Form::ulozitBtnClick() {
     zmenenaData();
 
     storeCheckedResults(m_host.context(), m_host.vysledky, !kontrolyOK);
-    if (kontrolyOK &&
-        m_host.messages.question(QString::fromUtf8(kVstupCaption),
-                                 QStringLiteral("Chcete pokračovat exportem dat a tiskem zápisu?")) &&
-        m_host.exportTisk)
-        m_host.exportTisk();
+    if (kontrolyOK && m_host.messages.question(
+                          QString::fromUtf8(kVstupCaption),
+                          QStringLiteral("Chcete pokračovat exportem dat a tiskem zápisu?"))) {
+        if (m_host.exportTisk)
+            m_host.exportTisk();
+        else
+            platform::notAvailable(m_host.messages, u"Export dat a tisk zápisu"_s);
+    }
     m_dotazNaZavreni = false; // saved: no question on the way out
     accept();
 }

@@ -26,7 +26,7 @@ void Identifikace::vytvor(QWidget* page, int x, int y, const QString& pripona) {
     nazev->setObjectName(QStringLiteral("R_LabNazevObce") + pripona);
     // They only show the precinct; nothing here is typed.
     for (TSEdit* edit : {obec, okrsek, kc1})
-        edit->setEnabled(false);
+        edit->setDisplayOnly(true);
 }
 
 void Identifikace::ukaz(const TVetaT2& t2, const QString& nazevObce) {

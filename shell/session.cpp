@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::shell {
 
 namespace {
@@ -15,9 +17,14 @@ const QString kCaptionKontrola = QStringLiteral("Kontrola dat");
 const QString kCaptionRuseni = QStringLiteral("Rušení dat");
 const QString kNejsouPorizena = QStringLiteral("Data nejsou pořízena!");
 
-void callHook(const std::function<void(QWidget*)>& hook, QWidget* parent) {
+// A command whose part of the program is not built in says so rather than
+// doing nothing; the caption names it as the menu does.
+void callHook(const std::function<void(QWidget*)>& hook, QWidget* parent,
+              platform::Messages& messages, const QString& command) {
     if (hook)
         hook(parent);
+    else
+        platform::notAvailable(messages, command);
 }
 
 } // namespace
@@ -80,7 +87,7 @@ void TallySession::commandPorizeniDat(QWidget* parent) {
                                             "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
                                             "znovu upravovat data?")))
         return;
-    callHook(entryForm, parent);
+    callHook(entryForm, parent, m_messages, u"Pořízení a oprava dat"_s);
 }
 
 void TallySession::commandKontroly() {
@@ -119,9 +126,20 @@ void TallySession::commandZrusitData() {
 void TallySession::commandExportTisk(QWidget* parent, Vybrano odkud) {
     if (exportAndPrint)
         exportAndPrint(parent, odkud);
+    else
+        platform::notAvailable(m_messages, u"Export dat a tisk zápisu"_s);
 }
-void TallySession::commandScitaciArch(QWidget* parent) { callHook(countingSheet, parent); }
-void TallySession::commandVyberTiskarny(QWidget* parent) { callHook(selectPrinter, parent); }
-void TallySession::commandZkusebniTisk(QWidget* parent) { callHook(testPrint, parent); }
+
+void TallySession::commandScitaciArch(QWidget* parent) {
+    callHook(countingSheet, parent, m_messages, u"Sčítací arch"_s);
+}
+
+void TallySession::commandVyberTiskarny(QWidget* parent) {
+    callHook(selectPrinter, parent, m_messages, u"Výběr tiskárny"_s);
+}
+
+void TallySession::commandZkusebniTisk(QWidget* parent) {
+    callHook(testPrint, parent, m_messages, u"Zkušební tisk"_s);
+}
 
 } // namespace kv::shell

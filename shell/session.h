@@ -78,8 +78,9 @@ public:
     void commandZkusebniTisk(QWidget* parent);
 
     // What the commands of the entry form, the export and the prints do; each
-    // is set by the part of the program that provides it, and does nothing
-    // while unset.
+    // is set by the part of the program that provides it. While one is unset,
+    // its menu command says in a message box that it is not available yet
+    // (without the check protocol the check run shows nothing).
     std::function<void(QWidget*)> entryForm;
     std::function<void(QWidget*, Vybrano)> exportAndPrint;
     std::function<void(QWidget*)> countingSheet;

@@ -106,6 +106,33 @@ TSEdit::TSEdit(QWidget* parent) : QLineEdit(parent), m_beep([] { QApplication::b
     setPalette(pal);
 }
 
+void TSEdit::setDisplayOnly(bool on) {
+    m_displayOnly = on;
+    setReadOnly(on);
+    setFocusPolicy(on ? Qt::NoFocus : Qt::StrongFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents, on);
+    // A disabled edit would draw the text grey on grey. The button face keeps
+    // the field apart from those the user types into, and its own text colour
+    // is the pair the style makes legible on it.
+    const QPalette inherited =
+        parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+    QPalette pal = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Base,
+                     inherited.color(group, on ? QPalette::Button : QPalette::Base));
+        pal.setColor(group, QPalette::Text,
+                     inherited.color(group, on ? QPalette::ButtonText : QPalette::Text));
+    }
+    setPalette(pal);
+}
+
+void TSEdit::leaveSilently() {
+    if (!m_entered)
+        return;
+    finishVisit();
+    deselect();
+}
+
 void TSEdit::setDisplayAlignment(Alignment alignment) {
     m_alignment = alignment;
     applyAlignment();
@@ -159,8 +186,16 @@ void TSEdit::focusInEvent(QFocusEvent* event) {
     applyAlignment();
     if (m_autoSelect) {
         // Posted, so that the selection follows the mouse click that may have
-        // brought the focus here instead of being undone by it.
-        QMetaObject::invokeMethod(this, &QLineEdit::selectAll, Qt::QueuedConnection);
+        // brought the focus here instead of being undone by it. By then the
+        // focus may have gone on (a report sending the user back to another
+        // field): an edit left behind must not show a selection.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_entered && window()->focusWidget() == this)
+                    selectAll();
+            },
+            Qt::QueuedConnection);
     }
     emit entered();
 }
@@ -173,13 +208,17 @@ void TSEdit::focusOutEvent(QFocusEvent* event) {
         QLineEdit::focusOutEvent(event);
         return;
     }
+    finishVisit();
+    QLineEdit::focusOutEvent(event);
+    emit exited();
+}
+
+void TSEdit::finishVisit() {
     m_entered = false;
     // The default is in place before the exit handler reads the text.
     if (text().isEmpty() && !m_defaultValue.isEmpty())
         setText(m_defaultValue);
     applyAlignment();
-    QLineEdit::focusOutEvent(event);
-    emit exited();
 }
 
 void TSEdit::hideEvent(QHideEvent* event) {

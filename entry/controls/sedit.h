@@ -33,8 +33,22 @@ public:
     bool autoSelect() const { return m_autoSelect; }
     void setAutoSelect(bool on) { m_autoSelect = on; }
 
+    // A field that only shows what the program computes or knows (a control
+    // number, the precinct): it cannot be typed into and Tab, Enter and the
+    // mouse pass it by, yet it is drawn in the button face's own legible
+    // colours, not greyed out: the commission copies it onto paper.
+    bool isDisplayOnly() const { return m_displayOnly; }
+    void setDisplayOnly(bool on);
+
     // Whether the user is in the edit (entered and not yet left).
     bool isEntered() const { return m_entered; }
+
+    // Ends the user's visit as leaving the edit does (default value, display
+    // alignment, no selection) but without the exit handler: for a form that
+    // sends the user back to another field from one only passed through,
+    // whose check must not run. Done at once, since the focus may move while
+    // the window is inactive, and then the edit hears nothing of it.
+    void leaveSilently();
 
     // The sound of a refused character; QApplication::beep unless replaced.
     void setBeeper(std::function<void()> beeper) { m_beep = std::move(beeper); }
@@ -63,12 +77,14 @@ private:
     bool filtersInsertions() const { return m_userInput || m_menuOpen; }
     void beep() const;
     void applyAlignment();
+    void finishVisit();
 
     TValueType m_valueType = TValueType::vtString;
     QString m_defaultValue;
     Alignment m_alignment = Alignment::Left;
     bool m_autoSelect = true;
     bool m_entered = false;
+    bool m_displayOnly = false;
     bool m_userInput = false; // inside the handling of the user's input
     bool m_menuOpen = false;  // the edit's context menu is open
     std::function<void()> m_beep;

@@ -1,10 +1,14 @@
 #include "zcolorstringgrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QStandardItemModel>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 namespace kv {
@@ -12,7 +16,6 @@ namespace kv {
 namespace {
 
 constexpr int kNumberColumnWidth = 64;
-constexpr int kNameColumnWidth = 483;
 
 const Qt::KeyboardModifiers kCommandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
@@ -32,6 +35,97 @@ QFont cellFont(bool bold) {
     return font;
 }
 
+// The text of a fixed cell, centred on its letters rather than on the line
+// box: the line box keeps room below for descenders, which order numbers
+// never have, so centring it leaves them sitting low.
+void drawFixedText(QPainter* painter, const QStyleOptionHeader& option, const QString& text,
+                   const QWidget* widget) {
+    if (text.isEmpty())
+        return;
+    const QRect box = widget->style()->subElementRect(QStyle::SE_HeaderLabel, &option, widget);
+    const QFontMetrics metrics(painter->font());
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
+    const int width = metrics.horizontalAdvance(shown);
+    int x = box.left();
+    if (option.textAlignment & Qt::AlignHCenter)
+        x += (box.width() - width) / 2;
+    else if (option.textAlignment & Qt::AlignRight)
+        x = box.right() + 1 - width;
+    // The middle of the section less the line the style draws at its bottom.
+    const QRect section = option.rect.adjusted(0, 0, 0, -1);
+    const QRect letters = metrics.tightBoundingRect(shown);
+    const int baseline =
+        section.top() + (section.height() - letters.height() + 1) / 2 - letters.top();
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::ButtonText));
+    painter->drawText(QPoint(x, baseline), shown);
+    painter->restore();
+}
+
+// The fixed row and the fixed column: sections drawn by the style, their
+// texts by drawFixedText.
+class FixedHeader : public QHeaderView {
+public:
+    FixedHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        const QString text = option.text;
+        option.text.clear();
+        // The style puts back the clip it found, and an unclipped painter's
+        // clip is empty: saved and restored here, the text is not clipped away.
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+        drawFixedText(painter, option, text, this);
+    }
+};
+
+// Cells[0, 0], the heading of the order numbers, stands in the view's corner
+// button, which draws no text of its own.
+class GridCorner : public QObject {
+public:
+    GridCorner(TZColorStringGrid* grid, QAbstractButton* button)
+        : QObject(grid), m_grid(grid), m_button(button) {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_button || event->type() != QEvent::Paint)
+            return false;
+        QStyleOptionHeader option;
+        option.initFrom(m_button);
+        // Drawn as the heading it is: the button is off only so that a
+        // click on it does not select the whole grid.
+        option.state = QStyle::State_Raised | QStyle::State_Horizontal | QStyle::State_Enabled;
+        if (m_button->isActiveWindow())
+            option.state |= QStyle::State_Active;
+        option.palette = m_grid->horizontalHeader()->palette();
+        option.rect = m_button->rect();
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.orientation = Qt::Horizontal;
+        option.textAlignment = Qt::AlignCenter;
+        QPainter painter(m_button);
+        painter.setFont(m_grid->horizontalHeader()->font());
+        painter.save(); // see FixedHeader::paintSection
+        m_button->style()->drawControl(QStyle::CE_Header, &option, &painter, m_button);
+        painter.restore();
+        drawFixedText(&painter, option, m_grid->cell(0, 0), m_button);
+        return true;
+    }
+
+private:
+    TZColorStringGrid* m_grid;
+    QAbstractButton* m_button;
+};
+
 } // namespace
 
 // The in-place editor: a borderless multi-line editor over the cell that
@@ -46,6 +140,10 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
         document()->setDocumentMargin(1);
+        // The margins that place the text are the editor's too, not the
+        // selected cell showing through.
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(true);
         connect(this, &QPlainTextEdit::textChanged, this, &GridCellEditor::writeThrough);
     }
 
@@ -73,6 +171,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override {
         QPlainTextEdit::focusOutEvent(event);
         m_grid->noteFocusLeaving(event->reason());
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        // The name stays where the cell showed it when the editor opens: in
+        // the middle of the row, as far from the left as the cell's text.
+        const int margin = qRound(document()->documentMargin());
+        const int left = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        const int top = (event->size().height() - fontMetrics().height()) / 2;
+        setViewportMargins(qMax(0, left - margin), qMax(0, top - margin), 0, 0);
+        QPlainTextEdit::resizeEvent(event);
     }
 
 private:
@@ -119,6 +227,11 @@ public:
     }
 
 protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+
     bool eventFilter(QObject* object, QEvent* event) override {
         // Keys belong to the editor itself; focus loss still commits and closes.
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
@@ -134,6 +247,8 @@ private:
 
 TZColorStringGrid::TZColorStringGrid(QWidget* parent)
     : QTableView(parent), m_model(new QStandardItemModel(0, 1, this)) {
+    setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
+    setVerticalHeader(new FixedHeader(Qt::Vertical, this));
     setModel(m_model);
     setItemDelegate(new CellDelegate(this));
     m_model->setHorizontalHeaderItem(0, new QStandardItem());
@@ -143,11 +258,15 @@ TZColorStringGrid::TZColorStringGrid(QWidget* parent)
     verticalHeader()->setFont(cellFont(true));
     verticalHeader()->setFixedWidth(kNumberColumnWidth);
     verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    setColumnWidth(0, kNameColumnWidth);
+    // The names fill the grid to its right edge, whatever its width and
+    // whether or not the scroll bar shows.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
     setCornerButtonEnabled(false);
+    m_cornerButton = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_cornerButton)
+        new GridCorner(this, m_cornerButton);
 
     setShowGrid(true);
     setWordWrap(true);
@@ -176,9 +295,11 @@ QString TZColorStringGrid::cell(int col, int row) const {
 void TZColorStringGrid::setCell(int col, int row, const QString& text) {
     if (col < 0 || col > m_model->columnCount() || row < 0 || row > m_model->rowCount())
         return;
-    if (col == 0 && row == 0)
+    if (col == 0 && row == 0) {
         m_corner = text;
-    else if (row == 0)
+        if (m_cornerButton)
+            m_cornerButton->update();
+    } else if (row == 0)
         m_model->setHeaderData(col - 1, Qt::Horizontal, text);
     else if (col == 0)
         m_model->setHeaderData(row - 1, Qt::Vertical, text);

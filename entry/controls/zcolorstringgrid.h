@@ -1,7 +1,8 @@
 #pragma once
 // TZColorStringGrid: the string grid of the commission's member names. Row 0
 // is the fixed header row and column 0 the fixed column of order numbers (both
-// drawn as the view's headers); the names stand in column 1 from row 1 on.
+// drawn as the view's headers, Cells[0, 0] in its corner); the names stand in
+// column 1 from row 1 on and fill the grid's width.
 // Enter walks down the rows and leaves the grid for KamDale on the last one;
 // a typed character or Enter opens an in-place editor whose every change is
 // written to the cell at once.
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QTableView>
 
+class QAbstractButton;
 class QStandardItemModel;
 
 namespace kv {
@@ -68,7 +70,8 @@ private:
     QString fitText(QString text) const;
 
     QStandardItemModel* m_model;
-    QString m_corner; // Cells[0, 0]: kept, the corner shows nothing
+    QString m_corner; // Cells[0, 0], shown in the corner
+    QAbstractButton* m_cornerButton = nullptr;
     QPointer<QWidget> m_kamDale;
     bool m_chciVen = false;
     bool m_entered = false;

@@ -183,6 +183,52 @@ private slots:
         QVERIFY(form.second->alignment() & Qt::AlignRight);
     }
 
+    // The selection that marks the edit being typed into is posted; the focus
+    // can move on before it runs (a report sends the user back elsewhere).
+    void selectionStaysWithTheFocus() {
+        Form form;
+        form.first->setText(QStringLiteral("12"));
+        form.second->setText(QStringLiteral("34"));
+        QVERIFY(showActive(&form.window));
+        form.first->setFocus(Qt::TabFocusReason);
+        form.second->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(form.second->selectedText(), QStringLiteral("34"));
+        QVERIFY(!form.first->hasSelectedText());
+    }
+
+    // A form sending the user back from a field only passed through, while
+    // its window is still inactive after a dialog: the focus moves without
+    // telling the edits, so the one passed through is left explicitly.
+    void leaveSilentlyEndsTheVisitWithoutTheExitHandler() {
+        Form form;
+        form.first->setDefaultValue(QStringLiteral("0"));
+        form.first->setDisplayAlignment(TSEdit::Alignment::Right);
+        form.first->setText(QStringLiteral("5"));
+        int exits = 0;
+        connect(form.first, &TSEdit::exited, form.first, [&exits] { ++exits; });
+        QVERIFY(showActive(&form.window));
+        form.first->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(form.first->isEntered() && form.first->hasSelectedText());
+        form.first->backspace(); // emptied: the default comes back on leaving
+
+        QWidget dialog;
+        QVERIFY(showActive(&dialog));
+        QVERIFY(form.first->isEntered()); // another window does not end the visit
+        form.first->leaveSilently();
+        form.third->setFocus(Qt::OtherFocusReason);
+        dialog.close();
+        QVERIFY(showActive(&form.window));
+        QTRY_VERIFY(form.third->hasFocus());
+
+        QVERIFY(!form.first->isEntered());
+        QVERIFY(!form.first->hasSelectedText());
+        QCOMPARE(form.first->text(), QStringLiteral("0"));
+        QVERIFY(form.first->alignment() & Qt::AlignRight);
+        QCOMPARE(exits, 0);
+        form.second->setFocus(Qt::TabFocusReason);
+        QCOMPARE(exits, 0);
+    }
+
     void centredPosition_data() {
         QTest::addColumn<QRect>("screen");
         QTest::addColumn<QSize>("window");

@@ -3,7 +3,9 @@
 #include "support/typing.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -40,6 +42,20 @@ struct Page {
         return grid->hasFocus();
     }
 };
+
+// The bounding box of the dark pixels (text, not the style's lines) in
+// `area` of the grid as drawn; empty when there are none.
+QRect ink(TZColorStringGrid* grid, const QRect& area) {
+    const QImage image = grid->grab().toImage();
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 96)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
 
 QWidget* focused() {
     return QApplication::focusWidget();
@@ -159,6 +175,69 @@ private slots:
         typeText(page.grid, QStringLiteral("y"));
         QVERIFY(!page.grid->isEditing());
         QCOMPARE(page.grid->cell(1, 1).size(), 50);
+    }
+
+    // Cells[0, 0] heads the order numbers in the corner; the numbers stand in
+    // the middle of their rows.
+    void fixedCellsShowTheirTexts_data() {
+        QTest::addColumn<QString>("corner");
+        QTest::newRow("Poř.") << "Poř.";
+        QTest::newRow("nothing") << "";
+    }
+    void fixedCellsShowTheirTexts() {
+        QFETCH(QString, corner);
+        Page page(3);
+        page.grid->setCell(0, 0, corner);
+        page.grid->setCell(1, 0, QStringLiteral("Jméno a příjmení"));
+        QVERIFY(showActive(&page.window));
+        QCOMPARE(page.grid->cell(0, 0), corner);
+
+        const QHeaderView* top = page.grid->horizontalHeader();
+        const QHeaderView* left = page.grid->verticalHeader();
+        const QRect cornerArea(left->x(), top->y(), left->width(), top->height());
+        const QRect cornerInk = ink(page.grid, cornerArea);
+        if (corner.isEmpty()) {
+            QVERIFY(cornerInk.isEmpty());
+        } else {
+            const int textWidth = QFontMetrics(top->font()).horizontalAdvance(corner);
+            QVERIFY2(
+                qAbs(cornerInk.width() - textWidth) <= 3,
+                qPrintable(
+                    QStringLiteral("ink %1 px, text %2 px").arg(cornerInk.width()).arg(textWidth)));
+            QVERIFY(qAbs(cornerInk.center().x() - cornerArea.center().x()) <= 2);
+        }
+        QVERIFY(!ink(page.grid, QRect(top->geometry().topLeft(), top->size())).isEmpty());
+
+        for (int r = 1; r < 3; ++r) {
+            const QRect row(left->x(), left->y() + left->sectionViewportPosition(r - 1),
+                            left->width(), left->sectionSize(r - 1) - 1); // less its grid line
+            const QRect number = ink(page.grid, row);
+            QVERIFY(!number.isEmpty());
+            const int above = number.top() - row.top();
+            const int below = row.bottom() - number.bottom();
+            QVERIFY2(qAbs(above - below) <= 1,
+                     qPrintable(QStringLiteral("%1 px above, %2 below").arg(above).arg(below)));
+        }
+    }
+
+    // The names' column reaches the grid's right edge: no blank strip,
+    // whether the grid is wider than the columns or shows its scroll bar.
+    void columnsFillTheWidth_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("width");
+        QTest::newRow("as on the page") << 7 << 600;
+        QTest::newRow("scroll bar") << 20 << 600;
+        QTest::newRow("narrow") << 3 << 400;
+    }
+    void columnsFillTheWidth() {
+        QFETCH(int, rows);
+        QFETCH(int, width);
+        TZColorStringGrid grid;
+        grid.setRowCount(rows);
+        grid.resize(width, 196);
+        QVERIFY(showActive(&grid));
+        QTRY_COMPARE(grid.horizontalHeader()->length(), grid.viewport()->width());
+        QCOMPARE(grid.verticalScrollBar()->isVisible(), rows > 9);
     }
 
     void highlightAndHandlersFollowTheFocus() {

@@ -7,11 +7,13 @@
 #include "testutil_entry.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
+#include <cmath>
 
 using namespace kv;
 using namespace kv::test;
@@ -19,6 +21,21 @@ using namespace kv::test;
 namespace {
 
 enum class Krok { PageDown, PageUp, Pokracovat, Dalsi2, Zalozka };
+
+// WCAG 2 relative luminance and contrast ratio.
+double luminance(const QColor& colour) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 } // namespace
 
@@ -43,7 +60,7 @@ private slots:
         QVERIFY(child<QPushButton>(form, "ulozitBtn")->isHidden());
         for (const char* name :
              {"R_EdT2KC_1", "R_EdT2KC_2", "R_EdT2PKC2", "R_EdT2PKC3", "R_EdT2PKC4"})
-            QVERIFY2(!child(form, name)->isEnabled(), name);
+            QVERIFY2(child<TSEdit>(form, name)->isDisplayOnly(), name);
         auto* posl = child<TSEdit>(form, "R_EdT2PPoslKand");
         QVERIFY(posl->isEnabled() && posl->isReadOnly());
         QCOMPARE(form.PageDownMI->text(), QStringLiteral("Další stránka"));
@@ -73,6 +90,64 @@ private slots:
         QVERIFY(form.UlozitMI->isEnabled());
         // Showing alone writes nothing.
         QVERIFY(!fx.hasResults(ResultsKind::Saved));
+    }
+
+    // What the program computes or knows is copied onto paper at night: it
+    // must read well, and the user can neither type into it nor land in it.
+    void computedFieldsAreLegibleAndPassedBy_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("date of the election") << 0 << "R_SEdDatumVoleb";
+        QTest::newRow("municipality, section I") << 0 << "R_EdObec_Z";
+        QTest::newRow("KČ 1, section I") << 0 << "R_EdT2KC_1_Z";
+        QTest::newRow("precinct") << 1 << "R_EdOkrsek";
+        QTest::newRow("KČ 1") << 1 << "R_EdT2KC_1";
+        QTest::newRow("KČ 2") << 1 << "R_EdT2KC_2";
+        QTest::newRow("party number") << 2 << "R_EdCisStr";
+        QTest::newRow("party KČ 2") << 2 << "R_EdT2PKC2";
+        QTest::newRow("party KČ 3") << 2 << "R_EdT2PKC3";
+        QTest::newRow("party KČ 4") << 2 << "R_EdT2PKC4";
+        QTest::newRow("appendix sheets") << 3 << "R_SEdPrilListu";
+    }
+    void computedFieldsAreLegibleAndPassedBy() {
+        QFETCH(int, page);
+        QFETCH(QString, name);
+        EntryFixture fx;
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, false);
+        QVERIFY(fx.showForm());
+        child<QCheckBox>(form, "CheckBox5")->setChecked(true);
+        QVERIFY(form.vyberStranku(page));
+        settle();
+        auto* edit = form.findChild<TSEdit*>(name);
+        QVERIFY(edit && edit->isVisible());
+        QVERIFY(!edit->text().isEmpty());
+
+        // The colours it is drawn with: an enabled edit uses the active or
+        // the inactive group, a disabled one the disabled group.
+        const QPalette& pal = edit->palette();
+        const QList<QPalette::ColorGroup> groups = edit->isEnabled()
+                                                       ? QList{QPalette::Active, QPalette::Inactive}
+                                                       : QList{QPalette::Disabled};
+        for (const QPalette::ColorGroup group : groups) {
+            const double ratio =
+                contrast(pal.color(group, QPalette::Text), pal.color(group, QPalette::Base));
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("contrast %1:1").arg(ratio)));
+        }
+
+        QCOMPARE(edit->focusPolicy(), Qt::NoFocus);
+        QWidget* before = focused();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        settle();
+        QCOMPARE(focused(), before);
+
+        const QString shown = edit->text();
+        QGuiApplication::clipboard()->setText(QStringLiteral("42"));
+        QTest::keyClicks(edit, QStringLiteral("7"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), shown);
+        QVERIFY(fx.messages.calls.isEmpty());
     }
 
     void navigation_data() {

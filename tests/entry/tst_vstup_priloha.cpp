@@ -42,6 +42,16 @@ TSEdit* candidate(TR_Vstupni_Form& form, int r) {
     return form.findChild<TSEdit*>(QStringLiteral("R_EdPrefHl%1").arg(r));
 }
 
+// The candidate's order number beside its field (" 1." ... "28.").
+QLabel* orderLabel(TR_Vstupni_Form& form, int r) {
+    const QString text = QStringLiteral("%1.").arg(r, 2);
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+        if (label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
 QComboBox* selector(TR_Vstupni_Form& form) {
     return child<QComboBox>(form, "R_CBT2P_1");
 }
@@ -192,6 +202,36 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("R_EdPocHl"));
         QCOMPARE(fx.vysledky.Strana[5].PocHl, quint16(0));
         QVERIFY(hand.shown.isEmpty());
+    }
+
+    // The row being typed into is blue and its text selected; once the
+    // focus has gone, on whatever path, the row is plain again.
+    void rowLookFollowsTheFocus_data() {
+        QTest::addColumn<QStringList>("script"); // from the selector: values and Enter
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("Opravit on a candidate") << QStringList{"", "120", "130"} << "R_EdPrefHl1";
+        QTest::newRow("too many party votes") << QStringList{"", "9999"} << "R_EdPocHl";
+        QTest::newRow("candidates typed on") << QStringList{"", "120", "10", "5"} << "R_EdPrefHl3";
+    }
+    void rowLookFollowsTheFocus() {
+        QFETCH(QStringList, script);
+        QFETCH(QString, focus);
+        EntryFixture fx;
+        storeParties(fx, {5});
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, true);
+        QVERIFY(openAppendix(fx));
+        for (const QString& step : script)
+            field(step);
+        QCOMPARE(focusedName(), focus);
+        for (int r = 1; r <= 28; ++r) {
+            TSEdit* edit = candidate(form, r);
+            const QColor expected = edit->hasFocus() ? QColor(Qt::blue) : QColor(Qt::black);
+            QCOMPARE(edit->palette().color(QPalette::Text), expected);
+            QCOMPARE(orderLabel(form, r)->palette().color(QPalette::WindowText), expected);
+        }
+        for (const TSEdit* edit : form.findChildren<TSEdit*>())
+            QVERIFY2(edit->hasFocus() || !edit->hasSelectedText(), qPrintable(edit->objectName()));
     }
 
     void selectorIsRebuiltOnlyFromSectionII() {

@@ -29,6 +29,20 @@ void storeRecord(EntryFixture& fx, quint16 platne, quint16 pocHl) {
     ZapisVysledky(fx.context(), ResultsKind::Saved, v);
 }
 
+// Section III complete: members, the recorder and the delivering member.
+void storeCommission(EntryFixture& fx) {
+    THlasovani h;
+    h.ClenuOVKC.setText(QStringLiteral("7"));
+    h.ClenuOVKP.setText(QStringLiteral("5"));
+    h.Zapisovatel.setText(QStringLiteral("Jana Nováková"));
+    h.PoverPred.setText(QStringLiteral("Petr Dvořák"));
+    ZapisHlasovani(fx.dataDir, h);
+    TKomiseList komise;
+    for (const char* name : {"Eva Malá", "Karel Veselý", "Lucie Černá", "Tomáš Král"})
+        komise.append(TKomise{ShortString<50>(QString::fromUtf8(name))});
+    ZapisKomisi(fx.dataDir, komise);
+}
+
 } // namespace
 
 class TestVstupUlozeni : public QObject {
@@ -189,6 +203,47 @@ private slots:
         TVysledky v;
         CistVysledky(fx.context(), ResultsKind::Saved, v);
         QVERIFY(v.TS.KodyChyb.text().contains(QStringLiteral("16")));
+    }
+
+    // After a save that the check run confirms, the export is offered; the
+    // form hands it to the program, or says it is not available yet.
+    void exportOfferedAfterSaving_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("provided");
+        QTest::addColumn<int>("exports");
+        QTest::addColumn<QString>("said"); // the box after the question, if any
+        const QString notAvailable = QStringLiteral("Tato funkce zatím není k dispozici.");
+        QTest::newRow("Yes, export built in") << true << true << 1 << "";
+        QTest::newRow("Yes, no export yet") << true << false << 0 << notAvailable;
+        QTest::newRow("No") << false << false << 0 << "";
+    }
+    void exportOfferedAfterSaving() {
+        QFETCH(bool, answer);
+        QFETCH(bool, provided);
+        QFETCH(int, exports);
+        QFETCH(QString, said);
+        EntryFixture fx;
+        storeRecord(fx, 440, 440);
+        storeCommission(fx);
+        if (!provided)
+            fx.host.exportTisk = nullptr;
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, false);
+        QVERIFY(fx.showForm());
+        fx.messages.answers.enqueue(answer);
+        press(Qt::Key_F2);
+
+        QVERIFY(!form.isVisible());
+        QVERIFY(fx.hasResults(ResultsKind::Confirmed));
+        QCOMPARE(fx.exportu, exports);
+        QCOMPARE(fx.messages.calls.size(), said.isEmpty() ? 1 : 2);
+        QCOMPARE(fx.messages.calls[0].text, kOtazkaExport);
+        if (!said.isEmpty()) {
+            const FakeMessages::Call& box = fx.messages.calls[1];
+            QCOMPARE(box.kind, FakeMessages::Kind::Information);
+            QCOMPARE(box.caption, QStringLiteral("Export dat a tisk zápisu"));
+            QCOMPARE(box.text, said);
+        }
     }
 
     void cancelOnTheLastPageKeepsTheEarlierPages() {

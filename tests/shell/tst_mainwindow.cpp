@@ -159,6 +159,37 @@ private slots:
         QCOMPARE(h.messages.calls.last().text, QStringLiteral("Data nejsou pořízena!"));
     }
 
+    // Until the export and the prints are built in, their menu items say so
+    // in a box captioned with the item's name.
+    void unbuiltCommandsSaySo_data() {
+        QTest::addColumn<int>("item"); // in the order of the list below
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("F4") << 0 << true;
+        QTest::newRow("Export dat a tisk zápisu") << 0 << false;
+        QTest::newRow("Sčítací arch") << 1 << false;
+        QTest::newRow("Výběr tiskárny") << 2 << false;
+        QTest::newRow("Zkušební tisk") << 3 << false;
+    }
+    void unbuiltCommandsSaySo() {
+        QFETCH(int, item);
+        QFETCH(bool, byKey);
+        Harness h;
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        h.window->activateWindow();
+        QAction* action =
+            QList<QAction*>{h.window->ExportTisk_MI, h.window->ScitaciArch_MI,
+                            h.window->VyberTiskarny_MI, h.window->ZkusebniTisk_MI}[item];
+        if (byKey)
+            QTest::keyClick(h.window.get(), Qt::Key_F4);
+        else
+            action->trigger();
+        QTRY_COMPARE(h.messages.calls.size(), 1);
+        QCOMPARE(h.messages.calls[0].kind, FakeMessages::Kind::Information);
+        QCOMPARE(h.messages.calls[0].caption, QString(action->text()).remove(u'&'));
+        QCOMPARE(h.messages.calls[0].text, QStringLiteral("Tato funkce zatím není k dispozici."));
+    }
+
     void damagedFileReachesTheErrorHandlerAndTheProgramGoesOn() {
         Harness h;
         h.precinct.storeRecord(false);

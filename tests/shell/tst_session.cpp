@@ -24,6 +24,9 @@ public:
 
 enum class State { Nothing, Saved, SavedFaulty, Confirmed, Exported };
 
+// The commands whose part of the program may be missing.
+enum class Command { Entry, ExportFromMenu, ExportAfterSaving, CountingSheet, Printer, TestPrint };
+
 void prepare(DemoPrecinct& precinct, State state, FakeMessages& messages) {
     if (state == State::Nothing)
         return;
@@ -43,6 +46,7 @@ void prepare(DemoPrecinct& precinct, State state, FakeMessages& messages) {
 } // namespace
 
 Q_DECLARE_METATYPE(State)
+Q_DECLARE_METATYPE(Command)
 
 class TestSession : public QObject {
     Q_OBJECT
@@ -187,6 +191,85 @@ private slots:
         if (!answers.isEmpty()) {
             QCOMPARE(messages.calls[0].caption, QStringLiteral("Vstup dat za okrsek"));
             QVERIFY(messages.calls[0].text.startsWith(QStringLiteral("Data okrsku byla již vyexportována.\r")));
+        }
+    }
+
+    // A command runs its part when the program has it, and otherwise says
+    // so instead of doing nothing.
+    void commandsWithoutTheirPartSaySo_data() {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("part"); // what runs when the program has it
+        QTest::addColumn<bool>("provided");
+        const struct {
+            Command command;
+            const char* caption;
+            const char* part;
+        } commands[] = {
+            {Command::Entry, "Pořízení a oprava dat", "entry"},
+            {Command::ExportFromMenu, "Export dat a tisk zápisu", "export"},
+            {Command::ExportAfterSaving, "Export dat a tisk zápisu", "export after saving"},
+            {Command::CountingSheet, "Sčítací arch", "counting sheet"},
+            {Command::Printer, "Výběr tiskárny", "printer"},
+            {Command::TestPrint, "Zkušební tisk", "test print"},
+        };
+        for (const auto& c : commands) {
+            for (const bool provided : {false, true})
+                QTest::addRow("%s, %s", c.part, provided ? "provided" : "missing")
+                    << c.command << QString::fromUtf8(c.caption) << QString::fromUtf8(c.part)
+                    << provided;
+        }
+    }
+    void commandsWithoutTheirPartSaySo() {
+        QFETCH(Command, command);
+        QFETCH(QString, caption);
+        QFETCH(QString, part);
+        QFETCH(bool, provided);
+        DemoPrecinct precinct;
+        FakeMessages messages;
+        FixedClock clock;
+        FixedRandom random;
+        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        s.start();
+        QStringList ran;
+        if (provided) {
+            s.entryForm = [&](QWidget*) { ran << "entry"; };
+            s.exportAndPrint = [&](QWidget*, Vybrano odkud) {
+                ran << (odkud == Vybrano::ExportZFormulare ? "export after saving" : "export");
+            };
+            s.countingSheet = [&](QWidget*) { ran << "counting sheet"; };
+            s.selectPrinter = [&](QWidget*) { ran << "printer"; };
+            s.testPrint = [&](QWidget*) { ran << "test print"; };
+        }
+        switch (command) {
+        case Command::Entry:
+            s.commandPorizeniDat(nullptr);
+            break;
+        case Command::ExportFromMenu:
+            s.commandExportTisk(nullptr);
+            break;
+        case Command::ExportAfterSaving:
+            s.commandExportTisk(nullptr, Vybrano::ExportZFormulare);
+            break;
+        case Command::CountingSheet:
+            s.commandScitaciArch(nullptr);
+            break;
+        case Command::Printer:
+            s.commandVyberTiskarny(nullptr);
+            break;
+        case Command::TestPrint:
+            s.commandZkusebniTisk(nullptr);
+            break;
+        }
+        if (provided) {
+            QCOMPARE(ran, QStringList{part});
+            QVERIFY(messages.calls.isEmpty());
+        } else {
+            QVERIFY(ran.isEmpty());
+            QCOMPARE(messages.calls.size(), 1);
+            QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Information);
+            QCOMPARE(messages.calls[0].caption, caption);
+            QCOMPARE(messages.calls[0].text, QStringLiteral("Tato funkce zatím není k dispozici."));
         }
     }
 

@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::vstup {
 
 namespace {
@@ -25,7 +27,7 @@ bool jeZnak(const QKeyEvent* key) {
 
 void posliTab(QObject* control) {
     QCoreApplication::postEvent(control, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab,
-                                                       Qt::NoModifier, QStringLiteral("\t")));
+                                                       Qt::NoModifier, u"\t"_s));
 }
 
 // True when the key was Enter or a character to throw away.
@@ -86,7 +88,7 @@ QRadioButton* TVolba::tlacitko(const QString& hodnota) const {
 void TVolba::nastav(const QString& hodnota) {
     QRadioButton* button = tlacitko(hodnota);
     if (!button)
-        button = tlacitko(QStringLiteral("N"));
+        button = tlacitko(u"N"_s);
     {
         const QSignalBlocker blocker(button);
         button->setChecked(true);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 namespace {
@@ -46,11 +48,11 @@ const TStranaInfo* najdiStranu(const QList<TStranaInfo>& strany, int cislo) {
 }
 
 QString popisZaskrtnuti(const TStranaInfo& strana) {
-    return cisloDvaZnaky(strana) + QStringLiteral(": ") + strana.NAZEV_STRE.text().trimmed();
+    return cisloDvaZnaky(strana) + u": "_s + strana.NAZEV_STRE.text().trimmed();
 }
 
 QString polozkaVyberu(const TStranaInfo& strana) {
-    return (cisloDvaZnaky(strana) + QStringLiteral(": ") + strana.NAZEV_STRE.text())
+    return (cisloDvaZnaky(strana) + u": "_s + strana.NAZEV_STRE.text())
         .left(kDelkaPolozky);
 }
 
@@ -104,8 +106,8 @@ qint64 cisloZPole(const QString& text) {
 
 QString bezNuly(const QString& text) {
     QString compact = text;
-    compact.remove(QLatin1Char(' '));
-    return compact == QLatin1String("0") ? QString() : text;
+    compact.remove(u' ');
+    return compact == "0"_L1 ? QString() : text;
 }
 
 qint64 nejvyssiHodnotaT2(const TVetaT2& t2, PoleT2 pole) {
@@ -136,7 +138,7 @@ qint64 nejvyssiPocetHlasu(const TVetaT2P& strana) {
 }
 
 QString zpravaPrilisVelka(qint64 hodnota, qint64 nejvyssi) {
-    return QStringLiteral("Hodnota %1 je příliš velká.\rDo tohoto pole lze zapsat nejvýše %2.")
+    return u"Hodnota %1 je příliš velká.\rDo tohoto pole lze zapsat nejvýše %2."_s
         .arg(hodnota)
         .arg(nejvyssi);
 }

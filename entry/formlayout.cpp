@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::vstup {
 
 namespace {
@@ -25,7 +27,7 @@ StylEditu stylCisla() {
     styl.font = courier(13);
     styl.zarovnani = TSEdit::Alignment::Right;
     styl.typ = TValueType::vtNumber;
-    styl.vychozi = QStringLiteral("0");
+    styl.vychozi = u"0"_s;
     return styl;
 }
 

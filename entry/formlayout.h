@@ -3,7 +3,7 @@
 // styles, and a row that places texts and controls left to right the way
 // the paper form reads.
 
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "ui/fonts.h"
 
 #include <QFont>

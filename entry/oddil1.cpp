@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::vstup {
 
 namespace {
@@ -50,21 +52,21 @@ void TOddilI::volba(Radek& radek, const char* jmenoPrvni, const QString& textPrv
 }
 
 TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_form(form) {
-    setObjectName(QStringLiteral("TabOddilI"));
+    setObjectName(u"TabOddilI"_s);
     setFont(arial(12));
     const QFont font = arial(12);
 
-    vytvorPopis(this, QStringLiteral("I."), arial(13, true))->setGeometry(8, 6, 20, 21);
-    identifikace.vytvor(this, 30, 6, QStringLiteral("_Z"));
+    vytvorPopis(this, u"I."_s, arial(13, true))->setGeometry(8, 6, 20, 21);
+    identifikace.vytvor(this, 30, 6, u"_Z"_s);
 
     Radek datum(this, 8, 38, font);
     datum.text(
-        QStringLiteral("Zápis o průběhu a výsledku hlasování ve volbách, které proběhlo ve dnech"));
+        u"Zápis o průběhu a výsledku hlasování ve volbách, které proběhlo ve dnech"_s);
     R_SEdDatumVoleb =
-        datum.prvek(vytvorEdit(this, QStringLiteral("R_SEdDatumVoleb"), 16, stylOddilu()), 120);
+        datum.prvek(vytvorEdit(this, u"R_SEdDatumVoleb"_s, 16, stylOddilu()), 120);
     R_SEdDatumVoleb->setDisplayOnly(true); // the days of this election
 
-    const QString predseda = QStringLiteral("Předseda okrskové volební komise ");
+    const QString predseda = u"Předseda okrskové volební komise "_s;
     struct Cas {
         const char* name;
         ShortString<5> THlasovani::*field;
@@ -86,7 +88,7 @@ TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_fo
         Radek radek(this, 8, y, font);
         radek.text(predseda + QString::fromUtf8(cas.text));
         TSEdit* edit = textovePole(radek, cas.name, cas.field, QString::fromUtf8(cas.nazev), 48);
-        radek.text(QStringLiteral("hodin."));
+        radek.text(u"hodin."_s);
         if (!R_SEdZahajeno1)
             R_SEdZahajeno1 = edit;
         y += 22;
@@ -96,93 +98,92 @@ TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_fo
     y += 8;
     {
         Radek radek(this, 8, y, font);
-        radek.text(QStringLiteral("Zahájení hlasování"));
-        volba(radek, "R_OdrocNRB", QStringLiteral("nebylo odročeno"), "N", "R_OdrocBRB",
-              QStringLiteral("bylo odročeno dne"), "B", &THlasovani::Odroc);
+        radek.text(u"Zahájení hlasování"_s);
+        volba(radek, "R_OdrocNRB", u"nebylo odročeno"_s, "N", "R_OdrocBRB",
+              u"bylo odročeno dne"_s, "B", &THlasovani::Odroc);
         Radek kdy(this, kOdsazeni, y + 22, font);
-        textovePole(kdy, "R_SEDOdrocenoD", &THlasovani::OdrocenoD, QStringLiteral("Datum odročení"),
+        textovePole(kdy, "R_SEDOdrocenoD", &THlasovani::OdrocenoD, u"Datum odročení"_s,
                     180);
-        kdy.text(QStringLiteral("o"));
+        kdy.text(u"o"_s);
         textovePole(kdy, "R_SEdOdrocenoH", &THlasovani::OdrocenoH,
-                    QStringLiteral("Hodina odročení"), 26, true);
-        kdy.text(QStringLiteral("hodin"));
+                    u"Hodina odročení"_s, 26, true);
+        kdy.text(u"hodin"_s);
         textovePole(kdy, "R_SEdOdrocenoM", &THlasovani::OdrocenoM,
-                    QStringLiteral("Minuta odročení"), 26, true);
-        kdy.text(QStringLiteral("minut"));
+                    u"Minuta odročení"_s, 26, true);
+        kdy.text(u"minut"_s);
         Radek proc(this, kOdsazeni, y + 44, font);
-        proc.text(QStringLiteral("z důvodu"));
+        proc.text(u"z důvodu"_s);
         textovePole(proc, "R_SEdDuvodOdroc", &THlasovani::DuvodOdroc,
-                    QStringLiteral("Důvod odročení"), kKonecRadku - proc.x());
+                    u"Důvod odročení"_s, kKonecRadku - proc.x());
     }
     y += 74;
     {
         Radek radek(this, 8, y, font);
-        radek.text(QStringLiteral("Doba hlasování"));
-        volba(radek, "R_ProdlNRB", QStringLiteral("nebyla prodloužena"), "N", "R_ProdlBRB",
-              QStringLiteral("byla prodloužena dne"), "B", &THlasovani::Prodl);
+        radek.text(u"Doba hlasování"_s);
+        volba(radek, "R_ProdlNRB", u"nebyla prodloužena"_s, "N", "R_ProdlBRB",
+              u"byla prodloužena dne"_s, "B", &THlasovani::Prodl);
         Radek kdy(this, kOdsazeni, y + 22, font);
         textovePole(kdy, "R_SEdProdlouzD", &THlasovani::ProdlouzD,
-                    QStringLiteral("Datum prodloužení"), 180);
-        kdy.text(QStringLiteral("o"));
+                    u"Datum prodloužení"_s, 180);
+        kdy.text(u"o"_s);
         textovePole(kdy, "R_SEdProdlouzH", &THlasovani::ProdlouzH,
-                    QStringLiteral("Hodiny prodloužení"), 26, true);
-        kdy.text(QStringLiteral("hodin"));
+                    u"Hodiny prodloužení"_s, 26, true);
+        kdy.text(u"hodin"_s);
         textovePole(kdy, "R_SEdProdlouzM", &THlasovani::ProdlouzM,
-                    QStringLiteral("Minuty prodloužení"), 26, true);
-        kdy.text(QStringLiteral("minut"));
+                    u"Minuty prodloužení"_s, 26, true);
+        kdy.text(u"minut"_s);
         Radek proc(this, kOdsazeni, y + 44, font);
-        proc.text(QStringLiteral("z důvodu"));
+        proc.text(u"z důvodu"_s);
         textovePole(proc, "R_SEdDuvodProdl", &THlasovani::DuvodProdl,
-                    QStringLiteral("Důvod prodloužení"), kKonecRadku - proc.x());
+                    u"Důvod prodloužení"_s, kKonecRadku - proc.x());
     }
     y += 74;
     {
         Radek radek(this, 8, y, font);
-        radek.text(QStringLiteral("Hlasování "));
-        volba(radek, "R_PrerusNRB", QStringLiteral("nebylo přerušeno"), "N", "R_PrerusBRB",
-              QStringLiteral("bylo přerušeno dne"), "B", &THlasovani::Prerus);
+        radek.text(u"Hlasování "_s);
+        volba(radek, "R_PrerusNRB", u"nebylo přerušeno"_s, "N", "R_PrerusBRB",
+              u"bylo přerušeno dne"_s, "B", &THlasovani::Prerus);
         Radek kdy(this, kOdsazeni, y + 22, font);
-        textovePole(kdy, "R_SEdPrerusD", &THlasovani::PrerusD, QStringLiteral("Datum přerušení"),
+        textovePole(kdy, "R_SEdPrerusD", &THlasovani::PrerusD, u"Datum přerušení"_s,
                     180);
-        kdy.text(QStringLiteral("na dobu od"));
-        textovePole(kdy, "R_SEdPrerusOd", &THlasovani::PrerusOd, QStringLiteral("Přerušení od"),
+        kdy.text(u"na dobu od"_s);
+        textovePole(kdy, "R_SEdPrerusOd", &THlasovani::PrerusOd, u"Přerušení od"_s,
                     48);
-        kdy.text(QStringLiteral("do"));
-        textovePole(kdy, "R_SEdPrerusDo", &THlasovani::PrerusDo, QStringLiteral("Přerušení do"),
+        kdy.text(u"do"_s);
+        textovePole(kdy, "R_SEdPrerusDo", &THlasovani::PrerusDo, u"Přerušení do"_s,
                     48);
-        kdy.text(QStringLiteral("hodin"));
+        kdy.text(u"hodin"_s);
         Radek proc(this, kOdsazeni, y + 44, font);
-        proc.text(QStringLiteral("z důvodu"));
+        proc.text(u"z důvodu"_s);
         textovePole(proc, "R_SEdDuvodPrer", &THlasovani::DuvodPrer,
-                    QStringLiteral("Důvod přerušení"), kKonecRadku - proc.x());
+                    u"Důvod přerušení"_s, kKonecRadku - proc.x());
     }
     y += 76;
     {
         Radek radek(this, 8, y, font);
-        radek.text(QStringLiteral("Při hlasování a zjišťování výsledků hlasování "));
-        volba(radek, "R_StiznBRB", QStringLiteral("byly"), "B", "R_StiznNRB",
-              QStringLiteral("nebyly"), "N", &THlasovani::Stizn);
+        radek.text(u"Při hlasování a zjišťování výsledků hlasování "_s);
+        volba(radek, "R_StiznBRB", u"byly"_s, "B", "R_StiznNRB",
+              u"nebyly"_s, "N", &THlasovani::Stizn);
         Radek dal(this, kOdsazeni, y + 20, font);
-        dal.text(QStringLiteral("okrskové volební komisi podány stížnosti nebo oznámení."));
+        dal.text(u"okrskové volební komisi podány stížnosti nebo oznámení."_s);
         Radek listy(this, kOdsazeni, y + 42, font);
-        listy.text(QStringLiteral(
-            "Jejich stručný obsah, přijatá usnesení a jejich stručné zdůvodnění jsou "
-            "uvedeny v příloze na"));
+        listy.text(u"Jejich stručný obsah, přijatá usnesení a jejich stručné zdůvodnění jsou "
+            "uvedeny v příloze na"_s);
         textovePole(listy, "R_SEdStizListu", &THlasovani::StizListu,
-                    QStringLiteral("Počet listů se stížnostmi"), 26);
-        listy.text(QStringLiteral("listech."));
+                    u"Počet listů se stížnostmi"_s, 26);
+        listy.text(u"listech."_s);
     }
     y += 74;
     {
         Radek radek(this, 8, y, font);
-        radek.text(QStringLiteral("Ve volebním okrsku"));
-        volba(radek, "R_SchrankaBRB", QStringLiteral("byla"), "B", "R_SchrankaNRB",
-              QStringLiteral("nebyla"), "N", &THlasovani::Schranka);
-        radek.text(QStringLiteral("použita přenosná volební schránka."));
+        radek.text(u"Ve volebním okrsku"_s);
+        volba(radek, "R_SchrankaBRB", u"byla"_s, "B", "R_SchrankaNRB",
+              u"nebyla"_s, "N", &THlasovani::Schranka);
+        radek.text(u"použita přenosná volební schránka."_s);
     }
 
-    PokracovatBBtn = new QPushButton(QStringLiteral("Pokračovat"), this);
-    PokracovatBBtn->setObjectName(QStringLiteral("PokracovatBBtn"));
+    PokracovatBBtn = new QPushButton(u"Pokračovat"_s, this);
+    PokracovatBBtn->setObjectName(u"PokracovatBBtn"_s);
     PokracovatBBtn->setGeometry(300, y + 40, 114, 30);
     connect(PokracovatBBtn, &QPushButton::clicked, &m_form,
             [this] { m_form.PokracovatBBtnClick(); });

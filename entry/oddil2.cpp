@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::vstup {
 
 namespace {
@@ -60,37 +62,37 @@ QPushButton* tlacitko(QWidget* parent, const char* name, const QString& text, co
 } // namespace
 
 TOddilII::TOddilII(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_form(form) {
-    setObjectName(QStringLiteral("TabOddilII"));
-    vytvorPopis(this, QStringLiteral("II."), font())->setGeometry(8, 6, 26, 21);
+    setObjectName(u"TabOddilII"_s);
+    vytvorPopis(this, u"II."_s, font())->setGeometry(8, 6, 26, 21);
     identifikace.vytvor(this, 34, 6, QString());
 
     R_EdZapsOsoby =
         soucet(44, "R_EdZapsOsoby",
-               QStringLiteral("Počet osob, zapsaných do výpisu ze seznamu voličů celkem:"),
+               u"Počet osob, zapsaných do výpisu ze seznamu voličů celkem:"_s,
                PoleT2::ZapsOsoby);
     R_EdVydObalky = soucet(70, "R_EdVydObalky",
-                           QStringLiteral("Počet voličů, kterým byly vydány úřední obálky: "),
+                           u"Počet voličů, kterým byly vydány úřední obálky: "_s,
                            PoleT2::VydObalky);
     R_EdOdevzdObalky =
-        soucet(96, "R_EdOdevzdObalky", QStringLiteral("Počet odevzdaných úředních obálek: "),
+        soucet(96, "R_EdOdevzdObalky", u"Počet odevzdaných úředních obálek: "_s,
                PoleT2::OdevzdObalky);
     R_EdPlatneHlasy = soucet(122, "R_EdPlatneHlasy",
-                             QStringLiteral("Počet platných hlasů ve volebním okrsku celkem: "),
+                             u"Počet platných hlasů ve volebním okrsku celkem: "_s,
                              PoleT2::PlatneHlasy);
-    vytvorPopis(this, QStringLiteral("Kontrolní číslo 2: "), font())->setGeometry(8, 152, 440, 21);
-    R_EdT2KC_2 = vytvorEdit(this, QStringLiteral("R_EdT2KC_2"), 6, stylCisla());
+    vytvorPopis(this, u"Kontrolní číslo 2: "_s, font())->setGeometry(8, 152, 440, 21);
+    R_EdT2KC_2 = vytvorEdit(this, u"R_EdT2KC_2"_s, 6, stylCisla());
     R_EdT2KC_2->setGeometry(kPolePoleX, 152, 64, 21);
     R_EdT2KC_2->setDisplayOnly(true); // computed
 
     auto* pokyn =
         vytvorPopis(this,
-                    QStringLiteral("Zaškrtněte tu politickou stranu, politické hnutí nebo koalici, "
-                                   "která získala ve volebním okrsku alespoň jeden platný hlas"),
+                    u"Zaškrtněte tu politickou stranu, politické hnutí nebo koalici, "
+                                   "která získala ve volebním okrsku alespoň jeden platný hlas"_s,
                     arial(12, true));
     pokyn->setWordWrap(true);
     pokyn->setGeometry(8, 182, 698, 32);
     PanVstupT2 = new QWidget(this);
-    PanVstupT2->setObjectName(QStringLiteral("PanVstupT2"));
+    PanVstupT2->setObjectName(u"PanVstupT2"_s);
     PanVstupT2->setGeometry(0, 214, 714, 360);
 }
 
@@ -112,7 +114,7 @@ void TOddilII::vytvorZaskrtavatka(const QList<TStranaInfo>& strany) {
     for (int i = 1; i <= n; ++i) {
         const TStranaInfo& strana = strany[i - 1];
         auto* box = new QCheckBox(popisZaskrtnuti(strana), PanVstupT2);
-        box->setObjectName(QStringLiteral("CheckBox%1").arg(i));
+        box->setObjectName(u"CheckBox%1"_s.arg(i));
         box->setProperty(kStrana, strana.cislo());
         box->setFont(font);
         const int left = skaluj(8 * s + ((i - 1) / kBoxuVeSloupci) * sirka, 1);
@@ -128,12 +130,12 @@ void TOddilII::vytvorZaskrtavatka(const QList<TStranaInfo>& strany) {
         m_zaskrtavatka.append(box);
     }
     // The Tab order: the boxes, "Pokračovat", then "Zrušit".
-    R_Dalsi2_Btn = tlacitko(PanVstupT2, "R_Dalsi2_Btn", QStringLiteral("Pokračovat"),
+    R_Dalsi2_Btn = tlacitko(PanVstupT2, "R_Dalsi2_Btn", u"Pokračovat"_s,
                             QRect(300, skaluj(18 + 18 * kBoxuVeSloupci, s) + 8, 114, 30));
     connect(R_Dalsi2_Btn, &QPushButton::clicked, &m_form, [this] { m_form.R_Dalsi2_BtnClick(); });
-    zrusitBtn = tlacitko(this, "zrusitBtn", QStringLiteral("Zrušit"), QRect(596, 44, 110, 30));
+    zrusitBtn = tlacitko(this, "zrusitBtn", u"Zrušit"_s, QRect(596, 44, 110, 30));
     connect(zrusitBtn, &QPushButton::clicked, &m_form, [this] { m_form.close(); });
-    ulozitBtn = tlacitko(this, "ulozitBtn", QStringLiteral("Uložit"), QRect(596, 84, 110, 30));
+    ulozitBtn = tlacitko(this, "ulozitBtn", u"Uložit"_s, QRect(596, 84, 110, 30));
     ulozitBtn->hide(); // saving is done from the last page or with F2
     connect(ulozitBtn, &QPushButton::clicked, &m_form,
             [this] { m_form.run([this] { m_form.ulozitBtnClick(); }); });

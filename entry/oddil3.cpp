@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::vstup {
 
 template <int N>
@@ -22,55 +24,55 @@ TSEdit* TOddilIII::textovePole(const char* name, ShortString<N> THlasovani::*fie
 }
 
 TOddilIII::TOddilIII(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_form(form) {
-    setObjectName(QStringLiteral("TabOddilIII"));
+    setObjectName(u"TabOddilIII"_s);
     setFont(arial(12));
     const QFont font = arial(12);
 
     Radek listy(this, 8, 8, font);
-    listy.text(QStringLiteral("Byly zjištěny výsledky hlasování uvedené v oddílu II a na"));
+    listy.text(u"Byly zjištěny výsledky hlasování uvedené v oddílu II a na"_s);
     R_SEdPrilListu =
-        textovePole("R_SEdPrilListu", &THlasovani::PrilListu, QStringLiteral("Počet listů přílohy"),
+        textovePole("R_SEdPrilListu", &THlasovani::PrilListu, u"Počet listů přílohy"_s,
                     QRect(listy.x(), 8, 26, 20), TValueType::vtNumber);
     listy.mezera(30);
-    listy.text(QStringLiteral("listech přílohy č.1 k tiskopisu."));
+    listy.text(u"listech přílohy č.1 k tiskopisu."_s);
     R_SEdPrilListu->setDisplayOnly(true); // counted by the program
 
-    vytvorPopis(this, QStringLiteral("III."), arial(13, true))->setGeometry(8, 42, 28, 20);
+    vytvorPopis(this, u"III."_s, arial(13, true))->setGeometry(8, 42, 28, 20);
     Radek clenu(this, 36, 42, font);
-    clenu.text(QStringLiteral("Z celkového počtu"));
+    clenu.text(u"Z celkového počtu"_s);
     R_SEdClenuOVKC = textovePole("R_SEdClenuOVKC", &THlasovani::ClenuOVKC,
-                                 QStringLiteral("Celkový počet členů komise"),
+                                 u"Celkový počet členů komise"_s,
                                  QRect(clenu.x(), 42, 26, 20), TValueType::vtNumber);
     clenu.mezera(30);
     clenu.text(
-        QStringLiteral("členů okrskové volební komise je v době vyhotovení zápisu přítomno"));
+        u"členů okrskové volební komise je v době vyhotovení zápisu přítomno"_s);
     R_SEdClenuOVKP = textovePole("R_SEdClenuOVKP", &THlasovani::ClenuOVKP,
-                                 QStringLiteral("Počet přítomných členů komise"),
+                                 u"Počet přítomných členů komise"_s,
                                  QRect(clenu.x(), 42, 26, 20), TValueType::vtNumber);
     connect(R_SEdClenuOVKP, &TSEdit::exited, &m_form,
             [this] { m_form.run([this] { R_SEdClenuOVKPExit(); }); });
     Radek vetsina(this, 36, 64, font);
-    vetsina.text(QStringLiteral("tj. nadpoloviční většina."));
+    vetsina.text(u"tj. nadpoloviční většina."_s);
 
     Radek zapisovatel(this, 8, 96, font);
-    zapisovatel.text(QStringLiteral("Jméno a příjmení zapisovatele:"));
-    zapisovatel.text(QStringLiteral("1."));
+    zapisovatel.text(u"Jméno a příjmení zapisovatele:"_s);
+    zapisovatel.text(u"1."_s);
     R_SEdZapisovat =
         textovePole("R_SEdZapisovat", &THlasovani::Zapisovatel,
-                    QStringLiteral("Jméno zapisovatele"), QRect(zapisovatel.x(), 96, 320, 20));
+                    u"Jméno zapisovatele"_s, QRect(zapisovatel.x(), 96, 320, 20));
 
     vytvorPopis(
         this,
-        QStringLiteral("Jména a příjmení ostatních členů okrskové volební komise (přítomných při "
-                       "zpracování zápisu):"),
+        u"Jména a příjmení ostatních členů okrskové volební komise (přítomných při "
+                       "zpracování zápisu):"_s,
         font)
         ->setGeometry(8, 126, 698, 20);
     R_JmenaKomise_SG = new TZColorStringGrid(this);
-    R_JmenaKomise_SG->setObjectName(QStringLiteral("R_JmenaKomise_SG"));
+    R_JmenaKomise_SG->setObjectName(u"R_JmenaKomise_SG"_s);
     R_JmenaKomise_SG->setGeometry(8, 148, 600, 196);
     R_JmenaKomise_SG->setFont(arial(13, true));
-    R_JmenaKomise_SG->setCell(0, 0, QStringLiteral("Poř."));
-    R_JmenaKomise_SG->setCell(1, 0, QStringLiteral("Jméno a příjmení"));
+    R_JmenaKomise_SG->setCell(0, 0, u"Poř."_s);
+    R_JmenaKomise_SG->setCell(1, 0, u"Jméno a příjmení"_s);
     connect(R_JmenaKomise_SG, &TZColorStringGrid::entered, this,
             [this] { R_JmenaKomise_SGEnter(); });
     connect(R_JmenaKomise_SG, &TZColorStringGrid::exited, &m_form,
@@ -78,24 +80,23 @@ TOddilIII::TOddilIII(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), 
 
     vytvorPopis(
         this,
-        QStringLiteral(
-            "Člen okrskové volební komise (z výše uvedených) pověřený předáním zápisu VLB na "
+        u"Člen okrskové volební komise (z výše uvedených) pověřený předáním zápisu VLB na "
             "územně příslušném pracovišti\na k opravám případných chyb v zápisu na místě "
-            "(jméno a příjmení):"),
+            "(jméno a příjmení):"_s,
         font)
         ->setGeometry(8, 352, 698, 34);
     R_SEdPoverPred =
         textovePole("R_SEdPoverPred", &THlasovani::PoverPred,
-                    QStringLiteral("Člen pověřený předáním zápisu"), QRect(8, 390, 698, 20));
+                    u"Člen pověřený předáním zápisu"_s, QRect(8, 390, 698, 20));
     vytvorPopis(this,
-                QStringLiteral("Kromě členů komise dále byli v době vyhotovení zápisu přítomni:"),
+                u"Kromě členů komise dále byli v době vyhotovení zápisu přítomni:"_s,
                 font)
         ->setGeometry(8, 418, 698, 20);
     R_SEdOstatni = textovePole("R_SEdOstatni", &THlasovani::Ostatni,
-                               QStringLiteral("Další přítomné osoby"), QRect(8, 440, 698, 20));
+                               u"Další přítomné osoby"_s, QRect(8, 440, 698, 20));
 
-    ulozitOkrBtn = new QPushButton(QStringLiteral("Uložit"), this);
-    ulozitOkrBtn->setObjectName(QStringLiteral("ulozitOkrBtn"));
+    ulozitOkrBtn = new QPushButton(u"Uložit"_s, this);
+    ulozitOkrBtn->setObjectName(u"ulozitOkrBtn"_s);
     ulozitOkrBtn->setGeometry(300, 478, 114, 30);
     connect(ulozitOkrBtn, &QPushButton::clicked, &m_form,
             [this] { m_form.run([this] { m_form.ulozitBtnClick(); }); });
@@ -111,7 +112,7 @@ void TOddilIII::velikostMrizky(int pritomno) {
     if (pritomno >= 2) {
         grid->setRowCount(pritomno);
         for (int r = 1; r < pritomno; ++r)
-            grid->setCell(0, r, QString::number(r + 1) + QLatin1Char('.'));
+            grid->setCell(0, r, QString::number(r + 1) + u'.');
         return; // names already typed stay
     }
     grid->setRowCount(2);
@@ -159,8 +160,8 @@ void TOddilIII::R_JmenaKomise_SGExit() {
             continue;
         R_JmenaKomise_SG->setRow(r);
         m_form.odmitni(
-            QStringLiteral("Jméno člena komise č. %1 obsahuje znak, který nelze uložit v kódování "
-                           "Windows-1250")
+            u"Jméno člena komise č. %1 obsahuje znak, který nelze uložit v kódování "
+                           "Windows-1250"_s
                 .arg(r + 1),
             R_JmenaKomise_SG);
         return;

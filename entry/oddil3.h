@@ -3,7 +3,7 @@
 // total and present members, the recorder, the grid of the other members
 // present, the member who delivers the record and other persons present.
 
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "entry/spolecne.h"
 #include "storage/komise.h"
 

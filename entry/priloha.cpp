@@ -1,6 +1,6 @@
 #include "entry/priloha.h"
 
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "entry/enterkeys.h"
 #include "entry/formlayout.h"
 #include "entry/oddil2.h"
@@ -11,12 +11,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::vstup {
 
 namespace {
 
 constexpr int kRadkuVeSloupci = 11;
-const QString kBezNasobku = QStringLiteral("  -----");
+const QString kBezNasobku = u"  -----"_s;
 
 QLabel* dvojradek(QWidget* parent, const QString& text, const QRect& place) {
     QLabel* label = vytvorPopis(parent, text, parent->font());
@@ -45,42 +47,41 @@ void barva(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
 } // namespace
 
 TPriloha::TPriloha(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_form(form) {
-    setObjectName(QStringLiteral("TabPriloha"));
-    vytvorPopis(this, QStringLiteral("Strana"), font())->setGeometry(8, 8, 60, 24);
+    setObjectName(u"TabPriloha"_s);
+    vytvorPopis(this, u"Strana"_s, font())->setGeometry(8, 8, 60, 24);
     R_CBT2P_1 = new QComboBox(this);
-    R_CBT2P_1->setObjectName(QStringLiteral("R_CBT2P_1"));
+    R_CBT2P_1->setObjectName(u"R_CBT2P_1"_s);
     R_CBT2P_1->setFont(arial(13, true));
     R_CBT2P_1->setGeometry(70, 8, 636, 26);
     enterJakoTab(R_CBT2P_1, OstatniKlavesy::Zahodit);
     connect(R_CBT2P_1, &QComboBox::currentIndexChanged, &m_form,
             [this] { m_form.run([this] { R_CBT2P_1Change(); }); });
 
-    dvojradek(this, QStringLiteral("Číslo\nstrany"), QRect(8, 40, 60, 36));
+    dvojradek(this, u"Číslo\nstrany"_s, QRect(8, 40, 60, 36));
     R_EdCisStr = cislo(this, "R_EdCisStr", 2, QRect(70, 48, 40, 21), Pole::Zobrazeni);
-    dvojradek(this, QStringLiteral("Počet\nhlasů"), QRect(130, 40, 60, 36));
+    dvojradek(this, u"Počet\nhlasů"_s, QRect(130, 40, 60, 36));
     R_EdPocHl = cislo(this, "R_EdPocHl", 5, QRect(192, 48, 64, 21), Pole::Vstup);
     connect(R_EdPocHl, &TSEdit::exited, &m_form,
             [this] { m_form.run([this] { R_EdPocHlExit(); }); });
-    dvojradek(this, QStringLiteral("Kontrolní\nčíslo 2"), QRect(280, 40, 90, 36));
+    dvojradek(this, u"Kontrolní\nčíslo 2"_s, QRect(280, 40, 90, 36));
     R_EdT2PKC2 = cislo(this, "R_EdT2PKC2", 6, QRect(372, 48, 72, 21), Pole::Zobrazeni);
 
     R_PanVstupT2P_1 = new QWidget(this);
-    R_PanVstupT2P_1->setObjectName(QStringLiteral("R_PanVstupT2P_1"));
+    R_PanVstupT2P_1->setObjectName(u"R_PanVstupT2P_1"_s);
     R_PanVstupT2P_1->setGeometry(0, 84, 714, 400);
     vytvorPopis(
         R_PanVstupT2P_1,
-        QStringLiteral(
-            "Pořadová čísla kandidátů, počty jejich přednostních hlasů a kontrolní násobky:"),
+        u"Pořadová čísla kandidátů, počty jejich přednostních hlasů a kontrolní násobky:"_s,
         font())
         ->setGeometry(8, 8, 698, 22);
     vytvorRadkyKandidatu();
 
     QWidget* panel = R_PanVstupT2P_1;
-    vytvorPopis(panel, QStringLiteral("Kontrolní číslo 3"), font())->setGeometry(480, 40, 140, 21);
+    vytvorPopis(panel, u"Kontrolní číslo 3"_s, font())->setGeometry(480, 40, 140, 21);
     R_EdT2PKC3 = cislo(panel, "R_EdT2PKC3", 8, QRect(620, 40, 86, 21), Pole::Zobrazeni);
-    vytvorPopis(panel, QStringLiteral("Kontrolní číslo 4"), font())->setGeometry(480, 70, 140, 21);
+    vytvorPopis(panel, u"Kontrolní číslo 4"_s, font())->setGeometry(480, 70, 140, 21);
     R_EdT2PKC4 = cislo(panel, "R_EdT2PKC4", 8, QRect(620, 70, 86, 21), Pole::Zobrazeni);
-    dvojradek(panel, QStringLiteral("Poslední kandidát s přednostními hlasy"),
+    dvojradek(panel, u"Poslední kandidát s přednostními hlasy"_s,
               QRect(480, 100, 226, 36));
     R_EdT2PPoslKand = cislo(panel, "R_EdT2PPoslKand", 2, QRect(620, 140, 40, 21), Pole::Vstup);
     R_EdT2PPoslKand->setReadOnly(true); // it shows the computed value only
@@ -101,13 +102,13 @@ void TPriloha::vytvorRadkyKandidatu() {
         const int y = skaluj(40 + 28 * h, s);
         const int x = skaluj(145 * c, s);
         QLabel* label =
-            vytvorPopis(panel, padl(QString::number(r), 2) + QLatin1Char('.'), courierNew(9, true));
+            vytvorPopis(panel, padl(QString::number(r), 2) + u'.', courierNew(9, true));
         label->setGeometry(skaluj(30, s) + x, y + 2, skaluj(28, s), 20);
-        TSEdit* edit = vytvorEdit(panel, QStringLiteral("R_EdPrefHl%1").arg(r), 4, styl);
+        TSEdit* edit = vytvorEdit(panel, u"R_EdPrefHl%1"_s.arg(r), 4, styl);
         edit->setProperty("tag", r);
         edit->setGeometry(skaluj(58, s) + x, y, skaluj(45, s), 21);
         QLabel* nasobek = vytvorPopis(panel, kBezNasobku, courierNew(9));
-        nasobek->setObjectName(QStringLiteral("R_LabNasobek%1").arg(r));
+        nasobek->setObjectName(u"R_LabNasobek%1"_s.arg(r));
         nasobek->setGeometry(skaluj(100, s) + x, y + 2, skaluj(70, s), 20);
         edit->installEventFilter(this); // the row's colour follows the focus
         connect(edit, &TSEdit::exited, &m_form,
@@ -116,7 +117,7 @@ void TPriloha::vytvorRadkyKandidatu() {
         hlasy[r - 1] = edit;
         nasobky[r - 1] = nasobek;
         zobrazRadek(r, false);
-        edit->setText(QStringLiteral("0"));
+        edit->setText(u"0"_s);
     }
     for (const int left : {skaluj(159, s), skaluj(305, s)}) {
         auto* bar = new QFrame(panel);
@@ -211,10 +212,10 @@ void TPriloha::ProcNatahniT2P(int k) {
     m_pocetKandidatu = m;
     for (int r = 1; r <= m; ++r) {
         const bool odstoupil = CandidateTable::hasSlot(k, r) &&
-                               m_form.kandidati().at(k, r).PLATNOST.text() == QLatin1String("N");
+                               m_form.kandidati().at(k, r).PLATNOST.text() == "N"_L1;
         zobrazRadek(r, !odstoupil);
         if (odstoupil) {
-            hlasy[r - 1]->setText(QStringLiteral("N"));
+            hlasy[r - 1]->setText(u"N"_s);
         } else {
             hlasy[r - 1]->setText(QString::number(p.PrefHl[r]));
             nasobky[r - 1]->setText(padl(QString::number(qint64(p.PrefHl[r]) * r), 7));
@@ -222,7 +223,7 @@ void TPriloha::ProcNatahniT2P(int k) {
     }
     for (int r = m + 1; r <= predtim; ++r) {
         zobrazRadek(r, false);
-        hlasy[r - 1]->setText(QStringLiteral("0"));
+        hlasy[r - 1]->setText(u"0"_s);
     }
 }
 

@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 namespace {
@@ -44,16 +46,16 @@ TR_Vstupni_Form::TR_Vstupni_Form(EntryHost& host, QWidget* parent)
     // The code lists first: the pages are built from them.
     nactiCiselniky();
 
-    setObjectName(QStringLiteral("R_Vstupni_Form"));
-    setWindowTitle(QStringLiteral("Vstup dat za okrsek - ") + host.mainCaption);
+    setObjectName(u"R_Vstupni_Form"_s);
+    setWindowTitle(u"Vstup dat za okrsek - "_s + host.mainCaption);
     setFixedSize(kSirka, kVyska);
     setFont(vstup::arial(13, true));
 
     auto* notebook = new QWidget(this);
-    notebook->setObjectName(QStringLiteral("R_TN_T2PR"));
+    notebook->setObjectName(u"R_TN_T2PR"_s);
     notebook->setGeometry(0, 0, kSirka, kVyska);
     m_taby = new QTabBar(notebook);
-    m_taby->setObjectName(QStringLiteral("R_TN_T2PR_Taby"));
+    m_taby->setObjectName(u"R_TN_T2PR_Taby"_s);
     for (const char* caption : {"T/2 - odd. I", "T/2 - odd. II", "Příloha č. 1", "T/2 - odd. III"})
         m_taby->addTab(QString::fromUtf8(caption));
     m_taby->setFocusPolicy(Qt::NoFocus); // Tab stays among the fields of the page
@@ -83,8 +85,8 @@ TR_Vstupni_Form::~TR_Vstupni_Form() = default;
 
 void TR_Vstupni_Form::vytvorMenu() {
     // No menu bar shows: the items exist only for their shortcuts.
-    PohybMI = new QMenu(QStringLiteral("Pohyb"), this);
-    PohybMI->setObjectName(QStringLiteral("PohybMI"));
+    PohybMI = new QMenu(u"Pohyb"_s, this);
+    PohybMI->setObjectName(u"PohybMI"_s);
     struct Polozka {
         QAction** action;
         const char* name;

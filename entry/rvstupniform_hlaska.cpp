@@ -3,7 +3,7 @@
 // it, and "Opravit" then takes the user back to the field.
 
 #include "checks/ui/hlaskaf.h"
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "entry/entryrecords.h"
 #include "entry/oddil2.h"
 #include "entry/priloha.h"

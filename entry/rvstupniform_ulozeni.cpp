@@ -59,8 +59,8 @@ void TR_Vstupni_Form::ulozPracovniSoubory() {
 void TR_Vstupni_Form::zmenenaData() {
     // `Stav` "N": changed since the last export. The station file is written
     // only when that changes it, as every write waits for the disk.
-    if (m_host.station().Stav.text() != QLatin1String("N"))
-        m_host.setStav(QStringLiteral("N"));
+    if (m_host.station().Stav.text() != "N"_L1)
+        m_host.setStav(u"N"_s);
 }
 
 void TR_Vstupni_Form::ulozitBtnClick() {
@@ -80,7 +80,7 @@ void TR_Vstupni_Form::ulozitBtnClick() {
     storeCheckedResults(m_host.context(), m_host.vysledky, !kontrolyOK);
     if (kontrolyOK && m_host.messages.question(
                           QString::fromUtf8(kVstupCaption),
-                          QStringLiteral("Chcete pokračovat exportem dat a tiskem zápisu?"))) {
+                          u"Chcete pokračovat exportem dat a tiskem zápisu?"_s)) {
         if (m_host.exportTisk)
             m_host.exportTisk();
         else
@@ -97,7 +97,7 @@ bool TR_Vstupni_Form::FormCloseQuery() {
         zrusit->setFocus(Qt::OtherFocusReason);
     if (!m_host.messages.question(
             QString::fromUtf8(kVstupCaption),
-            QStringLiteral("Opravdu ukončit pořizování bez uložení změn na aktuální záložce?"),
+            u"Opravdu ukončit pořizování bez uložení změn na aktuální záložce?"_s,
             platform::DefaultButton::No))
         return false;
     m_zrusit = true;

@@ -1,29 +1,31 @@
 #include "entry/spolecne.h"
 
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "entry/entryrecords.h"
 #include "entry/formlayout.h"
 #include "entry/rvstupniform.h"
 
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::vstup {
 
 void Identifikace::vytvor(QWidget* page, int x, int y, const QString& pripona) {
     Radek radek(page, x, y, page->font(), 21);
-    radek.text(QStringLiteral("Identifikace okrsku:"));
+    radek.text(u"Identifikace okrsku:"_s);
     radek.mezera(6);
-    radek.text(QStringLiteral("Obec"));
-    obec = radek.prvek(vytvorEdit(page, QStringLiteral("R_EdObec") + pripona, 6, stylCisla()), 64);
-    radek.text(QStringLiteral("Okrsek"));
+    radek.text(u"Obec"_s);
+    obec = radek.prvek(vytvorEdit(page, u"R_EdObec"_s + pripona, 6, stylCisla()), 64);
+    radek.text(u"Okrsek"_s);
     okrsek =
-        radek.prvek(vytvorEdit(page, QStringLiteral("R_EdOkrsek") + pripona, 5, stylCisla()), 56);
-    radek.text(QStringLiteral("KČ 1"));
-    kc1 = radek.prvek(vytvorEdit(page, QStringLiteral("R_EdT2KC_1") + pripona, 1, stylCisla()), 24);
+        radek.prvek(vytvorEdit(page, u"R_EdOkrsek"_s + pripona, 5, stylCisla()), 56);
+    radek.text(u"KČ 1"_s);
+    kc1 = radek.prvek(vytvorEdit(page, u"R_EdT2KC_1"_s + pripona, 1, stylCisla()), 24);
     radek.mezera(8);
-    nazev = radek.prvek(vytvorPopis(page, QStringLiteral("Název obce"), page->font()),
+    nazev = radek.prvek(vytvorPopis(page, u"Název obce"_s, page->font()),
                         qMax(100, 706 - radek.x()));
-    nazev->setObjectName(QStringLiteral("R_LabNazevObce") + pripona);
+    nazev->setObjectName(u"R_LabNazevObce"_s + pripona);
     // They only show the precinct; nothing here is typed.
     for (TSEdit* edit : {obec, okrsek, kc1})
         edit->setDisplayOnly(true);

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::shell {
 
 namespace {
@@ -45,7 +47,7 @@ protected:
             p.fillRect(rect(), blue);
             p.setPen(gold);
             p.setFont(ui::arial(16, true));
-            p.drawText(rect(), Qt::AlignCenter, QStringLiteral("VOLBY 2024"));
+            p.drawText(rect(), Qt::AlignCenter, u"VOLBY 2024"_s);
             return;
         }
         const QRectF box(width() * 0.2, height() * 0.35, width() * 0.6, height() * 0.6);
@@ -95,27 +97,27 @@ TKV_menu::TKV_menu(TallySession& session, QWidget* parent) : QMainWindow(parent)
 TKV_menu::~TKV_menu() = default;
 
 void TKV_menu::buildMenu() {
-    QMenu* okrsek = menuBar()->addMenu(QStringLiteral("Okrsek     "));
-    PorizeniDat_MI = okrsek->addAction(QStringLiteral("&Pořízení a oprava dat"));
+    QMenu* okrsek = menuBar()->addMenu(u"Okrsek     "_s);
+    PorizeniDat_MI = okrsek->addAction(u"&Pořízení a oprava dat"_s);
     PorizeniDat_MI->setShortcut(Qt::Key_F2);
-    Kontroly_MI = okrsek->addAction(QStringLiteral("&Kontroly"));
+    Kontroly_MI = okrsek->addAction(u"&Kontroly"_s);
     Kontroly_MI->setShortcut(Qt::Key_F3);
-    ExportTisk_MI = okrsek->addAction(QStringLiteral("&Export dat a tisk zápisu"));
+    ExportTisk_MI = okrsek->addAction(u"&Export dat a tisk zápisu"_s);
     ExportTisk_MI->setShortcut(Qt::Key_F4);
     okrsek->addSeparator();
-    ScitaciArch_MI = okrsek->addAction(QStringLiteral("&Sčítací arch"));
+    ScitaciArch_MI = okrsek->addAction(u"&Sčítací arch"_s);
     okrsek->addSeparator();
-    ZrusitData_MI = okrsek->addAction(QStringLiteral("Zrušení pořízených dat"));
+    ZrusitData_MI = okrsek->addAction(u"Zrušení pořízených dat"_s);
     okrsek->addSeparator();
-    VyberTiskarny_MI = okrsek->addAction(QStringLiteral("Výběr tiskárny"));
+    VyberTiskarny_MI = okrsek->addAction(u"Výběr tiskárny"_s);
     okrsek->addSeparator();
-    Konec_MI = okrsek->addAction(QStringLiteral("K&onec"));
+    Konec_MI = okrsek->addAction(u"K&onec"_s);
 
-    QMenu* napoveda = menuBar()->addMenu(QStringLiteral("Nápověda"));
-    NapovedaH_MI = napoveda->addAction(QStringLiteral("&Nápověda"));
-    OProgramu_MI = napoveda->addAction(QStringLiteral("&O programu"));
+    QMenu* napoveda = menuBar()->addMenu(u"Nápověda"_s);
+    NapovedaH_MI = napoveda->addAction(u"&Nápověda"_s);
+    OProgramu_MI = napoveda->addAction(u"&O programu"_s);
     napoveda->addSeparator();
-    ZkusebniTisk_MI = napoveda->addAction(QStringLiteral("&Zkušební tisk"));
+    ZkusebniTisk_MI = napoveda->addAction(u"&Zkušební tisk"_s);
 
     for (QAction* a : {PorizeniDat_MI, Kontroly_MI, ExportTisk_MI})
         a->setShortcutContext(Qt::WindowShortcut);
@@ -150,17 +152,17 @@ void TKV_menu::buildClientArea() {
     picture->setGeometry(kClientWidth - 250 - 8, kClientHeight - kStatusHeight - 185 - 8, 250, 185);
 
     auto* status = new QWidget(client);
-    status->setObjectName(QStringLiteral("Z_StatusRadka_Pnl"));
+    status->setObjectName(u"Z_StatusRadka_Pnl"_s);
     status->setGeometry(0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
     status->setAutoFillBackground(true);
     QPalette statusPal = status->palette();
     statusPal.setColor(QPalette::Window, QColor(240, 240, 240));
     status->setPalette(statusPal);
     m_statusObec = new QLabel(status);
-    m_statusObec->setObjectName(QStringLiteral("Z_StatusObec_Lbl"));
+    m_statusObec->setObjectName(u"Z_StatusObec_Lbl"_s);
     m_statusObec->setGeometry(8, 2, 306, kStatusHeight - 4);
     m_statusOkrsek = new QLabel(status);
-    m_statusOkrsek->setObjectName(QStringLiteral("Z_StatusOkrsek_Lbl"));
+    m_statusOkrsek->setObjectName(u"Z_StatusOkrsek_Lbl"_s);
     m_statusOkrsek->setGeometry(320, 2, 121, kStatusHeight - 4);
 }
 
@@ -177,11 +179,11 @@ void TKV_menu::prepareSession() {
 
 QString TKV_menu::statusObecText() const {
     const auto& st = m_session.station();
-    return (QStringLiteral("Obec: ") + st.Obec.text() + QStringLiteral(" - ") + st.Nazev.text()).left(kStatusTextLength);
+    return (u"Obec: "_s + st.Obec.text() + u" - "_s + st.Nazev.text()).left(kStatusTextLength);
 }
 
 QString TKV_menu::statusOkrsekText() const {
-    return QStringLiteral("Okrsek: ") + QString::number(m_session.station().Okrsek);
+    return u"Okrsek: "_s + QString::number(m_session.station().Okrsek);
 }
 
 void TKV_menu::showEvent(QShowEvent* event) {
@@ -191,7 +193,7 @@ void TKV_menu::showEvent(QShowEvent* event) {
 }
 
 void TKV_menu::closeEvent(QCloseEvent* event) {
-    if (m_session.messages().question(QStringLiteral("Ukončení programu"), QStringLiteral("Opravdu ukončit program?")))
+    if (m_session.messages().question(u"Ukončení programu"_s, u"Opravdu ukončit program?"_s))
         event->accept();
     else
         event->ignore();

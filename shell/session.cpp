@@ -12,10 +12,10 @@ namespace kv::shell {
 
 namespace {
 
-const QString kCaptionVstup = QStringLiteral("Vstup dat za okrsek");
-const QString kCaptionKontrola = QStringLiteral("Kontrola dat");
-const QString kCaptionRuseni = QStringLiteral("Rušení dat");
-const QString kNejsouPorizena = QStringLiteral("Data nejsou pořízena!");
+const QString kCaptionVstup = u"Vstup dat za okrsek"_s;
+const QString kCaptionKontrola = u"Kontrola dat"_s;
+const QString kCaptionRuseni = u"Rušení dat"_s;
+const QString kNejsouPorizena = u"Data nejsou pořízena!"_s;
 
 // A command whose part of the program is not built in says so rather than
 // doing nothing; the caption names it as the menu does.
@@ -50,7 +50,7 @@ PrecinctContext TallySession::context() const {
     return {m_dirs.dataDir, m_station.Obec.text(), m_station.Okrsek};
 }
 
-bool TallySession::exported() const { return m_station.Stav.text() == QLatin1String("A"); }
+bool TallySession::exported() const { return m_station.Stav.text() == "A"_L1; }
 
 void TallySession::setStav(const QString& stav) {
     m_station = UpdateStation(m_dirs.dataDir, [&stav](TStaniceInfo& st) { st.Stav.setText(stav); });
@@ -66,7 +66,7 @@ void TallySession::Kontroly(Vybrano vybrano) {
     kontroly.ProvedKontroly(vybrano);
     m_stavKontrol = kontroly.stav();
 
-    setStav(QStringLiteral("N"));
+    setStav(u"N"_s);
     KontrolyOK = ExportOK = !m_stavKontrol.JeBlokujiciChyba;
     if ((vybrano == Vybrano::Porizeni || vybrano == Vybrano::Kontroly) && checksProtocol)
         checksProtocol();
@@ -83,9 +83,9 @@ void TallySession::ProcDopoctiTS() {
 void TallySession::commandPorizeniDat(QWidget* parent) {
     if (exported() &&
         !m_messages.question(kCaptionVstup,
-                             QStringLiteral("Data okrsku byla již vyexportována.\rV případě znovuotevření dat "
+                             u"Data okrsku byla již vyexportována.\rV případě znovuotevření dat "
                                             "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
-                                            "znovu upravovat data?")))
+                                            "znovu upravovat data?"_s))
         return;
     callHook(entryForm, parent, m_messages, u"Pořízení a oprava dat"_s);
 }
@@ -93,9 +93,9 @@ void TallySession::commandPorizeniDat(QWidget* parent) {
 void TallySession::commandKontroly() {
     if (exported() &&
         !m_messages.question(kCaptionVstup,
-                             QStringLiteral("Data okrsku byla již vyexportována.\rV případě opakovaných kontrol "
+                             u"Data okrsku byla již vyexportována.\rV případě opakovaných kontrol "
                                             "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
-                                            "znovu zkontrolovat data?")))
+                                            "znovu zkontrolovat data?"_s))
         return;
     const PrecinctContext ctx = context();
     if (!storedResultsKind(ctx)) {
@@ -114,13 +114,13 @@ void TallySession::commandZrusitData() {
         m_messages.information(kCaptionRuseni, kNejsouPorizena);
         return;
     }
-    if (!m_messages.question(kCaptionRuseni, QStringLiteral("Opravdu chcete zrušit pořízená data?"),
+    if (!m_messages.question(kCaptionRuseni, u"Opravdu chcete zrušit pořízená data?"_s,
                              platform::DefaultButton::No))
         return;
     if (QFile::remove(target))
-        m_messages.information(kCaptionRuseni, QStringLiteral("Data jsou zrušena."));
+        m_messages.information(kCaptionRuseni, u"Data jsou zrušena."_s);
     else
-        m_messages.information(kCaptionRuseni, QStringLiteral("Data se nepovedlo zrušit!"));
+        m_messages.information(kCaptionRuseni, u"Data se nepovedlo zrušit!"_s);
 }
 
 void TallySession::commandExportTisk(QWidget* parent, Vybrano odkud) {

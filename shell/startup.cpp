@@ -2,15 +2,17 @@
 
 #include "platform/filenames.h"
 
+using namespace Qt::StringLiterals;
+
 namespace kv::shell {
 
 namespace {
 
 bool isPlainFolderName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (name.isEmpty() || name == "."_L1 || name == ".."_L1)
         return false;
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20)
             return false;
     }
     return true;
@@ -20,14 +22,14 @@ bool isPlainFolderName(const QString& name) {
 
 std::optional<StartupDirs> resolveStartupDirs(const QString& programDirIn, const QStringList& args) {
     StartupDirs dirs;
-    dirs.programDir = programDirIn.endsWith(QLatin1Char('/')) ? programDirIn : programDirIn + QLatin1Char('/');
+    dirs.programDir = programDirIn.endsWith(u'/') ? programDirIn : programDirIn + u'/';
     dirs.workDir = dirs.programDir;
-    dirs.dataDir = dirs.programDir + QStringLiteral("Data/");
-    if (!platform::findFileNoCase(dirs.programDir, QStringLiteral("stanice.rcd")).isEmpty())
+    dirs.dataDir = dirs.programDir + u"Data/"_s;
+    if (!platform::findFileNoCase(dirs.programDir, u"stanice.rcd"_s).isEmpty())
         return dirs;
     if (args.size() != 1 || !isPlainFolderName(args.first()))
         return std::nullopt;
-    dirs.dataDir = dirs.programDir + QStringLiteral("Data/") + args.first() + QLatin1Char('/');
+    dirs.dataDir = dirs.programDir + u"Data/"_s + args.first() + u'/';
     dirs.workDir = dirs.dataDir;
     return dirs;
 }

@@ -11,6 +11,8 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 namespace {
@@ -29,7 +31,7 @@ bool isTypedCharacter(const QKeyEvent* event) {
 }
 
 QFont cellFont(bool bold) {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(u"Tahoma"_s);
     font.setPixelSize(13);
     font.setBold(bold);
     return font;
@@ -340,9 +342,9 @@ bool TZColorStringGrid::isEditing() const {
 QString TZColorStringGrid::fitText(QString text) const {
     // A name is one line; the editor wraps it for display only.
     for (QChar& c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
             c == QChar::LineSeparator)
-            c = QLatin1Char(' ');
+            c = u' ';
     }
     if (m_maxCellLength > 0 && text.size() > m_maxCellLength)
         text.truncate(m_maxCellLength);

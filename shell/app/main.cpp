@@ -16,9 +16,11 @@
 #include <QApplication>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char* argv[]) {
     kv::ui::GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tallydesk"));
+    QApplication::setApplicationName(u"Tallydesk"_s);
     kv::ui::installCzechQtTexts(app);
     kv::ui::QtMessages messages(QString::fromUtf8(kv::shell::kAppTitle));
     app.setMessages(&messages);
@@ -68,7 +70,7 @@ int main(int argc, char* argv[]) {
         .textChyby =
             [&session](int code) {
                 return session.cisChyb() ? session.cisChyb()->NajdiChybu(code).ZkrText.text()
-                                         : QStringLiteral("Chyba nenalezena");
+                                         : u"Chyba nenalezena"_s;
             },
         .mainCaption = window.windowTitle(),
     };

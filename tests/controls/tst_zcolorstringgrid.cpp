@@ -1,4 +1,4 @@
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "entry/controls/zcolorstringgrid.h"
 #include "support/typing.h"
 
@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace kv;
 using kv::test::showActive;
@@ -31,7 +33,7 @@ struct Page {
         layout->addWidget(after);
         grid->setRowCount(rows);
         for (int r = 1; r < rows; ++r)
-            grid->setCell(0, r, QString::number(r + 1) + QLatin1Char('.'));
+            grid->setCell(0, r, QString::number(r + 1) + u'.');
         grid->setKamDale(after);
     }
 
@@ -73,19 +75,19 @@ private slots:
     void cellsKeepTheFixedRowAndColumn() {
         Page page(4);
         QCOMPARE(page.grid->rowCount(), 4);
-        QCOMPARE(page.grid->cell(0, 3), QStringLiteral("4."));
-        page.grid->setCell(1, 0, QStringLiteral("Jméno a příjmení"));
-        page.grid->setCell(1, 2, QStringLiteral("Eva Malá"));
-        QCOMPARE(page.grid->cell(1, 0), QStringLiteral("Jméno a příjmení"));
-        QCOMPARE(page.grid->cell(1, 2), QStringLiteral("Eva Malá"));
+        QCOMPARE(page.grid->cell(0, 3), u"4."_s);
+        page.grid->setCell(1, 0, u"Jméno a příjmení"_s);
+        page.grid->setCell(1, 2, u"Eva Malá"_s);
+        QCOMPARE(page.grid->cell(1, 0), u"Jméno a příjmení"_s);
+        QCOMPARE(page.grid->cell(1, 2), u"Eva Malá"_s);
         QCOMPARE(page.grid->cell(1, 1), QString());
-        page.grid->setCell(1, 1, QStringLiteral("Jan Mráz"));
+        page.grid->setCell(1, 1, u"Jan Mráz"_s);
         page.grid->setRowCount(2); // names of the remaining rows stay
         page.grid->setRowCount(3);
-        QCOMPARE(page.grid->cell(1, 1), QStringLiteral("Jan Mráz"));
+        QCOMPARE(page.grid->cell(1, 1), u"Jan Mráz"_s);
         QCOMPARE(page.grid->cell(1, 2), QString());
         QCOMPARE(page.grid->cell(0, 2), QString());
-        page.grid->setCell(1, 1, QString(60, QLatin1Char('x')));
+        page.grid->setCell(1, 1, QString(60, u'x'));
         QCOMPARE(page.grid->cell(1, 1).size(), 50);
     }
 
@@ -103,7 +105,7 @@ private slots:
         QVERIFY(page.open());
         page.grid->setRow(rows - 1);
         if (fromEditor) {
-            typeIntoFocus(QStringLiteral("Jan"));
+            typeIntoFocus(u"Jan"_s);
             QVERIFY(page.grid->isEditing());
         }
         press(Qt::Key_Return);
@@ -111,7 +113,7 @@ private slots:
         QVERIFY(page.grid->chciVen());
         QCOMPARE(page.grid->row(), 1);
         QVERIFY(!page.grid->isEditing());
-        QCOMPARE(page.grid->cell(1, rows - 1), fromEditor ? QStringLiteral("Jan") : QString());
+        QCOMPARE(page.grid->cell(1, rows - 1), fromEditor ? u"Jan"_s : QString());
     }
 
     void enterOnOtherRowMovesDown_data() {
@@ -122,57 +124,57 @@ private slots:
     void enterOnOtherRowMovesDown() {
         QFETCH(bool, fromEditor);
         Page page(4);
-        page.grid->setCell(1, 2, QStringLiteral("Petr Veselý"));
+        page.grid->setCell(1, 2, u"Petr Veselý"_s);
         QVERIFY(page.open());
         if (fromEditor)
-            typeIntoFocus(QStringLiteral("Ana"));
+            typeIntoFocus(u"Ana"_s);
         press(Qt::Key_Enter);
         QCOMPARE(page.grid->row(), 2);
         QVERIFY(!page.grid->chciVen());
         QCOMPARE(page.grid->isEditing(), !fromEditor);
         if (fromEditor) {
-            QCOMPARE(page.grid->cell(1, 1), QStringLiteral("Ana"));
+            QCOMPARE(page.grid->cell(1, 1), u"Ana"_s);
             QCOMPARE(focused(), page.grid);
         } else {
             auto* editor = qobject_cast<QPlainTextEdit*>(focused());
             QVERIFY(editor);
-            QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("Petr Veselý"));
+            QCOMPARE(editor->textCursor().selectedText(), u"Petr Veselý"_s);
         }
     }
 
     void typedCharacterOpensEditorAndWritesAtOnce() {
         Page page(3);
-        page.grid->setCell(1, 1, QStringLiteral("starý text"));
+        page.grid->setCell(1, 1, u"starý text"_s);
         QVERIFY(page.open());
-        typeIntoFocus(QStringLiteral("Ž"));
+        typeIntoFocus(u"Ž"_s);
         QVERIFY(page.grid->isEditing());
-        QCOMPARE(page.grid->cell(1, 1), QStringLiteral("Ž"));
-        typeIntoFocus(QStringLiteral("aneta"));
-        QCOMPARE(page.grid->cell(1, 1), QStringLiteral("Žaneta")); // caret was after the Ž
+        QCOMPARE(page.grid->cell(1, 1), u"Ž"_s);
+        typeIntoFocus(u"aneta"_s);
+        QCOMPARE(page.grid->cell(1, 1), u"Žaneta"_s); // caret was after the Ž
         // Tab and Esc neither move nor cancel.
         press(Qt::Key_Tab);
         press(Qt::Key_Escape);
         QVERIFY(page.grid->isEditing());
-        QCOMPARE(page.grid->cell(1, 1), QStringLiteral("Žaneta"));
+        QCOMPARE(page.grid->cell(1, 1), u"Žaneta"_s);
     }
 
     void fiftyCharacterLimit() {
         Page page(3);
         QVERIFY(page.open());
-        const QString fifty = QStringLiteral("Bohumila Nováková-Dvořáková ze Lhoty u Kolína 1234");
+        const QString fifty = u"Bohumila Nováková-Dvořáková ze Lhoty u Kolína 1234"_s;
         QCOMPARE(fifty.size(), 50);
         typeIntoFocus(fifty);
         QCOMPARE(page.grid->cell(1, 1), fifty);
-        typeIntoFocus(QStringLiteral("x"));
+        typeIntoFocus(u"x"_s);
         QCOMPARE(page.grid->cell(1, 1), fifty);
         press(Qt::Key_Backspace);
-        typeIntoFocus(QStringLiteral("5"));
-        QCOMPARE(page.grid->cell(1, 1), fifty.left(49) + QLatin1Char('5'));
+        typeIntoFocus(u"5"_s);
+        QCOMPARE(page.grid->cell(1, 1), fifty.left(49) + u'5');
         // A full cell refuses typing also before the editor is open.
         press(Qt::Key_Return);
         page.grid->setRow(1);
         page.grid->setFocus();
-        typeText(page.grid, QStringLiteral("y"));
+        typeText(page.grid, u"y"_s);
         QVERIFY(!page.grid->isEditing());
         QCOMPARE(page.grid->cell(1, 1).size(), 50);
     }
@@ -188,7 +190,7 @@ private slots:
         QFETCH(QString, corner);
         Page page(3);
         page.grid->setCell(0, 0, corner);
-        page.grid->setCell(1, 0, QStringLiteral("Jméno a příjmení"));
+        page.grid->setCell(1, 0, u"Jméno a příjmení"_s);
         QVERIFY(showActive(&page.window));
         QCOMPARE(page.grid->cell(0, 0), corner);
 
@@ -203,7 +205,7 @@ private slots:
             QVERIFY2(
                 qAbs(cornerInk.width() - textWidth) <= 3,
                 qPrintable(
-                    QStringLiteral("ink %1 px, text %2 px").arg(cornerInk.width()).arg(textWidth)));
+                    u"ink %1 px, text %2 px"_s.arg(cornerInk.width()).arg(textWidth)));
             QVERIFY(qAbs(cornerInk.center().x() - cornerArea.center().x()) <= 2);
         }
         QVERIFY(!ink(page.grid, QRect(top->geometry().topLeft(), top->size())).isEmpty());
@@ -216,7 +218,7 @@ private slots:
             const int above = number.top() - row.top();
             const int below = row.bottom() - number.bottom();
             QVERIFY2(qAbs(above - below) <= 1,
-                     qPrintable(QStringLiteral("%1 px above, %2 below").arg(above).arg(below)));
+                     qPrintable(u"%1 px above, %2 below"_s.arg(above).arg(below)));
         }
     }
 
@@ -251,7 +253,7 @@ private slots:
         QCOMPARE(page.grid->palette().color(QPalette::Highlight), app.color(QPalette::Highlight));
         QCOMPARE(page.grid->palette().color(QPalette::HighlightedText), QColor(Qt::white));
         // Into the grid's own editor and back is neither leaving nor entering.
-        typeIntoFocus(QStringLiteral("Iva"));
+        typeIntoFocus(u"Iva"_s);
         press(Qt::Key_Return);
         QCOMPARE(focused(), page.grid);
         QCOMPARE(entered, 1);

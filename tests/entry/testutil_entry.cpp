@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::test {
 
 EntryFixture::EntryFixture(const QString& obec, qint32 okrsek)
@@ -41,16 +43,16 @@ EntryFixture::EntryFixture(const QString& obec, qint32 okrsek)
                       body();
                       return true;
                   } catch (const KvError& e) {
-                      messages.warning(QStringLiteral("Chyba"), e.text());
+                      messages.warning(u"Chyba"_s, e.text());
                   }
                   return false;
               },
           .textChyby = [this](int code) { return m_cisChyb->NajdiChybu(code).ZkrText.text(); },
-          .mainCaption = QStringLiteral("Hlavní okno"),
+          .mainCaption = u"Hlavní okno"_s,
       } {
     if (!m_tmp.isValid())
         return;
-    programDir = m_tmp.filePath(QStringLiteral("Volby")) + QLatin1Char('/');
+    programDir = m_tmp.filePath(u"Volby"_s) + u'/';
     PrecinctSetup setup;
     setup.obec = obec;
     setup.okrsek = okrsek;
@@ -85,7 +87,7 @@ bool EntryFixture::kontroly(Vybrano vybrano) {
     loadPrecinctRecords(context(), host.records());
     TKontroly run(vysledky, hlasovani, komise, programDir, *m_chybProt);
     run.ProvedKontroly(vybrano);
-    SetStationStav(dataDir, QStringLiteral("N"));
+    SetStationStav(dataDir, u"N"_s);
     return !run.JeBlokujiciChyba();
 }
 
@@ -124,12 +126,12 @@ void DialogHand::poll() {
     THlaskaF* dialog = m_form.hlaskaDialog();
     if (!dialog->isVisible())
         return;
-    shown.append({dialog->findChild<QLabel*>(QStringLiteral("ChybaL"))->text(),
-                  dialog->findChild<QLabel*>(QStringLiteral("HlaskaL"))->text()});
+    shown.append({dialog->findChild<QLabel*>(u"ChybaL"_s)->text(),
+                  dialog->findChild<QLabel*>(u"HlaskaL"_s)->text()});
     const bool opravit = answers.isEmpty() ? otherwise : answers.dequeue();
     dialog
-        ->findChild<QPushButton*>(opravit ? QStringLiteral("OpravitBtn")
-                                          : QStringLiteral("IgnorovatBtn"))
+        ->findChild<QPushButton*>(opravit ? u"OpravitBtn"_s
+                                          : u"IgnorovatBtn"_s)
         ->click();
 }
 
@@ -166,7 +168,7 @@ QWidget* focused() {
 }
 
 QString focusedName() {
-    return focused() ? focused()->objectName() : QStringLiteral("(none)");
+    return focused() ? focused()->objectName() : u"(none)"_s;
 }
 
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 
 class TestEntryRecords : public QObject {
@@ -50,19 +52,19 @@ private slots:
     }
 
     void texts() {
-        QCOMPARE(padl(QStringLiteral("21"), 7), QStringLiteral("     21"));
-        QCOMPARE(padl(QStringLiteral("12345678"), 7), QStringLiteral("12345678"));
-        QCOMPARE(padl(QStringLiteral("5"), 2, QLatin1Char('0')), QStringLiteral("05"));
+        QCOMPARE(padl(u"21"_s, 7), u"     21"_s);
+        QCOMPARE(padl(u"12345678"_s, 7), u"12345678"_s);
+        QCOMPARE(padl(u"5"_s, 2, u'0'), u"05"_s);
         TStranaInfo strana;
         strana.ESTRANA = "   7";
         strana.NAZEV_STRE.setText(
-            QStringLiteral("  Strana dobrého sousedství a velmi dlouhého názvu, který se nevejde"));
+            u"  Strana dobrého sousedství a velmi dlouhého názvu, který se nevejde"_s);
         QCOMPARE(popisZaskrtnuti(strana),
-                 QStringLiteral(" 7: ") + strana.NAZEV_STRE.text().trimmed());
-        QCOMPARE(polozkaVyberu(strana), QStringLiteral(" 7: ") + strana.NAZEV_STRE.text());
-        QCOMPARE(bezNuly(QStringLiteral(" 0")), QString());
-        QCOMPARE(bezNuly(QStringLiteral("00")), QStringLiteral("00"));
-        QCOMPARE(bezNuly(QStringLiteral("05")), QStringLiteral("05"));
+                 u" 7: "_s + strana.NAZEV_STRE.text().trimmed());
+        QCOMPARE(polozkaVyberu(strana), u" 7: "_s + strana.NAZEV_STRE.text());
+        QCOMPARE(bezNuly(u" 0"_s), QString());
+        QCOMPARE(bezNuly(u"00"_s), u"00"_s);
+        QCOMPARE(bezNuly(u"05"_s), u"05"_s);
     }
 
     void controlNumberOne() {
@@ -80,7 +82,7 @@ private slots:
         kv::test::EntryFixture fx;
         TStaniceInfo station = ReadStation(fx.dataDir);
         QCOMPARE(najdiOkrsekFormulare(fx.programDir, station).nazevObce,
-                 QStringLiteral("Cvičná obec Javorová Lhota"));
+                 u"Cvičná obec Javorová Lhota"_s);
         // Another municipality: no name and no district, not the list's last record's.
         station.Obec = "999992";
         const OkrsekFormulare okrsek = najdiOkrsekFormulare(fx.programDir, station);

@@ -2,7 +2,7 @@
 // the refusal of the appendix while no party is ticked, and the saving that
 // every page change does.
 
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "entry/rvstupniform.h"
 #include "testutil_entry.h"
 
@@ -14,6 +14,8 @@
 #include <QTabBar>
 #include <QtTest>
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 using namespace kv;
 using namespace kv::test;
@@ -49,43 +51,43 @@ private slots:
         QVERIFY(fx.isValid());
         TR_Vstupni_Form& form = fx.form();
         DialogHand hand(form);
-        QCOMPARE(form.windowTitle(), QStringLiteral("Vstup dat za okrsek - Hlavní okno"));
+        QCOMPARE(form.windowTitle(), u"Vstup dat za okrsek - Hlavní okno"_s);
         QCOMPARE(form.size(), QSize(714, 602));
         auto* tabs = child<QTabBar>(form, "R_TN_T2PR_Taby");
         QStringList captions;
         for (int i = 0; i < tabs->count(); ++i)
             captions << tabs->tabText(i);
         QCOMPARE(captions,
-                 (QStringList{"T/2 - odd. I", "T/2 - odd. II", "Příloha č. 1", "T/2 - odd. III"}));
+                 (QStringList{u"T/2 - odd. I"_s, u"T/2 - odd. II"_s, u"Příloha č. 1"_s, u"T/2 - odd. III"_s}));
         QVERIFY(child<QPushButton>(form, "ulozitBtn")->isHidden());
         for (const char* name :
              {"R_EdT2KC_1", "R_EdT2KC_2", "R_EdT2PKC2", "R_EdT2PKC3", "R_EdT2PKC4"})
             QVERIFY2(child<TSEdit>(form, name)->isDisplayOnly(), name);
         auto* posl = child<TSEdit>(form, "R_EdT2PPoslKand");
         QVERIFY(posl->isEnabled() && posl->isReadOnly());
-        QCOMPARE(form.PageDownMI->text(), QStringLiteral("Další stránka"));
+        QCOMPARE(form.PageDownMI->text(), u"Další stránka"_s);
         QCOMPARE(form.UlozitMI->shortcut(), QKeySequence(Qt::Key_F2));
 
         // 25 demo parties: two columns, 15 in the first; the caption is the
         // number right-aligned in two, ": " and the name.
         auto* box1 = child<QCheckBox>(form, "CheckBox1");
         auto* box16 = child<QCheckBox>(form, "CheckBox16");
-        QCOMPARE(box1->text(), QStringLiteral(" 1: Hnutí Lipový list"));
+        QCOMPARE(box1->text(), u" 1: Hnutí Lipový list"_s);
         QCOMPARE(box16->y(), box1->y());
         QCOMPARE(child<QCheckBox>(form, "CheckBox15")->y(), 18 + 18 * 14);
         QCOMPARE(box16->x(), 8 + 714 / 2 - 8);
 
         QVERIFY(fx.showForm());
         QCOMPARE(form.aktualniStranka(), 0);
-        QCOMPARE(focusedName(), QStringLiteral("R_SEdZahajeno1"));
+        QCOMPARE(focusedName(), u"R_SEdZahajeno1"_s);
         QCOMPARE(child<TSEdit>(form, "R_SEdDatumVoleb")->text(),
-                 QStringLiteral("07. - 08.06.2024"));
-        QCOMPARE(child<TSEdit>(form, "R_EdObec_Z")->text(), QStringLiteral("999999"));
-        QCOMPARE(child<TSEdit>(form, "R_EdOkrsek")->text(), QStringLiteral("999"));
+                 u"07. - 08.06.2024"_s);
+        QCOMPARE(child<TSEdit>(form, "R_EdObec_Z")->text(), u"999999"_s);
+        QCOMPARE(child<TSEdit>(form, "R_EdOkrsek")->text(), u"999"_s);
         QCOMPARE(child<TSEdit>(form, "R_EdT2KC_1")->text(),
                  QString::number((999999LL * 100000 + 999) % 7));
         QCOMPARE(child<QLabel>(form, "R_LabNazevObce")->text(),
-                 QStringLiteral("Cvičná obec Javorová Lhota"));
+                 u"Cvičná obec Javorová Lhota"_s);
         QCOMPARE(fx.vysledky.T2.Okres, quint16(9901));
         QVERIFY(form.UlozitMI->isEnabled());
         // Showing alone writes nothing.
@@ -132,7 +134,7 @@ private slots:
         for (const QPalette::ColorGroup group : groups) {
             const double ratio =
                 contrast(pal.color(group, QPalette::Text), pal.color(group, QPalette::Base));
-            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("contrast %1:1").arg(ratio)));
+            QVERIFY2(ratio >= 4.5, qPrintable(u"contrast %1:1"_s.arg(ratio)));
         }
 
         QCOMPARE(edit->focusPolicy(), Qt::NoFocus);
@@ -142,8 +144,8 @@ private slots:
         QCOMPARE(focused(), before);
 
         const QString shown = edit->text();
-        QGuiApplication::clipboard()->setText(QStringLiteral("42"));
-        QTest::keyClicks(edit, QStringLiteral("7"));
+        QGuiApplication::clipboard()->setText(u"42"_s);
+        QTest::keyClicks(edit, u"7"_s);
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(edit->text(), shown);
@@ -158,8 +160,8 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<bool>("beep");
-        const QString i = "R_SEdZahajeno1", ii = "R_EdZapsOsoby", p = "R_CBT2P_1",
-                      iii = "R_SEdClenuOVKC";
+        const QString i = u"R_SEdZahajeno1"_s, ii = u"R_EdZapsOsoby"_s, p = u"R_CBT2P_1"_s,
+                      iii = u"R_SEdClenuOVKC"_s;
         QTest::newRow("PageDown 0 -> 1") << 0 << false << Krok::PageDown << 0 << 1 << ii << false;
         QTest::newRow("PageDown 1 -> 2") << 1 << true << Krok::PageDown << 0 << 2 << p << false;
         QTest::newRow("PageDown 1 -> 3, none ticked")
@@ -233,17 +235,17 @@ private slots:
         TR_Vstupni_Form& form = fx.form();
         DialogHand hand(form, false);
         QVERIFY(fx.showForm());
-        SetStationStav(fx.dataDir, QStringLiteral("A"));
-        field(QStringLiteral("07:00"));
+        SetStationStav(fx.dataDir, u"A"_s);
+        field(u"07:00"_s);
         QVERIFY(form.vyberStranku(1));
-        field(QStringLiteral("712"));
-        type(QStringLiteral("450")); // still in its field when the page changes
+        field(u"712"_s);
+        type(u"450"_s); // still in its field when the page changes
         press(Qt::Key_PageDown);
         QCOMPARE(form.aktualniStranka(), 3);
 
         QVERIFY(fx.hasResults(ResultsKind::Saved));
         QVERIFY(!fx.hasResults(ResultsKind::Confirmed));
-        QCOMPARE(fx.stav(), QStringLiteral("N"));
+        QCOMPARE(fx.stav(), u"N"_s);
         TVysledky stored;
         CistVysledky(fx.context(), ResultsKind::Saved, stored);
         QCOMPARE(stored.T2.ZapsOsoby, 712);
@@ -253,7 +255,7 @@ private slots:
         QCOMPARE(stored.TS.TypVety, quint16(3));
         THlasovani h;
         CistHlasovani(fx.dataDir, h);
-        QCOMPARE(h.Zahajeno1.text(), QStringLiteral("07:00"));
+        QCOMPARE(h.Zahajeno1.text(), u"07:00"_s);
     }
 
     void ctrlEnterGoesToTheLastCandidateOnTheAppendixOnly() {
@@ -262,11 +264,11 @@ private slots:
         DialogHand hand(form, false);
         QVERIFY(fx.showForm());
         press(Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(focusedName(), QStringLiteral("R_SEdZahajeno1"));
+        QCOMPARE(focusedName(), u"R_SEdZahajeno1"_s);
         child<QCheckBox>(form, "CheckBox1")->setChecked(true);
         QVERIFY(form.vyberStranku(2));
         press(Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(focusedName(), QStringLiteral("R_EdT2PPoslKand"));
+        QCOMPARE(focusedName(), u"R_EdT2PPoslKand"_s);
     }
 
     void showingReloadsFromDisk() {
@@ -289,13 +291,13 @@ private slots:
 
         QVERIFY(fx.showForm());
         QCOMPARE(form.aktualniStranka(), 0);
-        QCOMPARE(child<TSEdit>(form, "R_EdZapsOsoby")->text(), QStringLiteral("321"));
+        QCOMPARE(child<TSEdit>(form, "R_EdZapsOsoby")->text(), u"321"_s);
         QVERIFY(!child<QCheckBox>(form, "CheckBox2")->isChecked());
         QVERIFY(child<QCheckBox>(form, "CheckBox5")->isChecked());
         QVERIFY(form.vyberStranku(2));
         QCOMPARE(child<QComboBox>(form, "R_CBT2P_1")->count(), 1);
         QCOMPARE(child<QComboBox>(form, "R_CBT2P_1")->currentText(),
-                 QStringLiteral(" 5: Sdružení přátel lokálek"));
+                 u" 5: Sdružení přátel lokálek"_s);
     }
 };
 

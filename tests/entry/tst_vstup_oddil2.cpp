@@ -2,11 +2,13 @@
 // the report shown after the focus has moved and "Opravit" taking the user
 // back, and values too large for the results file refused at the field.
 
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "entry/rvstupniform.h"
 #include "testutil_entry.h"
 
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace kv;
 using namespace kv::test;
@@ -36,30 +38,30 @@ private slots:
         const auto row = [](const char* name, int okrsek, QStringList values, QStringList reports) {
             QTest::newRow(name) << okrsek << values << reports;
         };
-        row("plausible record", 999, {"712", "450", "448", "440"}, {});
-        row("empty voters count 04", 999, {"", "", "", ""}, {"Chyba č. 4"});
-        row("no envelopes 05", 999, {"712", "0", "0", "0"}, {"Chyba č. 5"});
-        row("more envelopes than voters 06", 999, {"712", "800", "800", "800"}, {"Chyba č. 6"});
-        row("none returned 07", 999, {"712", "400", "0", "0"}, {"Chyba č. 7"});
-        row("more returned than issued 08", 999, {"712", "400", "500", "500"}, {"Chyba č. 8"});
-        row("no valid votes 09", 999, {"712", "400", "400", "0"}, {"Chyba č. 9"});
-        row("more valid than returned 10", 999, {"712", "400", "400", "450"}, {"Chyba č. 10"});
-        row("all voters got one 91", 999, {"712", "712", "700", "690"}, {"Upozornění (č. 91)"});
-        row("over 80 percent 97", 999, {"712", "600", "600", "600"}, {"Upozornění (č. 97)"});
-        row("under 10 percent 94", 999, {"712", "70", "70", "70"}, {"Upozornění (č. 94)"});
-        row("a quarter missing 92", 999, {"712", "400", "300", "300"}, {"Upozornění (č. 92)"});
-        row("many invalid 95", 999, {"712", "400", "400", "350"}, {"Upozornění (č. 95)"});
-        row("far from the voter list 96", 999, {"500", "300", "300", "300"},
-            {"Upozornění (č. 96)"});
-        row("large without a voter list 93", 992, {"2000", "1500", "1500", "1500"},
-            {"Upozornění (č. 93)"});
+        row("plausible record", 999, {u"712"_s, u"450"_s, u"448"_s, u"440"_s}, {});
+        row("empty voters count 04", 999, {u""_s, u""_s, u""_s, u""_s}, {u"Chyba č. 4"_s});
+        row("no envelopes 05", 999, {u"712"_s, u"0"_s, u"0"_s, u"0"_s}, {u"Chyba č. 5"_s});
+        row("more envelopes than voters 06", 999, {u"712"_s, u"800"_s, u"800"_s, u"800"_s}, {u"Chyba č. 6"_s});
+        row("none returned 07", 999, {u"712"_s, u"400"_s, u"0"_s, u"0"_s}, {u"Chyba č. 7"_s});
+        row("more returned than issued 08", 999, {u"712"_s, u"400"_s, u"500"_s, u"500"_s}, {u"Chyba č. 8"_s});
+        row("no valid votes 09", 999, {u"712"_s, u"400"_s, u"400"_s, u"0"_s}, {u"Chyba č. 9"_s});
+        row("more valid than returned 10", 999, {u"712"_s, u"400"_s, u"400"_s, u"450"_s}, {u"Chyba č. 10"_s});
+        row("all voters got one 91", 999, {u"712"_s, u"712"_s, u"700"_s, u"690"_s}, {u"Upozornění (č. 91)"_s});
+        row("over 80 percent 97", 999, {u"712"_s, u"600"_s, u"600"_s, u"600"_s}, {u"Upozornění (č. 97)"_s});
+        row("under 10 percent 94", 999, {u"712"_s, u"70"_s, u"70"_s, u"70"_s}, {u"Upozornění (č. 94)"_s});
+        row("a quarter missing 92", 999, {u"712"_s, u"400"_s, u"300"_s, u"300"_s}, {u"Upozornění (č. 92)"_s});
+        row("many invalid 95", 999, {u"712"_s, u"400"_s, u"400"_s, u"350"_s}, {u"Upozornění (č. 95)"_s});
+        row("far from the voter list 96", 999, {u"500"_s, u"300"_s, u"300"_s, u"300"_s},
+            {u"Upozornění (č. 96)"_s});
+        row("large without a voter list 93", 992, {u"2000"_s, u"1500"_s, u"1500"_s, u"1500"_s},
+            {u"Upozornění (č. 93)"_s});
     }
 
     void totalsAreCheckedOnLeaving() {
         QFETCH(int, okrsek);
         QFETCH(QStringList, values);
         QFETCH(QStringList, reports);
-        EntryFixture fx(QStringLiteral("999999"), okrsek);
+        EntryFixture fx(u"999999"_s, okrsek);
         TR_Vstupni_Form& form = fx.form();
         DialogHand hand(form, false);
         QVERIFY(fx.showForm());
@@ -72,8 +74,8 @@ private slots:
         QCOMPARE(child<TSEdit>(form, "R_EdT2KC_2")->text(), QString::number(fx.vysledky.T2.KC2));
         if (!values[0].isEmpty())
             QCOMPARE(fx.vysledky.T2.ZapsOsoby, values[0].toInt());
-        if (reports == QStringList{"Upozornění (č. 96)"})
-            QVERIFY(hand.shown[0].text.endsWith(QStringLiteral(" 712")));
+        if (reports == QStringList{u"Upozornění (č. 96)"_s})
+            QVERIFY(hand.shown[0].text.endsWith(u" 712"_s));
     }
 
     void opravitGoesBackToTheField_data() {
@@ -94,13 +96,13 @@ private slots:
         QVERIFY(fx.showForm());
         QVERIFY(form.vyberStranku(1));
         press(Qt::Key_Return); // 712 stays
-        QCOMPARE(focusedName(), QStringLiteral("R_EdVydObalky"));
-        type(QStringLiteral("0"));
+        QCOMPARE(focusedName(), u"R_EdVydObalky"_s);
+        type(u"0"_s);
         press(pageDown ? Qt::Key_PageDown : Qt::Key_Return);
 
-        QCOMPARE(hand.titles(), QStringList{"Chyba č. 5"});
+        QCOMPARE(hand.titles(), QStringList{u"Chyba č. 5"_s});
         QCOMPARE(form.aktualniStranka(), 1);
-        QCOMPARE(focusedName(), QStringLiteral("R_EdVydObalky"));
+        QCOMPARE(focusedName(), u"R_EdVydObalky"_s);
         QCOMPARE(fx.vysledky.T2.VydObalky, quint16(0)); // the value stays stored
         if (pageDown)
             QVERIFY(fx.hasResults(ResultsKind::Saved)); // both page changes saved
@@ -113,9 +115,9 @@ private slots:
         QVERIFY(fx.showForm());
         QVERIFY(form.vyberStranku(1));
         field(QString()); // an empty total becomes "0" and is stored as 0
-        QCOMPARE(hand.titles(), QStringList{"Chyba č. 4"});
-        QCOMPARE(child<TSEdit>(form, "R_EdZapsOsoby")->text(), QStringLiteral("0"));
-        QCOMPARE(focusedName(), QStringLiteral("R_EdVydObalky"));
+        QCOMPARE(hand.titles(), QStringList{u"Chyba č. 4"_s});
+        QCOMPARE(child<TSEdit>(form, "R_EdZapsOsoby")->text(), u"0"_s);
+        QCOMPARE(focusedName(), u"R_EdVydObalky"_s);
     }
 
     void tooLargeValuesAreRefused_data() {
@@ -153,10 +155,10 @@ private slots:
 
         QCOMPARE(fx.messages.calls.size(), 1);
         QCOMPARE(fx.messages.calls[0].kind, FakeMessages::Kind::Warning);
-        QCOMPARE(fx.messages.calls[0].caption, QStringLiteral("Vstup dat za okrsek"));
+        QCOMPARE(fx.messages.calls[0].caption, u"Vstup dat za okrsek"_s);
         QCOMPARE(
             fx.messages.calls[0].text,
-            QStringLiteral("Hodnota %1 je příliš velká.\rDo tohoto pole lze zapsat nejvýše %2.")
+            u"Hodnota %1 je příliš velká.\rDo tohoto pole lze zapsat nejvýše %2."_s
                 .arg(value)
                 .arg(largest));
         QCOMPARE(focused(), edit);

@@ -2,13 +2,15 @@
 // record, the refusal of texts the code page cannot hold, and the commission
 // grid with its size and its onward field.
 
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "entry/controls/zcolorstringgrid.h"
 #include "entry/rvstupniform.h"
 #include "testutil_entry.h"
 
 #include <QRadioButton>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace kv;
 using namespace kv::test;
@@ -76,7 +78,7 @@ private slots:
         press(Qt::Key_Space);
         QCOMPARE(fx.hlasovani.Odroc.text(), value);
         press(Qt::Key_Return);
-        QCOMPARE(focusedName(), QStringLiteral("R_SEDOdrocenoD"));
+        QCOMPARE(focusedName(), u"R_SEDOdrocenoD"_s);
     }
 
     void textsAreStoredAsTyped_data() {
@@ -138,17 +140,17 @@ private slots:
         auto* zapisovatel = child<TSEdit>(form, "R_SEdZapisovat");
         zapisovatel->setFocus();
         settle();
-        type(QStringLiteral("Jana Δ"));
+        type(u"Jana Δ"_s);
         press(save ? Qt::Key_F2 : Qt::Key_Return);
 
         QCOMPARE(fx.messages.calls.size(), 1);
         QCOMPARE(fx.messages.calls[0].text,
-                 QStringLiteral("Text v poli Jméno zapisovatele obsahuje znak, který "
-                                "nelze uložit v kódování Windows-1250"));
+                 u"Text v poli Jméno zapisovatele obsahuje znak, který "
+                                "nelze uložit v kódování Windows-1250"_s);
         QVERIFY(form.isVisible());
         QCOMPARE(form.aktualniStranka(), 3);
         QCOMPARE(focused(), zapisovatel);
-        QCOMPARE(zapisovatel->text(), QStringLiteral("Jana Δ"));
+        QCOMPARE(zapisovatel->text(), u"Jana Δ"_s);
         QCOMPARE(fx.hlasovani.Zapisovatel.text(), QString());
         QVERIFY(fx.vybranoPriKontrole.isEmpty()); // no check run
         QVERIFY(!fx.hasResults(ResultsKind::Confirmed));
@@ -158,11 +160,11 @@ private slots:
         QTest::addColumn<QString>("present");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("seven") << "7" << QStringList{"2.", "3.", "4.", "5.", "6.", "7."}
-                               << QStringList{"Eva Malá", "Karel Veselý", "", "", "", ""};
-        QTest::newRow("one") << "1" << QStringList{""} << QStringList{""};
-        QTest::newRow("none") << "0" << QStringList{""} << QStringList{""};
-        QTest::newRow("empty") << "" << QStringList{""} << QStringList{""};
+        QTest::newRow("seven") << u"7"_s << QStringList{u"2."_s, u"3."_s, u"4."_s, u"5."_s, u"6."_s, u"7."_s}
+                               << QStringList{u"Eva Malá"_s, u"Karel Veselý"_s, u""_s, u""_s, u""_s, u""_s};
+        QTest::newRow("one") << u"1"_s << QStringList{u""_s} << QStringList{u""_s};
+        QTest::newRow("none") << u"0"_s << QStringList{u""_s} << QStringList{u""_s};
+        QTest::newRow("empty") << u""_s << QStringList{u""_s} << QStringList{u""_s};
     }
 
     void membersPresentSizeTheGrid() {
@@ -171,14 +173,14 @@ private slots:
         QFETCH(QStringList, names);
         EntryFixture fx;
         storeVoting(fx, [](THlasovani& h) { h.ClenuOVKP = "3"; });
-        ZapisKomisi(fx.dataDir, {TKomise{ShortString<50>(QStringLiteral("Eva Malá"))},
-                                 TKomise{ShortString<50>(QStringLiteral("Karel Veselý"))}});
+        ZapisKomisi(fx.dataDir, {TKomise{ShortString<50>(u"Eva Malá"_s)},
+                                 TKomise{ShortString<50>(u"Karel Veselý"_s)}});
         TR_Vstupni_Form& form = fx.form();
         DialogHand hand(form);
         QVERIFY(fx.showForm());
         QVERIFY(form.vyberStranku(3));
         QCOMPARE(grid(form)->rowCount(), 3);
-        QCOMPARE(grid(form)->cell(1, 2), QStringLiteral("Karel Veselý"));
+        QCOMPARE(grid(form)->cell(1, 2), u"Karel Veselý"_s);
         press(Qt::Key_Return);
         press(Qt::Key_Backspace); // the stored "3", selected on entry
         field(present);

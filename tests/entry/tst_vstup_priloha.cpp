@@ -2,7 +2,7 @@
 // candidate rows of parties of different sizes, the control numbers as they
 // are typed, and the rules checked when a field is left.
 
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "entry/entryrecords.h"
 #include "entry/rvstupniform.h"
 #include "testutil_entry.h"
@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace kv;
 using namespace kv::test;
@@ -39,12 +41,12 @@ bool openAppendix(EntryFixture& fx) {
 }
 
 TSEdit* candidate(TR_Vstupni_Form& form, int r) {
-    return form.findChild<TSEdit*>(QStringLiteral("R_EdPrefHl%1").arg(r));
+    return form.findChild<TSEdit*>(u"R_EdPrefHl%1"_s.arg(r));
 }
 
 // The candidate's order number beside its field (" 1." ... "28.").
 QLabel* orderLabel(TR_Vstupni_Form& form, int r) {
-    const QString text = QStringLiteral("%1.").arg(r, 2);
+    const QString text = u"%1."_s.arg(r, 2);
     for (QLabel* label : form.findChildren<QLabel*>()) {
         if (label->text() == text)
             return label;
@@ -71,7 +73,7 @@ private slots:
         DialogHand hand(form);
         QVERIFY(openAppendix(fx));
         QCOMPARE(selector(form)->count(), 3);
-        QCOMPARE(selector(form)->itemText(2), QStringLiteral(" 3: Unie venkovských obcí a měst"));
+        QCOMPARE(selector(form)->itemText(2), u" 3: Unie venkovských obcí a měst"_s);
 
         const auto rows = [&](int from, int to, bool enabled) {
             for (int r = from; r <= to; ++r) {
@@ -82,23 +84,23 @@ private slots:
         };
         // Party 1, 28 candidates.
         QVERIFY(rows(1, 28, true));
-        QCOMPARE(candidate(form, 20)->text(), QStringLiteral("7"));
+        QCOMPARE(candidate(form, 20)->text(), u"7"_s);
         // Party 2: candidate 6 has withdrawn.
         press(Qt::Key_Down);
         QCOMPARE(selector(form)->currentIndex(), 1);
-        QCOMPARE(candidate(form, 6)->text(), QStringLiteral("N"));
+        QCOMPARE(candidate(form, 6)->text(), u"N"_s);
         QVERIFY(!candidate(form, 6)->isEnabled());
         QVERIFY(rows(1, 5, true) && rows(7, 28, true));
         // Party 3, 12 candidates: the rest disabled and "0".
         press(Qt::Key_Down);
         QVERIFY(rows(1, 12, true) && rows(13, 28, false));
-        QCOMPARE(candidate(form, 20)->text(), QStringLiteral("0"));
+        QCOMPARE(candidate(form, 20)->text(), u"0"_s);
         // Back to party 1: the rows and their stored votes come back.
         press(Qt::Key_Up);
         press(Qt::Key_Up);
         QVERIFY(rows(1, 28, true));
-        QCOMPARE(candidate(form, 20)->text(), QStringLiteral("7"));
-        QCOMPARE(candidate(form, 13)->text(), QStringLiteral("1"));
+        QCOMPARE(candidate(form, 20)->text(), u"7"_s);
+        QCOMPARE(candidate(form, 13)->text(), u"1"_s);
         QVERIFY(hand.shown.isEmpty());
     }
 
@@ -107,11 +109,11 @@ private slots:
         QTest::addColumn<QStringList>("shown"); // KČ2, KČ3, KČ4, last candidate
         QTest::addColumn<QString>("multiple1");
         QTest::addColumn<QString>("multiple3");
-        QTest::newRow("votes for 1 and 3") << QStringList{"120", "10", "", "7"}
-                                           << QStringList{"125", "31", "156", "3"} << "     10"
+        QTest::newRow("votes for 1 and 3") << QStringList{u"120"_s, u"10"_s, u""_s, u"7"_s}
+                                           << QStringList{u"125"_s, u"31"_s, u"156"_s, u"3"_s} << u"     10"_s
                                            << "     21";
         QTest::newRow("no preferential votes")
-            << QStringList{"120", "", "", ""} << QStringList{"125", "0", "125", "0"} << "      0"
+            << QStringList{u"120"_s, u""_s, u""_s, u""_s} << QStringList{u"125"_s, u"0"_s, u"125"_s, u"0"_s} << u"      0"_s
             << "      0";
     }
 
@@ -129,7 +131,7 @@ private slots:
         for (const QString& value : typed)
             field(value);
         press(Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(focusedName(), QStringLiteral("R_EdT2PPoslKand"));
+        QCOMPARE(focusedName(), u"R_EdT2PPoslKand"_s);
         QCOMPARE((QStringList{child<TSEdit>(form, "R_EdT2PKC2")->text(),
                               child<TSEdit>(form, "R_EdT2PKC3")->text(),
                               child<TSEdit>(form, "R_EdT2PKC4")->text(),
@@ -137,8 +139,8 @@ private slots:
                  shown);
         QCOMPARE(fx.vysledky.Strana[5].KC4, shown[2].toInt());
         QCOMPARE(fx.vysledky.Strana[5].PoslKand, quint16(shown[3].toInt()));
-        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("R_LabNasobek1"))->text(), multiple1);
-        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("R_LabNasobek3"))->text(), multiple3);
+        QCOMPARE(form.findChild<QLabel*>(u"R_LabNasobek1"_s)->text(), multiple1);
+        QCOMPARE(form.findChild<QLabel*>(u"R_LabNasobek3"_s)->text(), multiple3);
         QVERIFY(hand.shown.isEmpty());
     }
 
@@ -152,14 +154,14 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("party"); // shown in the selector afterwards
         QTest::newRow("18 candidate above the party")
-            << QList<int>{5} << QStringList{"", "120", "130"} << "Chyba č. 18" << 2 << "R_EdPrefHl1"
+            << QList<int>{5} << QStringList{u""_s, u"120"_s, u"130"_s} << u"Chyba č. 18"_s << 2 << u"R_EdPrefHl1"_s
             << 5;
         QTest::newRow("15 party above the valid votes")
-            << QList<int>{5} << QStringList{"", "500"} << "Chyba č. 15" << 2 << "R_EdPocHl" << 5;
+            << QList<int>{5} << QStringList{u""_s, u"500"_s} << u"Chyba č. 15"_s << 2 << u"R_EdPocHl"_s << 5;
         QTest::newRow("19 back to the party just left")
-            << QList<int>{5, 6} << QStringList{"", "120", "120", "120", "10", "^", ""}
+            << QList<int>{5, 6} << QStringList{u""_s, u"120"_s, u"120"_s, u"120"_s, u"10"_s, u"^"_s, u""_s}
             << "Chyba č. 19" << 2 << "R_EdPrefHl1" << 5;
-        QTest::newRow("16 after the last party") << QList<int>{5} << QStringList{"", "120", "^", ""}
+        QTest::newRow("16 after the last party") << QList<int>{5} << QStringList{u""_s, u"120"_s, u"^"_s, u""_s}
                                                  << "Chyba č. 16" << 1 << "R_EdPlatneHlasy" << 5;
     }
 
@@ -176,7 +178,7 @@ private slots:
         DialogHand hand(form, true);
         QVERIFY(openAppendix(fx));
         for (const QString& step : script) {
-            if (step == QLatin1String("^"))
+            if (step == "^"_L1)
                 press(Qt::Key_Return, Qt::ControlModifier);
             else
                 field(step);
@@ -194,12 +196,11 @@ private slots:
         DialogHand hand(form);
         QVERIFY(openAppendix(fx));
         press(Qt::Key_Return);
-        field(QStringLiteral("9999")); // party 5: its control number 2 would need five digits
+        field(u"9999"_s); // party 5: its control number 2 would need five digits
         QCOMPARE(fx.messages.calls.size(), 1);
         QCOMPARE(fx.messages.calls[0].text,
-                 QStringLiteral(
-                     "Hodnota 9999 je příliš velká.\rDo tohoto pole lze zapsat nejvýše 9994."));
-        QCOMPARE(focusedName(), QStringLiteral("R_EdPocHl"));
+                 u"Hodnota 9999 je příliš velká.\rDo tohoto pole lze zapsat nejvýše 9994."_s);
+        QCOMPARE(focusedName(), u"R_EdPocHl"_s);
         QCOMPARE(fx.vysledky.Strana[5].PocHl, quint16(0));
         QVERIFY(hand.shown.isEmpty());
     }
@@ -209,9 +210,9 @@ private slots:
     void rowLookFollowsTheFocus_data() {
         QTest::addColumn<QStringList>("script"); // from the selector: values and Enter
         QTest::addColumn<QString>("focus");
-        QTest::newRow("Opravit on a candidate") << QStringList{"", "120", "130"} << "R_EdPrefHl1";
-        QTest::newRow("too many party votes") << QStringList{"", "9999"} << "R_EdPocHl";
-        QTest::newRow("candidates typed on") << QStringList{"", "120", "10", "5"} << "R_EdPrefHl3";
+        QTest::newRow("Opravit on a candidate") << QStringList{u""_s, u"120"_s, u"130"_s} << u"R_EdPrefHl1"_s;
+        QTest::newRow("too many party votes") << QStringList{u""_s, u"9999"_s} << u"R_EdPocHl"_s;
+        QTest::newRow("candidates typed on") << QStringList{u""_s, u"120"_s, u"10"_s, u"5"_s} << u"R_EdPrefHl3"_s;
     }
     void rowLookFollowsTheFocus() {
         QFETCH(QStringList, script);

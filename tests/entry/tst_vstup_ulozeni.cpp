@@ -2,7 +2,7 @@
 // commission types it and confirmed by the check run, a record the check
 // run refuses, and closing without saving.
 
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "entry/rvstupniform.h"
 #include "testutil_entry.h"
 
@@ -10,14 +10,16 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 using namespace kv::test;
 
 namespace {
 
-const QString kOtazkaExport = QStringLiteral("Chcete pokračovat exportem dat a tiskem zápisu?");
+const QString kOtazkaExport = u"Chcete pokračovat exportem dat a tiskem zápisu?"_s;
 const QString kOtazkaZruseni =
-    QStringLiteral("Opravdu ukončit pořizování bez uložení změn na aktuální záložce?");
+    u"Opravdu ukončit pořizování bez uložení změn na aktuální záložce?"_s;
 
 // Stores a record on disk as a page change would, with party 1 ticked.
 void storeRecord(EntryFixture& fx, quint16 platne, quint16 pocHl) {
@@ -32,10 +34,10 @@ void storeRecord(EntryFixture& fx, quint16 platne, quint16 pocHl) {
 // Section III complete: members, the recorder and the delivering member.
 void storeCommission(EntryFixture& fx) {
     THlasovani h;
-    h.ClenuOVKC.setText(QStringLiteral("7"));
-    h.ClenuOVKP.setText(QStringLiteral("5"));
-    h.Zapisovatel.setText(QStringLiteral("Jana Nováková"));
-    h.PoverPred.setText(QStringLiteral("Petr Dvořák"));
+    h.ClenuOVKC.setText(u"7"_s);
+    h.ClenuOVKP.setText(u"5"_s);
+    h.Zapisovatel.setText(u"Jana Nováková"_s);
+    h.PoverPred.setText(u"Petr Dvořák"_s);
     ZapisHlasovani(fx.dataDir, h);
     TKomiseList komise;
     for (const char* name : {"Eva Malá", "Karel Veselý", "Lucie Černá", "Tomáš Král"})
@@ -57,30 +59,30 @@ private slots:
         // Section I: the two days, a choice kept, one changed with an arrow.
         for (const char* cas : {"07:00", "22:00", "08:00", "14:00"})
             field(QString::fromLatin1(cas));
-        QCOMPARE(focusedName(), QStringLiteral("R_OdrocNRB"));
+        QCOMPARE(focusedName(), u"R_OdrocNRB"_s);
         for (int i = 0; i < 5; ++i) // the choice and its four fields
             press(Qt::Key_Return);
-        QCOMPARE(focusedName(), QStringLiteral("R_ProdlNRB"));
+        QCOMPARE(focusedName(), u"R_ProdlNRB"_s);
         press(Qt::Key_Right);
         press(Qt::Key_Return);
-        field(QStringLiteral("8. června 2024"));
-        field(QStringLiteral("0")); // a zero hour is stored as nothing
-        field(QStringLiteral("30"));
-        field(QStringLiteral("fronta voličů"));
+        field(u"8. června 2024"_s);
+        field(u"0"_s); // a zero hour is stored as nothing
+        field(u"30"_s);
+        field(u"fronta voličů"_s);
         for (int i = 0; i < 5; ++i)
             press(Qt::Key_Return);
-        QCOMPARE(focusedName(), QStringLiteral("R_StiznNRB"));
+        QCOMPARE(focusedName(), u"R_StiznNRB"_s);
         press(Qt::Key_Return);
         press(Qt::Key_Return);
-        QCOMPARE(focusedName(), QStringLiteral("R_SchrankaNRB"));
+        QCOMPARE(focusedName(), u"R_SchrankaNRB"_s);
         press(Qt::Key_Left);
         press(Qt::Key_PageDown);
 
         // Section II and the parties: 1 and 3 (12 candidates).
-        QCOMPARE(focusedName(), QStringLiteral("R_EdZapsOsoby"));
+        QCOMPARE(focusedName(), u"R_EdZapsOsoby"_s);
         for (const char* value : {"712", "450", "448", "440"})
             field(QString::fromLatin1(value));
-        QCOMPARE(focusedName(), QStringLiteral("CheckBox1"));
+        QCOMPARE(focusedName(), u"CheckBox1"_s);
         press(Qt::Key_Space);
         press(Qt::Key_Return);
         press(Qt::Key_Return);
@@ -88,16 +90,16 @@ private slots:
         press(Qt::Key_PageDown);
 
         // Appendix 1, party 1, then party 3 reached by Enter.
-        QCOMPARE(focusedName(), QStringLiteral("R_CBT2P_1"));
+        QCOMPARE(focusedName(), u"R_CBT2P_1"_s);
         press(Qt::Key_Return);
         for (const char* value : {"300", "40", "25", "", "", "12"})
             field(QString::fromLatin1(value));
         press(Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(focusedName(), QStringLiteral("R_EdT2PPoslKand"));
-        QCOMPARE(qobject_cast<TSEdit*>(focused())->text(), QStringLiteral("5"));
+        QCOMPARE(focusedName(), u"R_EdT2PPoslKand"_s);
+        QCOMPARE(qobject_cast<TSEdit*>(focused())->text(), u"5"_s);
         press(Qt::Key_Return);
-        QCOMPARE(focusedName(), QStringLiteral("R_CBT2P_1"));
-        QCOMPARE(fx.form().findChild<TSEdit*>("R_EdCisStr")->text(), QStringLiteral("3"));
+        QCOMPARE(focusedName(), u"R_CBT2P_1"_s);
+        QCOMPARE(fx.form().findChild<TSEdit*>(u"R_EdCisStr"_s)->text(), u"3"_s);
         press(Qt::Key_Return);
         for (const char* value : {"140", "30", "9"})
             field(QString::fromLatin1(value));
@@ -106,26 +108,26 @@ private slots:
 
         // Section III: seven of nine present, the recorder and six more.
         QCOMPARE(form.aktualniStranka(), 3);
-        QCOMPARE(focusedName(), QStringLiteral("R_SEdClenuOVKC"));
-        QCOMPARE(child<TSEdit>(form, "R_SEdPrilListu")->text(), QStringLiteral("2"));
-        field(QStringLiteral("9"));
-        field(QStringLiteral("7"));
-        field(QStringLiteral("Jana Nováková"));
-        const QStringList members{"Eva Malá",   "Karel Veselý",  "Lucie Černá",
-                                  "Tomáš Král", "Petra Šťastná", "Jiří Dvořák"};
+        QCOMPARE(focusedName(), u"R_SEdClenuOVKC"_s);
+        QCOMPARE(child<TSEdit>(form, "R_SEdPrilListu")->text(), u"2"_s);
+        field(u"9"_s);
+        field(u"7"_s);
+        field(u"Jana Nováková"_s);
+        const QStringList members{u"Eva Malá"_s,   u"Karel Veselý"_s,  u"Lucie Černá"_s,
+                                  u"Tomáš Král"_s, u"Petra Šťastná"_s, u"Jiří Dvořák"_s};
         for (const QString& name : members)
             field(name);
-        QCOMPARE(focusedName(), QStringLiteral("R_SEdPoverPred"));
-        field(QStringLiteral("Eva Malá"));
+        QCOMPARE(focusedName(), u"R_SEdPoverPred"_s);
+        field(u"Eva Malá"_s);
         press(Qt::Key_Return);
-        QCOMPARE(focusedName(), QStringLiteral("ulozitOkrBtn"));
+        QCOMPARE(focusedName(), u"ulozitOkrBtn"_s);
         fx.messages.answers.enqueue(true);
         press(Qt::Key_Return);
 
         QVERIFY(hand.shown.isEmpty());
         QVERIFY(!form.isVisible());
         QCOMPARE(fx.messages.calls.size(), 1);
-        QCOMPARE(fx.messages.calls[0].caption, QStringLiteral("Vstup dat za okrsek"));
+        QCOMPARE(fx.messages.calls[0].caption, u"Vstup dat za okrsek"_s);
         QCOMPARE(fx.messages.calls[0].text, kOtazkaExport);
         QCOMPARE(fx.exportu, 1);
         QCOMPARE(fx.vybranoPriKontrole, QList<Vybrano>{Vybrano::Kontroly});
@@ -133,7 +135,7 @@ private slots:
         // What the readers find on disk.
         QVERIFY(fx.hasResults(ResultsKind::Confirmed));
         QVERIFY(!fx.hasResults(ResultsKind::Saved));
-        QCOMPARE(fx.stav(), QStringLiteral("N"));
+        QCOMPARE(fx.stav(), u"N"_s);
         TVysledky v;
         CistVysledky(fx.context(), ResultsKind::Confirmed, v);
         QCOMPARE(v.T2.ZapsOsoby, 712);
@@ -141,7 +143,7 @@ private slots:
         QCOMPARE(v.T2.OdevzdObalky, quint16(448));
         QCOMPARE(v.T2.PlatneHlasy, quint16(440));
         QCOMPARE(v.T2.KC2, 712 + 450 + 448 + 440);
-        QCOMPARE(v.T2.Strany.text(), QStringLiteral("101") + QString(57, QLatin1Char('0')));
+        QCOMPARE(v.T2.Strany.text(), u"101"_s + QString(57, u'0'));
         const TVetaT2P& p1 = v.Strana[1];
         QCOMPARE(p1.PocHl, quint16(300));
         QCOMPARE(p1.PrefHl[1], quint16(40));
@@ -162,22 +164,22 @@ private slots:
 
         THlasovani h;
         CistHlasovani(fx.dataDir, h);
-        QCOMPARE(h.Zahajeno1.text(), QStringLiteral("07:00"));
-        QCOMPARE(h.Ukonceno2.text(), QStringLiteral("14:00"));
-        QCOMPARE(h.Odroc.text(), QStringLiteral("N"));
-        QCOMPARE(h.Prodl.text(), QStringLiteral("B"));
-        QCOMPARE(h.ProdlouzD.text(), QStringLiteral("8. června 2024"));
+        QCOMPARE(h.Zahajeno1.text(), u"07:00"_s);
+        QCOMPARE(h.Ukonceno2.text(), u"14:00"_s);
+        QCOMPARE(h.Odroc.text(), u"N"_s);
+        QCOMPARE(h.Prodl.text(), u"B"_s);
+        QCOMPARE(h.ProdlouzD.text(), u"8. června 2024"_s);
         QCOMPARE(h.ProdlouzH.text(), QString());
-        QCOMPARE(h.ProdlouzM.text(), QStringLiteral("30"));
-        QCOMPARE(h.DuvodProdl.text(), QStringLiteral("fronta voličů"));
-        QCOMPARE(h.Prerus.text(), QStringLiteral("N"));
-        QCOMPARE(h.Stizn.text(), QStringLiteral("N"));
-        QCOMPARE(h.Schranka.text(), QStringLiteral("B"));
-        QCOMPARE(h.PrilListu.text(), QStringLiteral("2"));
-        QCOMPARE(h.ClenuOVKC.text(), QStringLiteral("9"));
-        QCOMPARE(h.ClenuOVKP.text(), QStringLiteral("7"));
-        QCOMPARE(h.Zapisovatel.text(), QStringLiteral("Jana Nováková"));
-        QCOMPARE(h.PoverPred.text(), QStringLiteral("Eva Malá"));
+        QCOMPARE(h.ProdlouzM.text(), u"30"_s);
+        QCOMPARE(h.DuvodProdl.text(), u"fronta voličů"_s);
+        QCOMPARE(h.Prerus.text(), u"N"_s);
+        QCOMPARE(h.Stizn.text(), u"N"_s);
+        QCOMPARE(h.Schranka.text(), u"B"_s);
+        QCOMPARE(h.PrilListu.text(), u"2"_s);
+        QCOMPARE(h.ClenuOVKC.text(), u"9"_s);
+        QCOMPARE(h.ClenuOVKP.text(), u"7"_s);
+        QCOMPARE(h.Zapisovatel.text(), u"Jana Nováková"_s);
+        QCOMPARE(h.PoverPred.text(), u"Eva Malá"_s);
         TKomiseList komise;
         CistKomisi(fx.dataDir, komise);
         QStringList stored;
@@ -202,7 +204,7 @@ private slots:
         QCOMPARE(fx.vybranoPriKontrole, QList<Vybrano>{Vybrano::Kontroly});
         TVysledky v;
         CistVysledky(fx.context(), ResultsKind::Saved, v);
-        QVERIFY(v.TS.KodyChyb.text().contains(QStringLiteral("16")));
+        QVERIFY(v.TS.KodyChyb.text().contains(u"16"_s));
     }
 
     // After a save that the check run confirms, the export is offered; the
@@ -212,7 +214,7 @@ private slots:
         QTest::addColumn<bool>("provided");
         QTest::addColumn<int>("exports");
         QTest::addColumn<QString>("said"); // the box after the question, if any
-        const QString notAvailable = QStringLiteral("Tato funkce zatím není k dispozici.");
+        const QString notAvailable = u"Tato funkce zatím není k dispozici."_s;
         QTest::newRow("Yes, export built in") << true << true << 1 << "";
         QTest::newRow("Yes, no export yet") << true << false << 0 << notAvailable;
         QTest::newRow("No") << false << false << 0 << "";
@@ -241,7 +243,7 @@ private slots:
         if (!said.isEmpty()) {
             const FakeMessages::Call& box = fx.messages.calls[1];
             QCOMPARE(box.kind, FakeMessages::Kind::Information);
-            QCOMPARE(box.caption, QStringLiteral("Export dat a tisk zápisu"));
+            QCOMPARE(box.caption, u"Export dat a tisk zápisu"_s);
             QCOMPARE(box.text, said);
         }
     }
@@ -251,17 +253,17 @@ private slots:
         TR_Vstupni_Form& form = fx.form();
         DialogHand hand(form, false); // the reports on the way are confirmed
         QVERIFY(fx.showForm());
-        field(QStringLiteral("07:00"));
+        field(u"07:00"_s);
         press(Qt::Key_PageDown);
-        field(QStringLiteral("712"));
+        field(u"712"_s);
         child<QCheckBox>(form, "CheckBox2")->setChecked(true);
         press(Qt::Key_PageDown);
         press(Qt::Key_Return);
-        field(QStringLiteral("250"));
+        field(u"250"_s);
         press(Qt::Key_PageDown);
         QCOMPARE(form.aktualniStranka(), 3);
-        field(QStringLiteral("9"));
-        field(QStringLiteral("5"));
+        field(u"9"_s);
+        field(u"5"_s);
         fx.messages.answers.enqueue(true);
         form.close();
         settle();
@@ -277,10 +279,10 @@ private slots:
         QCOMPARE(v.Strana[2].PocHl, quint16(250));
         THlasovani h;
         CistHlasovani(fx.dataDir, h);
-        QCOMPARE(h.Zahajeno1.text(), QStringLiteral("07:00"));
+        QCOMPARE(h.Zahajeno1.text(), u"07:00"_s);
         QCOMPARE(h.ClenuOVKC.text(), QString()); // typed on the page being cancelled
-        QVERIFY(!QFile::exists(fx.dataDir + QStringLiteral("KOMISE.RCD")));
-        QCOMPARE(hand.titles(), (QStringList{"Chyba č. 5", "Chyba č. 15"}));
+        QVERIFY(!QFile::exists(fx.dataDir + u"KOMISE.RCD"_s));
+        QCOMPARE(hand.titles(), (QStringList{u"Chyba č. 5"_s, u"Chyba č. 15"_s}));
     }
 
     void leavingTowardsZrusitReportsNothing() {
@@ -289,7 +291,7 @@ private slots:
         DialogHand hand(form);
         QVERIFY(fx.showForm());
         QVERIFY(form.vyberStranku(1));
-        type(QStringLiteral("0")); // rule 04 fails for this value
+        type(u"0"_s); // rule 04 fails for this value
         fx.messages.answers.enqueue(false);
         QTest::mouseClick(child<QPushButton>(form, "zrusitBtn"), Qt::LeftButton);
         settle();

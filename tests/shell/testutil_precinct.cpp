@@ -6,12 +6,14 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace kv::test {
 
 DemoPrecinct::DemoPrecinct() {
     if (!m_tmp.isValid())
         return;
-    const QString program = m_tmp.filePath(QStringLiteral("Volby")) + QLatin1Char('/');
+    const QString program = m_tmp.filePath(u"Volby"_s) + u'/';
     PrecinctSetup setup;
     setup.obec = QString::fromLatin1(kDemoMunicipality);
     setup.okrsek = kDemoPrecinct;
@@ -55,8 +57,8 @@ void DemoPrecinct::fillCleanRecord(TVysledky& v, THlasovani& h, TKomiseList& kom
     h = THlasovani{};
     h.ClenuOVKC = "7";
     h.ClenuOVKP = "5";
-    h.Zapisovatel.setText(QStringLiteral("Jana Nováková"));
-    h.PoverPred.setText(QStringLiteral("Petr Dvořák"));
+    h.Zapisovatel.setText(u"Jana Nováková"_s);
+    h.PoverPred.setText(u"Petr Dvořák"_s);
     komise.clear();
     for (const char* name : {"Eva Malá", "Karel Veselý", "Lucie Černá", "Tomáš Král"})
         komise.append(TKomise{ShortString<50>(QString::fromUtf8(name))});
@@ -74,12 +76,12 @@ void DemoPrecinct::storeRecord(bool faulty) {
     QList<int> order;
     for (const TStranaInfo& party : LoadParties(m_dirs.programDir))
         order << party.ESTRANA.text().trimmed().toInt();
-    ProcDopoctiTS(v, h, order, QStringLiteral("99"), QDateTime(QDate(2024, 6, 8), QTime(22, 15, 30)), 4242);
+    ProcDopoctiTS(v, h, order, u"99"_s, QDateTime(QDate(2024, 6, 8), QTime(22, 15, 30)), 4242);
     ZapisVysledky(context(), ResultsKind::Saved, v);
     removeResultsFile(context(), ResultsKind::Confirmed);
     ZapisHlasovani(m_dirs.dataDir, h);
     ZapisKomisi(m_dirs.dataDir, komise);
-    setStav(QStringLiteral("N"));
+    setStav(u"N"_s);
 }
 
 bool DemoPrecinct::hasFile(const QString& name) const { return QFile::exists(m_dirs.dataDir + name); }

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 using kv::test::DemoPrecinct;
 using kv::test::FakeMessages;
@@ -59,13 +61,13 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("stationInProgramDir");
         QTest::addColumn<QString>("dataDir"); // relative to the program folder; "-" = refused
-        QTest::newRow("one argument") << QStringList{"00999."} << false << "Data/00999./";
+        QTest::newRow("one argument") << QStringList{u"00999."_s} << false << u"Data/00999./"_s;
         QTest::newRow("no argument") << QStringList{} << false << "-";
-        QTest::newRow("two arguments") << QStringList{"00999.", "x"} << false << "-";
-        QTest::newRow("argument leaving Data") << QStringList{".."} << false << "-";
-        QTest::newRow("argument with a slash") << QStringList{"../etc"} << false << "-";
+        QTest::newRow("two arguments") << QStringList{u"00999."_s, u"x"_s} << false << u"-"_s;
+        QTest::newRow("argument leaving Data") << QStringList{u".."_s} << false << u"-"_s;
+        QTest::newRow("argument with a slash") << QStringList{u"../etc"_s} << false << u"-"_s;
         QTest::newRow("station in program folder") << QStringList{} << true << "Data/";
-        QTest::newRow("station wins over argument") << QStringList{"00999."} << true << "Data/";
+        QTest::newRow("station wins over argument") << QStringList{u"00999."_s} << true << u"Data/"_s;
     }
     void startupFolders() {
         QFETCH(QStringList, args);
@@ -73,12 +75,12 @@ private slots:
         QFETCH(QString, dataDir);
         QTemporaryDir dir;
         if (stationInProgramDir)
-            writeFileAtomic(dir.filePath("stanice.rcd"), QByteArray(228, '\0'));
+            writeFileAtomic(dir.filePath(u"stanice.rcd"_s), QByteArray(228, u'\0'));
         const auto dirs = shell::resolveStartupDirs(dir.path(), args);
-        QCOMPARE(dirs.has_value(), dataDir != "-");
+        QCOMPARE(dirs.has_value(), dataDir != u"-"_s);
         if (dirs) {
-            QCOMPARE(dirs->programDir, dir.path() + "/");
-            QCOMPARE(dirs->dataDir, dir.path() + "/" + dataDir);
+            QCOMPARE(dirs->programDir, dir.path() + u"/"_s);
+            QCOMPARE(dirs->dataDir, dir.path() + u"/"_s + dataDir);
         }
     }
 
@@ -88,7 +90,7 @@ private slots:
         platform::SingleInstance second(QString::fromUtf8(shell::kAppTitle), dir.path());
         QVERIFY(first.acquire());
         QVERIFY(!second.acquire());
-        platform::SingleInstance other(QStringLiteral("another program"), dir.path());
+        platform::SingleInstance other(u"another program"_s, dir.path());
         QVERIFY(other.acquire());
     }
 
@@ -96,34 +98,34 @@ private slots:
         Harness h;
         h.window->show();
         QCOMPARE(h.window->windowTitle(),
-                 QStringLiteral("Volby do Evropského parlamentu - pořízení dat okrskovými volebními komisemi"));
-        QCOMPARE(h.window->statusObecText(), QStringLiteral("Obec: 999999 - Cvičná obec Javorová Lhota"));
-        QCOMPARE(h.window->statusOkrsekText(), QStringLiteral("Okrsek: 999"));
+                 u"Volby do Evropského parlamentu - pořízení dat okrskovými volebními komisemi"_s);
+        QCOMPARE(h.window->statusObecText(), u"Obec: 999999 - Cvičná obec Javorová Lhota"_s);
+        QCOMPARE(h.window->statusOkrsekText(), u"Okrsek: 999"_s);
 
         const QList<QAction*> menus = h.window->menuBar()->actions();
         QCOMPARE(menus.size(), 2);
-        QCOMPARE(menus[0]->text(), QStringLiteral("Okrsek     "));
-        QCOMPARE(menus[1]->text(), QStringLiteral("Nápověda"));
+        QCOMPARE(menus[0]->text(), u"Okrsek     "_s);
+        QCOMPARE(menus[1]->text(), u"Nápověda"_s);
         QStringList items;
         for (QAction* a : menus[0]->menu()->actions())
-            items << (a->isSeparator() ? QStringLiteral("-") : a->text() + "|" + a->shortcut().toString());
-        QCOMPARE(items, QStringList({"&Pořízení a oprava dat|F2", "&Kontroly|F3", "&Export dat a tisk zápisu|F4",
-                                     "-", "&Sčítací arch|", "-", "Zrušení pořízených dat|", "-",
-                                     "Výběr tiskárny|", "-", "K&onec|"}));
+            items << (a->isSeparator() ? u"-"_s : a->text() + u"|"_s + a->shortcut().toString());
+        QCOMPARE(items, QStringList({u"&Pořízení a oprava dat|F2"_s, u"&Kontroly|F3"_s, u"&Export dat a tisk zápisu|F4"_s,
+                                     u"-"_s, u"&Sčítací arch|"_s, u"-"_s, u"Zrušení pořízených dat|"_s, u"-"_s,
+                                     u"Výběr tiskárny|"_s, u"-"_s, u"K&onec|"_s}));
         items.clear();
         for (QAction* a : menus[1]->menu()->actions())
-            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items, QStringList({"&Nápověda", "&O programu", "-", "&Zkušební tisk"}));
+            items << (a->isSeparator() ? u"-"_s : a->text());
+        QCOMPARE(items, QStringList({u"&Nápověda"_s, u"&O programu"_s, u"-"_s, u"&Zkušební tisk"_s}));
     }
 
     void longNameIsCutTo55() {
         Harness h;
         UpdateStation(h.precinct.dirs().dataDir, [](TStaniceInfo& st) {
-            st.Nazev.setText(QStringLiteral("Velmi dlouhý název obce, který se do řádku nevejde celý"));
+            st.Nazev.setText(u"Velmi dlouhý název obce, který se do řádku nevejde celý"_s);
         });
         h.window->show();
         QCOMPARE(h.window->statusObecText().size(), 55);
-        QVERIFY(h.window->statusObecText().startsWith(QStringLiteral("Obec: 999999 - Velmi dlouhý")));
+        QVERIFY(h.window->statusObecText().startsWith(u"Obec: 999999 - Velmi dlouhý"_s));
     }
 
     void startupDialogOnceAfterOneSecond() {
@@ -143,8 +145,8 @@ private slots:
         h.messages.answers.enqueue(false);
         QVERIFY(!h.window->close());
         QVERIFY(h.window->isVisible());
-        QCOMPARE(h.messages.calls.last().caption, QStringLiteral("Ukončení programu"));
-        QCOMPARE(h.messages.calls.last().text, QStringLiteral("Opravdu ukončit program?"));
+        QCOMPARE(h.messages.calls.last().caption, u"Ukončení programu"_s);
+        QCOMPARE(h.messages.calls.last().text, u"Opravdu ukončit program?"_s);
         h.messages.answers.enqueue(true);
         QVERIFY(h.window->close());
     }
@@ -156,7 +158,7 @@ private slots:
         h.window->activateWindow();
         QTest::keyClick(h.window.get(), Qt::Key_F3);
         QTRY_VERIFY(!h.messages.calls.isEmpty());
-        QCOMPARE(h.messages.calls.last().text, QStringLiteral("Data nejsou pořízena!"));
+        QCOMPARE(h.messages.calls.last().text, u"Data nejsou pořízena!"_s);
     }
 
     // Until the export and the prints are built in, their menu items say so
@@ -187,18 +189,18 @@ private slots:
         QTRY_COMPARE(h.messages.calls.size(), 1);
         QCOMPARE(h.messages.calls[0].kind, FakeMessages::Kind::Information);
         QCOMPARE(h.messages.calls[0].caption, QString(action->text()).remove(u'&'));
-        QCOMPARE(h.messages.calls[0].text, QStringLiteral("Tato funkce zatím není k dispozici."));
+        QCOMPARE(h.messages.calls[0].text, u"Tato funkce zatím není k dispozici."_s);
     }
 
     void damagedFileReachesTheErrorHandlerAndTheProgramGoesOn() {
         Harness h;
         h.precinct.storeRecord(false);
         h.window->show();
-        writeFileAtomic(h.precinct.dirs().dataDir + "EE999999.00999", "damaged\r\n");
+        writeFileAtomic(h.precinct.dirs().dataDir + u"EE999999.00999"_s, "damaged\r\n"_ba);
         h.window->Kontroly_MI->trigger();
         QCOMPARE(h.messages.calls.last().kind, FakeMessages::Kind::Warning);
-        QCOMPARE(h.messages.calls.last().caption, QStringLiteral("Chyba"));
-        QVERIFY(h.messages.calls.last().text.contains("EE999999.00999"));
+        QCOMPARE(h.messages.calls.last().caption, u"Chyba"_s);
+        QVERIFY(h.messages.calls.last().text.contains(u"EE999999.00999"_s));
         QVERIFY(h.window->isVisible());
 
         // The program keeps its state: after the file is stored again, the
@@ -206,15 +208,15 @@ private slots:
         h.precinct.storeRecord(false);
         h.window->Kontroly_MI->trigger();
         QVERIFY(h.session->KontrolyOK);
-        QVERIFY(h.precinct.hasFile("OE999999.00999"));
+        QVERIFY(h.precinct.hasFile(u"OE999999.00999"_s));
     }
 
     void missingStationIsReportedAtStart() {
         Harness h;
-        QFile::remove(h.precinct.dirs().dataDir + "STANICE.RCD");
+        QFile::remove(h.precinct.dirs().dataDir + u"STANICE.RCD"_s);
         h.window->show();
         QCOMPARE(h.messages.calls.size(), 1);
-        QVERIFY(h.messages.calls[0].text.contains("STANICE.RCD"));
+        QVERIFY(h.messages.calls[0].text.contains(u"STANICE.RCD"_s));
         QVERIFY(h.window->isVisible());
     }
 };

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kv;
 using kv::test::DemoPrecinct;
 using kv::test::FakeMessages;
@@ -37,10 +39,10 @@ void prepare(DemoPrecinct& precinct, State state, FakeMessages& messages) {
         shell::TallySession s(precinct.dirs(), messages, clock, random);
         s.start();
         s.commandKontroly();
-        QVERIFY(precinct.hasFile("OE999999.00999"));
+        QVERIFY(precinct.hasFile(u"OE999999.00999"_s));
     }
     if (state == State::Exported)
-        precinct.setStav("A");
+        precinct.setStav(u"A"_s);
 }
 
 } // namespace
@@ -77,7 +79,7 @@ private slots:
         QVERIFY(precinct.isValid());
         FakeMessages setupMessages;
         prepare(precinct, state, setupMessages);
-        const QByteArray before = state == State::Exported ? readWholeFile(precinct.dirs().dataDir + "OE999999.00999")
+        const QByteArray before = state == State::Exported ? readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s)
                                                             : QByteArray();
 
         FakeMessages messages;
@@ -92,8 +94,8 @@ private slots:
         s.commandKontroly();
 
         QCOMPARE(messages.answers.size(), 0);
-        QCOMPARE(precinct.hasFile("OE999999.00999"), expectedFile == "OE");
-        QCOMPARE(precinct.hasFile("EE999999.00999"), expectedFile == "EE");
+        QCOMPARE(precinct.hasFile(u"OE999999.00999"_s), expectedFile == u"OE"_s);
+        QCOMPARE(precinct.hasFile(u"EE999999.00999"_s), expectedFile == u"EE"_s);
         QCOMPARE(precinct.stav(), expectedStav.isEmpty() ? precinct.stav() : expectedStav);
         QCOMPARE(protocols, ran ? 1 : 0);
         QCOMPARE(s.KontrolyOK, kontrolyOK);
@@ -101,20 +103,20 @@ private slots:
         if (state == State::Nothing) {
             QCOMPARE(messages.calls.size(), 1);
             QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Warning);
-            QCOMPARE(messages.calls[0].caption, QStringLiteral("Kontrola dat"));
-            QCOMPARE(messages.calls[0].text, QStringLiteral("Data nejsou pořízena!"));
+            QCOMPARE(messages.calls[0].caption, u"Kontrola dat"_s);
+            QCOMPARE(messages.calls[0].text, u"Data nejsou pořízena!"_s);
             QVERIFY(!s.DataOK);
         }
         if (state == State::Exported && !ran)
-            QCOMPARE(readWholeFile(precinct.dirs().dataDir + "OE999999.00999"), before);
+            QCOMPARE(readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s), before);
         if (ran) {
             // The stored summary line carries the codes of this run.
             TVysledky stored;
             CistVysledky(precinct.context(), expectedFile.startsWith(u'O') ? ResultsKind::Confirmed : ResultsKind::Saved, stored);
             QCOMPARE(stored.TS.KodyChyb.text(), s.vysledky.TS.KodyChyb.text());
             QCOMPARE(stored.TS.Nahoda, 777);
-            QCOMPARE(stored.TS.Datum.text(), QStringLiteral("20240608"));
-            QCOMPARE(stored.TS.KodyChyb.text().contains("16"), state == State::SavedFaulty);
+            QCOMPARE(stored.TS.Datum.text(), u"20240608"_s);
+            QCOMPARE(stored.TS.KodyChyb.text().contains(u"16"_s), state == State::SavedFaulty);
         }
     }
 
@@ -137,8 +139,8 @@ private slots:
         DemoPrecinct precinct;
         FakeMessages setupMessages;
         prepare(precinct, state, setupMessages);
-        const bool hadEE = precinct.hasFile("EE999999.00999");
-        const bool hadOE = precinct.hasFile("OE999999.00999");
+        const bool hadEE = precinct.hasFile(u"EE999999.00999"_s);
+        const bool hadOE = precinct.hasFile(u"OE999999.00999"_s);
 
         FakeMessages messages;
         for (bool a : answers)
@@ -150,13 +152,13 @@ private slots:
         s.commandZrusitData();
 
         QCOMPARE(messages.calls.last().text, lastMessage);
-        QCOMPARE(messages.calls.last().caption, QStringLiteral("Rušení dat"));
-        QCOMPARE(precinct.hasFile("EE999999.00999"), hadEE && deleted != "EE");
-        QCOMPARE(precinct.hasFile("OE999999.00999"), hadOE && deleted != "OE");
+        QCOMPARE(messages.calls.last().caption, u"Rušení dat"_s);
+        QCOMPARE(precinct.hasFile(u"EE999999.00999"_s), hadEE && deleted != u"EE"_s);
+        QCOMPARE(precinct.hasFile(u"OE999999.00999"_s), hadOE && deleted != u"OE"_s);
         // Only the results file goes; the voting record and the flag stay.
-        QVERIFY(precinct.hasFile("HLASO.RCD"));
+        QVERIFY(precinct.hasFile(u"HLASO.RCD"_s));
         if (state != State::Nothing)
-            QCOMPARE(precinct.stav(), QStringLiteral("N"));
+            QCOMPARE(precinct.stav(), u"N"_s);
         // A stray Enter must not delete the results.
         if (!answers.isEmpty())
             QCOMPARE(messages.calls.at(0).defaultButton, platform::DefaultButton::No);
@@ -189,8 +191,8 @@ private slots:
         s.commandPorizeniDat(nullptr);
         QCOMPARE(openedCount, opened ? 1 : 0);
         if (!answers.isEmpty()) {
-            QCOMPARE(messages.calls[0].caption, QStringLiteral("Vstup dat za okrsek"));
-            QVERIFY(messages.calls[0].text.startsWith(QStringLiteral("Data okrsku byla již vyexportována.\r")));
+            QCOMPARE(messages.calls[0].caption, u"Vstup dat za okrsek"_s);
+            QVERIFY(messages.calls[0].text.startsWith(u"Data okrsku byla již vyexportována.\r"_s));
         }
     }
 
@@ -233,13 +235,13 @@ private slots:
         s.start();
         QStringList ran;
         if (provided) {
-            s.entryForm = [&](QWidget*) { ran << "entry"; };
+            s.entryForm = [&](QWidget*) { ran << u"entry"_s; };
             s.exportAndPrint = [&](QWidget*, Vybrano odkud) {
-                ran << (odkud == Vybrano::ExportZFormulare ? "export after saving" : "export");
+                ran << (odkud == Vybrano::ExportZFormulare ? u"export after saving"_s : u"export"_s);
             };
-            s.countingSheet = [&](QWidget*) { ran << "counting sheet"; };
-            s.selectPrinter = [&](QWidget*) { ran << "printer"; };
-            s.testPrint = [&](QWidget*) { ran << "test print"; };
+            s.countingSheet = [&](QWidget*) { ran << u"counting sheet"_s; };
+            s.selectPrinter = [&](QWidget*) { ran << u"printer"_s; };
+            s.testPrint = [&](QWidget*) { ran << u"test print"_s; };
         }
         switch (command) {
         case Command::Entry:
@@ -269,14 +271,14 @@ private slots:
             QCOMPARE(messages.calls.size(), 1);
             QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Information);
             QCOMPARE(messages.calls[0].caption, caption);
-            QCOMPARE(messages.calls[0].text, QStringLiteral("Tato funkce zatím není k dispozici."));
+            QCOMPARE(messages.calls[0].text, u"Tato funkce zatím není k dispozici."_s);
         }
     }
 
     void damagedResultsFileIsAnErrorNamingTheFile() {
         DemoPrecinct precinct;
         precinct.storeRecord(false);
-        writeFileAtomic(precinct.dirs().dataDir + "EE999999.00999", "garbage\r\n");
+        writeFileAtomic(precinct.dirs().dataDir + u"EE999999.00999"_s, "garbage\r\n"_ba);
         FakeMessages messages;
         FixedClock clock;
         FixedRandom random;
@@ -286,10 +288,10 @@ private slots:
             s.commandKontroly();
             QFAIL("a damaged file must not pass");
         } catch (const KvError& e) {
-            QVERIFY(e.fileName().endsWith("EE999999.00999"));
+            QVERIFY(e.fileName().endsWith(u"EE999999.00999"_s));
         }
-        QVERIFY(!precinct.hasFile("OE999999.00999"));
-        QVERIFY(!precinct.hasFile("data.temp") && !precinct.hasFile("data.comp"));
+        QVERIFY(!precinct.hasFile(u"OE999999.00999"_s));
+        QVERIFY(!precinct.hasFile(u"data.temp"_s) && !precinct.hasFile(u"data.comp"_s));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "platform/clock.h"
 #include "shell/smalldialogs.h"
 
@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace kv;
 using namespace kv::shell;
@@ -43,11 +45,11 @@ private slots:
 
     void copiesAsTyped() {
         TZ_PocetKopii_F dialog;
-        auto* edit = dialog.findChild<TSEdit*>(QStringLiteral("Z_PocetKopii_SE"));
-        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Z_PKOK_Btn"));
+        auto* edit = dialog.findChild<TSEdit*>(u"Z_PocetKopii_SE"_s);
+        auto* ok = dialog.findChild<QPushButton*>(u"Z_PKOK_Btn"_s);
         QTimer::singleShot(0, &dialog, [&] {
-            QTRY_COMPARE(edit->selectedText(), QStringLiteral("2"));
-            QTest::keyClicks(edit, QStringLiteral("7"));
+            QTRY_COMPARE(edit->selectedText(), u"2"_s);
+            QTest::keyClicks(edit, u"7"_s);
             QTest::keyClick(edit, Qt::Key_Return);
             QTRY_VERIFY(ok->hasFocus());
             QTest::keyClick(ok, Qt::Key_Return);
@@ -58,7 +60,7 @@ private slots:
 
     void closingCountsAsOk() {
         TZ_PocetKopii_F dialog;
-        auto* edit = dialog.findChild<TSEdit*>(QStringLiteral("Z_PocetKopii_SE"));
+        auto* edit = dialog.findChild<TSEdit*>(u"Z_PocetKopii_SE"_s);
         bool stayedAfterEsc = false;
         QTimer::singleShot(0, &dialog, [&] {
             QTRY_VERIFY(edit->hasFocus());
@@ -76,15 +78,15 @@ private slots:
         FakeClock clock;
         clock.time = at(7, 23, 59, 58);
         TZ_Info_F dialog(clock);
-        auto* datum = dialog.findChild<QLabel*>(QStringLiteral("Datum_LBL"));
-        auto* cas = dialog.findChild<QLabel*>(QStringLiteral("Cas_LBL"));
-        auto* timer = dialog.findChild<QTimer*>(QStringLiteral("datumCasTimer"));
+        auto* datum = dialog.findChild<QLabel*>(u"Datum_LBL"_s);
+        auto* cas = dialog.findChild<QLabel*>(u"Cas_LBL"_s);
+        auto* timer = dialog.findChild<QTimer*>(u"datumCasTimer"_s);
         dialog.show();
-        QCOMPARE(datum->text(), QStringLiteral("07.06.2024"));
-        QCOMPARE(cas->text(), QStringLiteral("23:59"));
+        QCOMPARE(datum->text(), u"07.06.2024"_s);
+        QCOMPARE(cas->text(), u"23:59"_s);
         clock.time = at(8, 0, 0, 1); // the dialog stays open over midnight
-        QTRY_COMPARE(cas->text(), QStringLiteral("00:00"));
-        QCOMPARE(datum->text(), QStringLiteral("08.06.2024"));
+        QTRY_COMPARE(cas->text(), u"00:00"_s);
+        QCOMPARE(datum->text(), u"08.06.2024"_s);
         dialog.hide();
         QVERIFY(!timer->isActive());
     }
@@ -95,9 +97,9 @@ private slots:
         for (const QLabel* l : about.findChildren<QLabel*>())
             lines << l->text();
         QCOMPARE(lines,
-                 (QStringList{"VOLBY do EVROPSKÉHO PARLAMENTU", "POŘÍZENÍ VÝSLEDKŮ HLASOVÁNÍ",
-                              "okrskový program", "verze 5.0"}));
-        QCOMPARE(about.windowTitle(), QStringLiteral("O programu"));
+                 (QStringList{u"VOLBY do EVROPSKÉHO PARLAMENTU"_s, u"POŘÍZENÍ VÝSLEDKŮ HLASOVÁNÍ"_s,
+                              u"okrskový program"_s, u"verze 5.0"_s}));
+        QCOMPARE(about.windowTitle(), u"O programu"_s);
         QCOMPARE(about.size(), QSize(420, 256));
     }
 };

@@ -7,7 +7,7 @@
 #include "codelists/codelistfiles.h"
 #include "codelists/numbertext.h"
 #include "codelists/station.h"
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "entry/controls/zcolorstringgrid.h"
 #include "entry/entryhost.h"
 #include "entry/rvstupniform.h"

@@ -1,5 +1,5 @@
 #include "ui/centre.h"
-#include "entry/controls/sedit.h"
+#include "ui/sedit.h"
 #include "support/typing.h"
 
 #include <QClipboard>
@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 using namespace kv;
 using kv::test::showActive;
@@ -21,7 +23,7 @@ struct Form {
     TSEdit* first = new TSEdit(&window);
     TSEdit* second = new TSEdit(&window);
     TSEdit* third = new TSEdit(&window);
-    QPushButton* button = new QPushButton(QStringLiteral("OK"), &window);
+    QPushButton* button = new QPushButton(u"OK"_s, &window);
     int beeps = 0;
 
     Form() {
@@ -88,9 +90,9 @@ private slots:
         form.first->setValueType(static_cast<TValueType>(type));
         QVERIFY(showActive(&form.window));
         form.first->setFocus(Qt::TabFocusReason);
-        if (how == QLatin1String("type")) {
+        if (how == "type"_L1) {
             typeText(form.first, input);
-        } else if (how == QLatin1String("paste")) {
+        } else if (how == "paste"_L1) {
             QGuiApplication::clipboard()->setText(input);
             QTest::keyClick(form.first, Qt::Key_V, Qt::ControlModifier);
         } else {
@@ -135,17 +137,17 @@ private slots:
         Form form;
         form.second->setEnabled(false);
         QStringList events;
-        connect(form.first, &TSEdit::exited, form.first, [&] { events << "first left"; });
-        connect(form.third, &TSEdit::entered, form.third, [&] { events << "third entered"; });
+        connect(form.first, &TSEdit::exited, form.first, [&] { events << u"first left"_s; });
+        connect(form.third, &TSEdit::entered, form.third, [&] { events << u"third entered"_s; });
         QVERIFY(showActive(&form.window));
         form.first->setFocus(Qt::TabFocusReason);
-        typeText(form.first, QStringLiteral("12"));
+        typeText(form.first, u"12"_s);
         QTest::keyClick(form.first, Qt::Key_Return);
         // The key is finished first; the focus moves once the posted Tab runs.
         QVERIFY(form.first->hasFocus());
         QTRY_VERIFY(form.third->hasFocus());
-        QCOMPARE(form.first->text(), QStringLiteral("12"));
-        QCOMPARE(events, (QStringList{"first left", "third entered"}));
+        QCOMPARE(form.first->text(), u"12"_s);
+        QCOMPARE(events, (QStringList{u"first left"_s, u"third entered"_s}));
         // Enter in a dialog's edit must not reach the default button.
         QTest::keyClick(form.third, Qt::Key_Enter);
         QTRY_VERIFY(form.button->hasFocus());
@@ -159,7 +161,7 @@ private slots:
     void entrySelectsText() {
         QFETCH(bool, byMouse);
         Form form;
-        form.second->setText(QStringLiteral("1234"));
+        form.second->setText(u"1234"_s);
         QVERIFY(showActive(&form.window));
         form.first->setFocus(Qt::TabFocusReason);
         if (byMouse)
@@ -168,13 +170,13 @@ private slots:
         else
             QTest::keyClick(form.first, Qt::Key_Tab);
         QTRY_VERIFY(form.second->hasFocus());
-        QTRY_COMPARE(form.second->selectedText(), QStringLiteral("1234"));
+        QTRY_COMPARE(form.second->selectedText(), u"1234"_s);
     }
 
     void alignmentShowsOnlyWhileUnfocused() {
         Form form;
         form.second->setDisplayAlignment(TSEdit::Alignment::Right);
-        form.second->setText(QStringLiteral("42"));
+        form.second->setText(u"42"_s);
         QVERIFY(showActive(&form.window));
         QVERIFY(form.second->alignment() & Qt::AlignRight);
         form.second->setFocus(Qt::TabFocusReason);
@@ -187,12 +189,12 @@ private slots:
     // can move on before it runs (a report sends the user back elsewhere).
     void selectionStaysWithTheFocus() {
         Form form;
-        form.first->setText(QStringLiteral("12"));
-        form.second->setText(QStringLiteral("34"));
+        form.first->setText(u"12"_s);
+        form.second->setText(u"34"_s);
         QVERIFY(showActive(&form.window));
         form.first->setFocus(Qt::TabFocusReason);
         form.second->setFocus(Qt::OtherFocusReason);
-        QTRY_COMPARE(form.second->selectedText(), QStringLiteral("34"));
+        QTRY_COMPARE(form.second->selectedText(), u"34"_s);
         QVERIFY(!form.first->hasSelectedText());
     }
 
@@ -201,9 +203,9 @@ private slots:
     // telling the edits, so the one passed through is left explicitly.
     void leaveSilentlyEndsTheVisitWithoutTheExitHandler() {
         Form form;
-        form.first->setDefaultValue(QStringLiteral("0"));
+        form.first->setDefaultValue(u"0"_s);
         form.first->setDisplayAlignment(TSEdit::Alignment::Right);
-        form.first->setText(QStringLiteral("5"));
+        form.first->setText(u"5"_s);
         int exits = 0;
         connect(form.first, &TSEdit::exited, form.first, [&exits] { ++exits; });
         QVERIFY(showActive(&form.window));
@@ -222,7 +224,7 @@ private slots:
 
         QVERIFY(!form.first->isEntered());
         QVERIFY(!form.first->hasSelectedText());
-        QCOMPARE(form.first->text(), QStringLiteral("0"));
+        QCOMPARE(form.first->text(), u"0"_s);
         QVERIFY(form.first->alignment() & Qt::AlignRight);
         QCOMPARE(exits, 0);
         form.second->setFocus(Qt::TabFocusReason);

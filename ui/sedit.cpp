@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QValidator>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
 namespace {
@@ -166,7 +168,7 @@ void TSEdit::keyPressEvent(QKeyEvent* event) {
         // handler of this edit runs); the focus chain skips disabled fields.
         event->accept();
         QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab,
-                                                        Qt::NoModifier, QStringLiteral("\t")));
+                                                        Qt::NoModifier, u"\t"_s));
         return;
     }
     if (!(event->modifiers() & commandKeys) && containsRefused(m_valueType, event->text())) {

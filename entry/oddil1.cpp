@@ -191,7 +191,7 @@ TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_fo
 
 void TOddilI::ProcNatahniHlasovani() {
     const THlasovani& h = m_form.host().hlasovani;
-    R_SEdDatumVoleb->setText(QString::fromUtf8(kDatumVoleb));
+    R_SEdDatumVoleb->setText(QString(kDatumVoleb));
     for (const TextovePole& pole : m_pole)
         pole.ukaz(h);
     for (const auto& [pair, field] : m_volby)

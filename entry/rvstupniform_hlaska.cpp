@@ -25,7 +25,7 @@ void TR_Vstupni_Form::Hlaska(int iChyba, const QString& iParam, QWidget* oprEdit
 
 void TR_Vstupni_Form::odmitni(const QString& zprava, QWidget* pole, int strana) {
     poOdchodu(pole, strana, true, [this, zprava] {
-        m_host.messages.warning(QString::fromUtf8(kVstupCaption), zprava);
+        m_host.messages.warning(QString(kVstupCaption), zprava);
         return true;
     });
 }

@@ -79,7 +79,7 @@ void TR_Vstupni_Form::ulozitBtnClick() {
 
     storeCheckedResults(m_host.context(), m_host.vysledky, !kontrolyOK);
     if (kontrolyOK && m_host.messages.question(
-                          QString::fromUtf8(kVstupCaption),
+                          QString(kVstupCaption),
                           u"Chcete pokračovat exportem dat a tiskem zápisu?"_s)) {
         if (m_host.exportTisk)
             m_host.exportTisk();
@@ -96,7 +96,7 @@ bool TR_Vstupni_Form::FormCloseQuery() {
     if (zrusit->isVisible() && zrusit->isEnabled())
         zrusit->setFocus(Qt::OtherFocusReason);
     if (!m_host.messages.question(
-            QString::fromUtf8(kVstupCaption),
+            QString(kVstupCaption),
             u"Opravdu ukončit pořizování bez uložení změn na aktuální záložce?"_s,
             platform::DefaultButton::No))
         return false;

@@ -28,7 +28,7 @@ constexpr int kStatusHeight = 20;
 constexpr int kStatusTextLength = 55;
 constexpr int kHelpContextMain = 1;
 
-const char kCaption[] = "Volby do Evropského parlamentu - pořízení dat okrskovými volebními komisemi";
+const auto kCaption = u"Volby do Evropského parlamentu - pořízení dat okrskovými volebními komisemi"_s;
 
 // The two decorative pictures: a logo band and a ballot box, drawn so the
 // program needs no image files.
@@ -72,7 +72,7 @@ private:
 } // namespace
 
 TKV_menu::TKV_menu(TallySession& session, QWidget* parent) : QMainWindow(parent), m_session(session) {
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     buildMenu();

@@ -9,10 +9,10 @@
 
 namespace kv::shell {
 
-inline constexpr char kAppTitle[] = "KV - okrskový program";
-inline constexpr char kAlreadyRunning[] = "Aplikace již spuštěna !!!";
-inline constexpr char kStartCaption[] = "Spuštění aplikace";
-inline constexpr char kStartRefusal[] = "Program je nutno pouštět ikonou na ploše nebo z nabídky Start!";
+inline constexpr QStringView kAppTitle{u"KV - okrskový program"};
+inline constexpr QStringView kAlreadyRunning{u"Aplikace již spuštěna !!!"};
+inline constexpr QStringView kStartCaption{u"Spuštění aplikace"};
+inline constexpr QStringView kStartRefusal{u"Program je nutno pouštět ikonou na ploše nebo z nabídky Start!"};
 
 struct StartupDirs {
     QString programDir; // with a trailing '/'

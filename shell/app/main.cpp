@@ -22,18 +22,18 @@ int main(int argc, char* argv[]) {
     kv::ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(u"Tallydesk"_s);
     kv::ui::installCzechQtTexts(app);
-    kv::ui::QtMessages messages(QString::fromUtf8(kv::shell::kAppTitle));
+    kv::ui::QtMessages messages(kv::shell::kAppTitle.toString());
     app.setMessages(&messages);
 
-    kv::platform::SingleInstance instance(QString::fromUtf8(kv::shell::kAppTitle));
+    kv::platform::SingleInstance instance(kv::shell::kAppTitle.toString());
     if (!instance.acquire()) {
-        messages.plain(QString::fromUtf8(kv::shell::kAlreadyRunning));
+        messages.plain(kv::shell::kAlreadyRunning.toString());
         return 0;
     }
 
     const auto dirs = kv::shell::resolveStartupDirs(QApplication::applicationDirPath(), app.arguments().mid(1));
     if (!dirs) {
-        messages.warning(QString::fromUtf8(kv::shell::kStartCaption), QString::fromUtf8(kv::shell::kStartRefusal));
+        messages.warning(kv::shell::kStartCaption.toString(), kv::shell::kStartRefusal.toString());
         return 1;
     }
 

@@ -86,8 +86,8 @@ private slots:
 
     void secondInstanceIsRefused() {
         QTemporaryDir dir;
-        platform::SingleInstance first(QString::fromUtf8(shell::kAppTitle), dir.path());
-        platform::SingleInstance second(QString::fromUtf8(shell::kAppTitle), dir.path());
+        platform::SingleInstance first(shell::kAppTitle.toString(), dir.path());
+        platform::SingleInstance second(shell::kAppTitle.toString(), dir.path());
         QVERIFY(first.acquire());
         QVERIFY(!second.acquire());
         platform::SingleInstance other(u"another program"_s, dir.path());

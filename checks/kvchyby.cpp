@@ -16,9 +16,7 @@ DruhChyby druhChyby(int chyba) {
     return DruhChyby::Blokujici;
 }
 
-QString kodChyby(int chyba) {
-    return u"%1"_s.arg(chyba, 2, 10, QLatin1Char('0'));
-}
+QString kodChyby(int chyba) { return u"%1"_s.arg(chyba, 2, 10, QLatin1Char('0')); }
 
 bool kodVSeznamu(const QByteArray& seznam, const QByteArray& kod) {
     for (qsizetype i = seznam.indexOf(kod); i >= 0; i = seznam.indexOf(kod, i + 1)) {
@@ -47,9 +45,7 @@ TChybaInfo TCisChyb::NajdiChybu(int iChyba) const {
 
 // --- protocol ---------------------------------------------------------------
 
-QString TChyba::AsString() const {
-    return u"%1%2"_s.arg(EStrana, 2).arg(Chyba, 2) + Param;
-}
+QString TChyba::AsString() const { return u"%1%2"_s.arg(EStrana, 2).arg(Chyba, 2) + Param; }
 
 void TChybProt::PridejChybu(int iEStrana, int iChyba, const QString& iParam) {
     TChyba chyba{iEStrana, iChyba, iParam.left(kDelkaParametru)};

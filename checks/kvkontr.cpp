@@ -25,13 +25,9 @@ bool TKontroly::vysledek(bool drzi, bool silent, int chyba, int cil, int strana,
     return drzi;
 }
 
-QString TKontroly::obecText() const {
-    return QString::number(m_v.T2.Obec);
-}
+QString TKontroly::obecText() const { return QString::number(m_v.T2.Obec); }
 
-qint32 TKontroly::PocetVolicu() {
-    return m_ciselniky.pocetVolicu(obecText(), m_v.T2.Okrsek);
-}
+qint32 TKontroly::PocetVolicu() { return m_ciselniky.pocetVolicu(obecText(), m_v.T2.Okrsek); }
 
 QList<int> TKontroly::oznaceneStrany() {
     QList<int> poradi;
@@ -134,6 +130,5 @@ QString formatPodil(double procenta) {
     // QString::number ignores the locale; the protocol always uses a comma.
     return QString::number(procenta, 'f', 2).replace(u'.', u',');
 }
-
 
 } // namespace kv

@@ -23,9 +23,7 @@ std::optional<int> pocetClenu(const QString& text) {
     return value;
 }
 
-QString bezMezer(QString text) {
-    return text.remove(u' ');
-}
+QString bezMezer(QString text) { return text.remove(u' '); }
 
 } // namespace
 
@@ -39,8 +37,7 @@ QString TKontroly::parametr98() {
             s += soucetPreferenci(m_v.Strana[k]);
         // Share of the 2 x P preferential votes the voters could give: 1 % .. 66 %.
         if (100 * s < 2 * p || 100 * s > 132 * p)
-            return u" (využito: "_s + formatPodil(double(s) / (2.0 * p) * 100) +
-                   u" %)"_s;
+            return u" (využito: "_s + formatPodil(double(s) / (2.0 * p) * 100) + u" %)"_s;
     }
 
     QStringList chybne;
@@ -72,9 +69,7 @@ QString TKontroly::parametr39() const {
     const std::optional<int> pritomno = pocetClenu(p);
 
     QString problemy;
-    const auto pridej = [&problemy](const QString& text) {
-        problemy += u", "_s + text;
-    };
+    const auto pridej = [&problemy](const QString& text) { problemy += u", "_s + text; };
     const QString chybiClen = u"není vyplněno jméno ostatního člena komise"_s;
 
     if (!celkem)

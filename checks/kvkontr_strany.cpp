@@ -10,9 +10,7 @@ using namespace Qt::StringLiterals;
 namespace kv {
 namespace {
 
-QString vZavorkach(int cislo) {
-    return u'(' + QString::number(cislo) + u')';
-}
+QString vZavorkach(int cislo) { return u'(' + QString::number(cislo) + u')'; }
 
 } // namespace
 
@@ -45,8 +43,7 @@ bool TKontroly::Kontrola17(int k, bool silent) {
 
 bool TKontroly::Kontrola18(int k, int i, bool silent) {
     const TVetaT2P& p = m_v.Strana[k];
-    return p.PrefHl[i] <= p.PocHl ||
-           vysledek(false, silent, 18, k, k, u"(kand. č. %1)"_s.arg(i));
+    return p.PrefHl[i] <= p.PocHl || vysledek(false, silent, 18, k, k, u"(kand. č. %1)"_s.arg(i));
 }
 
 bool TKontroly::Kontrola19(int k, bool silent) {

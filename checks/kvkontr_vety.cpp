@@ -11,7 +11,8 @@ using namespace Qt::StringLiterals;
 namespace kv {
 namespace {
 
-template <typename F> void zaOznaceneStrany(const TVysledky& v, F f) {
+template <typename F>
+void zaOznaceneStrany(const TVysledky& v, F f) {
     for (int k = 1; k <= kPocetStran; ++k) {
         if (stranaOznacena(v.T2, k))
             f(k, v.Strana[k]);
@@ -20,15 +21,14 @@ template <typename F> void zaOznaceneStrany(const TVysledky& v, F f) {
 
 // A text of the summary line read as an integer, 0 when it is not one; the
 // same reading as when the control total is computed.
-template <int N> qint64 cisloZTextuVety(const ShortString<N>& s) {
+template <int N>
+qint64 cisloZTextuVety(const ShortString<N>& s) {
     bool ok = false;
     const qint64 value = s.bytes().toLongLong(&ok);
     return ok ? value : 0;
 }
 
-bool jeNulaNeboJedna(quint16 value) {
-    return value == 0 || value == 1;
-}
+bool jeNulaNeboJedna(quint16 value) { return value == 0 || value == 1; }
 
 } // namespace
 
@@ -49,8 +49,8 @@ bool TKontroly::kazdaVeta(bool silent, int chyba, Podminka drzi, const QString& 
 
 bool TKontroly::Kontrola62(bool silent) {
     return kazdaVeta(
-        silent, 62, [](const auto& veta, int druh) { return veta.TypVety == druh; },
-        u"(T2)"_s, u"(TS)"_s);
+        silent, 62, [](const auto& veta, int druh) { return veta.TypVety == druh; }, u"(T2)"_s,
+        u"(TS)"_s);
 }
 
 bool TKontroly::Kontrola63(bool silent) {

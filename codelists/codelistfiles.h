@@ -35,7 +35,8 @@ void writeCanonicalFile(const QString& dir, const QString& name, const QByteArra
 void removeOtherSpellings(const QString& dir, const QString& name);
 
 // Every record of the file at `path`, in file order.
-template <typename T> QList<T> readRecordsAt(const QString& path) {
+template <typename T>
+QList<T> readRecordsAt(const QString& path) {
     const QList<QByteArray> raw = readRecordFile(path, T::kSize);
     QList<T> records;
     records.reserve(raw.size());
@@ -45,12 +46,14 @@ template <typename T> QList<T> readRecordsAt(const QString& path) {
 }
 
 // Every record of the file `name` in `dir`, in file order.
-template <typename T> QList<T> readRecords(const QString& dir, const QString& name) {
+template <typename T>
+QList<T> readRecords(const QString& dir, const QString& name) {
     return readRecordsAt<T>(existingFile(dir, name));
 }
 
 // The bytes of a record file holding `records` in order.
-template <typename T> QByteArray encodeRecords(const QList<T>& records) {
+template <typename T>
+QByteArray encodeRecords(const QList<T>& records) {
     QByteArray data;
     data.reserve(records.size() * T::kSize);
     for (const T& record : records)

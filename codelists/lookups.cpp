@@ -9,7 +9,8 @@ namespace kv {
 namespace {
 
 // A short string with its full length and every character a space.
-template <int N> ShortString<N> spaces() {
+template <int N>
+ShortString<N> spaces() {
     ShortString<N> s;
     s.fill(' ');
     return s;

@@ -16,9 +16,7 @@ QString rightAligned(qint64 value, int width) {
     return QString::number(value).rightJustified(width, u' ');
 }
 
-QString fiveDigits(qint64 value) {
-    return QString::number(value + 100000).mid(1, 5);
-}
+QString fiveDigits(qint64 value) { return QString::number(value + 100000).mid(1, 5); }
 
 qint32 parseStoredNumber(const QString& text, const QString& fileName) {
     qsizetype pos = 0;
@@ -35,8 +33,7 @@ qint32 parseStoredNumber(const QString& text, const QString& fileName) {
             break;
         value = value * 10 + (c.unicode() - '0');
         if (value > kLimit)
-            throw KvError(u"Číslo „%1“ v souboru je mimo rozsah"_s.arg(text),
-                          fileName);
+            throw KvError(u"Číslo „%1“ v souboru je mimo rozsah"_s.arg(text), fileName);
     }
     if (firstDigit == pos || pos != text.size())
         throw KvError(u"Neplatné číslo „%1“ v souboru"_s.arg(text), fileName);
@@ -69,8 +66,6 @@ std::optional<qint32> cisloZTextu(const QString& text) {
     return static_cast<qint32>(value);
 }
 
-qint32 cisloNeboNula(const QString& text) {
-    return cisloZTextu(text).value_or(0);
-}
+qint32 cisloNeboNula(const QString& text) { return cisloZTextu(text).value_or(0); }
 
 } // namespace kv

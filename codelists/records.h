@@ -99,7 +99,8 @@ struct TChybaInfo {
 };
 
 // The stored bytes of one record.
-template <typename T> QByteArray toBytes(const T& record) {
+template <typename T>
+QByteArray toBytes(const T& record) {
     RecordWriter w(T::kSize);
     record.write(w);
     Q_ASSERT(w.size() == T::kSize);
@@ -107,7 +108,8 @@ template <typename T> QByteArray toBytes(const T& record) {
 }
 
 // One record from exactly T::kSize bytes; `fileName` names the file in errors.
-template <typename T> T fromBytes(const QByteArray& bytes, const QString& fileName) {
+template <typename T>
+T fromBytes(const QByteArray& bytes, const QString& fileName) {
     if (bytes.size() != T::kSize)
         throw KvError(QStringLiteral("Neúplný záznam v souboru"), fileName);
     RecordReader r(bytes, fileName);

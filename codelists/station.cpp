@@ -50,8 +50,7 @@ TStaniceInfo TStaniceInfo::read(RecordReader& r) {
 TStaniceInfo ReadStation(const QString& dir) {
     const QList<TStaniceInfo> records = readRecords<TStaniceInfo>(dir, kStaniceFile);
     if (records.isEmpty())
-        throw KvError(u"Soubor neobsahuje záznam stanice"_s,
-                      existingFile(dir, kStaniceFile));
+        throw KvError(u"Soubor neobsahuje záznam stanice"_s, existingFile(dir, kStaniceFile));
     return records.first();
 }
 

@@ -26,8 +26,8 @@ bool jeZnak(const QKeyEvent* key) {
 }
 
 void posliTab(QObject* control) {
-    QCoreApplication::postEvent(control, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab,
-                                                       Qt::NoModifier, u"\t"_s));
+    QCoreApplication::postEvent(
+        control, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, u"\t"_s));
 }
 
 // True when the key was Enter or a character to throw away.

@@ -16,9 +16,7 @@ constexpr qint64 kCtyriCislice = 9999;
 constexpr int kDelkaPolozky = 56;
 
 // "NN": the last two characters of the four-character party number.
-QString cisloDvaZnaky(const TStranaInfo& strana) {
-    return strana.ESTRANA.text().right(2);
-}
+QString cisloDvaZnaky(const TStranaInfo& strana) { return strana.ESTRANA.text().right(2); }
 
 } // namespace
 
@@ -52,8 +50,7 @@ QString popisZaskrtnuti(const TStranaInfo& strana) {
 }
 
 QString polozkaVyberu(const TStranaInfo& strana) {
-    return (cisloDvaZnaky(strana) + u": "_s + strana.NAZEV_STRE.text())
-        .left(kDelkaPolozky);
+    return (cisloDvaZnaky(strana) + u": "_s + strana.NAZEV_STRE.text()).left(kDelkaPolozky);
 }
 
 QString padl(const QString& iStr, int iLen, QChar iChar) {
@@ -138,9 +135,8 @@ qint64 nejvyssiPocetHlasu(const TVetaT2P& strana) {
 }
 
 QString zpravaPrilisVelka(qint64 hodnota, qint64 nejvyssi) {
-    return u"Hodnota %1 je příliš velká.\rDo tohoto pole lze zapsat nejvýše %2."_s
-        .arg(hodnota)
-        .arg(nejvyssi);
+    return u"Hodnota %1 je příliš velká.\rDo tohoto pole lze zapsat nejvýše %2."_s.arg(hodnota).arg(
+        nejvyssi);
 }
 
 } // namespace kv

@@ -3,8 +3,8 @@
 // styles, and a row that places texts and controls left to right the way
 // the paper form reads.
 
-#include "ui/sedit.h"
 #include "ui/fonts.h"
+#include "ui/sedit.h"
 
 #include <QFont>
 #include <QString>
@@ -46,7 +46,8 @@ public:
     // A label exactly as wide as its text.
     QLabel* text(const QString& text);
     // Places `control` with the given width at the current position.
-    template <typename T> T* prvek(T* control, int width) {
+    template <typename T>
+    T* prvek(T* control, int width) {
         place(control, width);
         return control;
     }

@@ -60,10 +60,8 @@ TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_fo
     identifikace.vytvor(this, 30, 6, u"_Z"_s);
 
     Radek datum(this, 8, 38, font);
-    datum.text(
-        u"Zápis o průběhu a výsledku hlasování ve volbách, které proběhlo ve dnech"_s);
-    R_SEdDatumVoleb =
-        datum.prvek(vytvorEdit(this, u"R_SEdDatumVoleb"_s, 16, stylOddilu()), 120);
+    datum.text(u"Zápis o průběhu a výsledku hlasování ve volbách, které proběhlo ve dnech"_s);
+    R_SEdDatumVoleb = datum.prvek(vytvorEdit(this, u"R_SEdDatumVoleb"_s, 16, stylOddilu()), 120);
     R_SEdDatumVoleb->setDisplayOnly(true); // the days of this election
 
     const QString predseda = u"Předseda okrskové volební komise "_s;
@@ -99,22 +97,19 @@ TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_fo
     {
         Radek radek(this, 8, y, font);
         radek.text(u"Zahájení hlasování"_s);
-        volba(radek, "R_OdrocNRB", u"nebylo odročeno"_s, "N", "R_OdrocBRB",
-              u"bylo odročeno dne"_s, "B", &THlasovani::Odroc);
+        volba(radek, "R_OdrocNRB", u"nebylo odročeno"_s, "N", "R_OdrocBRB", u"bylo odročeno dne"_s,
+              "B", &THlasovani::Odroc);
         Radek kdy(this, kOdsazeni, y + 22, font);
-        textovePole(kdy, "R_SEDOdrocenoD", &THlasovani::OdrocenoD, u"Datum odročení"_s,
-                    180);
+        textovePole(kdy, "R_SEDOdrocenoD", &THlasovani::OdrocenoD, u"Datum odročení"_s, 180);
         kdy.text(u"o"_s);
-        textovePole(kdy, "R_SEdOdrocenoH", &THlasovani::OdrocenoH,
-                    u"Hodina odročení"_s, 26, true);
+        textovePole(kdy, "R_SEdOdrocenoH", &THlasovani::OdrocenoH, u"Hodina odročení"_s, 26, true);
         kdy.text(u"hodin"_s);
-        textovePole(kdy, "R_SEdOdrocenoM", &THlasovani::OdrocenoM,
-                    u"Minuta odročení"_s, 26, true);
+        textovePole(kdy, "R_SEdOdrocenoM", &THlasovani::OdrocenoM, u"Minuta odročení"_s, 26, true);
         kdy.text(u"minut"_s);
         Radek proc(this, kOdsazeni, y + 44, font);
         proc.text(u"z důvodu"_s);
-        textovePole(proc, "R_SEdDuvodOdroc", &THlasovani::DuvodOdroc,
-                    u"Důvod odročení"_s, kKonecRadku - proc.x());
+        textovePole(proc, "R_SEdDuvodOdroc", &THlasovani::DuvodOdroc, u"Důvod odročení"_s,
+                    kKonecRadku - proc.x());
     }
     y += 74;
     {
@@ -123,19 +118,18 @@ TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_fo
         volba(radek, "R_ProdlNRB", u"nebyla prodloužena"_s, "N", "R_ProdlBRB",
               u"byla prodloužena dne"_s, "B", &THlasovani::Prodl);
         Radek kdy(this, kOdsazeni, y + 22, font);
-        textovePole(kdy, "R_SEdProdlouzD", &THlasovani::ProdlouzD,
-                    u"Datum prodloužení"_s, 180);
+        textovePole(kdy, "R_SEdProdlouzD", &THlasovani::ProdlouzD, u"Datum prodloužení"_s, 180);
         kdy.text(u"o"_s);
-        textovePole(kdy, "R_SEdProdlouzH", &THlasovani::ProdlouzH,
-                    u"Hodiny prodloužení"_s, 26, true);
+        textovePole(kdy, "R_SEdProdlouzH", &THlasovani::ProdlouzH, u"Hodiny prodloužení"_s, 26,
+                    true);
         kdy.text(u"hodin"_s);
-        textovePole(kdy, "R_SEdProdlouzM", &THlasovani::ProdlouzM,
-                    u"Minuty prodloužení"_s, 26, true);
+        textovePole(kdy, "R_SEdProdlouzM", &THlasovani::ProdlouzM, u"Minuty prodloužení"_s, 26,
+                    true);
         kdy.text(u"minut"_s);
         Radek proc(this, kOdsazeni, y + 44, font);
         proc.text(u"z důvodu"_s);
-        textovePole(proc, "R_SEdDuvodProdl", &THlasovani::DuvodProdl,
-                    u"Důvod prodloužení"_s, kKonecRadku - proc.x());
+        textovePole(proc, "R_SEdDuvodProdl", &THlasovani::DuvodProdl, u"Důvod prodloužení"_s,
+                    kKonecRadku - proc.x());
     }
     y += 74;
     {
@@ -144,41 +138,38 @@ TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_fo
         volba(radek, "R_PrerusNRB", u"nebylo přerušeno"_s, "N", "R_PrerusBRB",
               u"bylo přerušeno dne"_s, "B", &THlasovani::Prerus);
         Radek kdy(this, kOdsazeni, y + 22, font);
-        textovePole(kdy, "R_SEdPrerusD", &THlasovani::PrerusD, u"Datum přerušení"_s,
-                    180);
+        textovePole(kdy, "R_SEdPrerusD", &THlasovani::PrerusD, u"Datum přerušení"_s, 180);
         kdy.text(u"na dobu od"_s);
-        textovePole(kdy, "R_SEdPrerusOd", &THlasovani::PrerusOd, u"Přerušení od"_s,
-                    48);
+        textovePole(kdy, "R_SEdPrerusOd", &THlasovani::PrerusOd, u"Přerušení od"_s, 48);
         kdy.text(u"do"_s);
-        textovePole(kdy, "R_SEdPrerusDo", &THlasovani::PrerusDo, u"Přerušení do"_s,
-                    48);
+        textovePole(kdy, "R_SEdPrerusDo", &THlasovani::PrerusDo, u"Přerušení do"_s, 48);
         kdy.text(u"hodin"_s);
         Radek proc(this, kOdsazeni, y + 44, font);
         proc.text(u"z důvodu"_s);
-        textovePole(proc, "R_SEdDuvodPrer", &THlasovani::DuvodPrer,
-                    u"Důvod přerušení"_s, kKonecRadku - proc.x());
+        textovePole(proc, "R_SEdDuvodPrer", &THlasovani::DuvodPrer, u"Důvod přerušení"_s,
+                    kKonecRadku - proc.x());
     }
     y += 76;
     {
         Radek radek(this, 8, y, font);
         radek.text(u"Při hlasování a zjišťování výsledků hlasování "_s);
-        volba(radek, "R_StiznBRB", u"byly"_s, "B", "R_StiznNRB",
-              u"nebyly"_s, "N", &THlasovani::Stizn);
+        volba(radek, "R_StiznBRB", u"byly"_s, "B", "R_StiznNRB", u"nebyly"_s, "N",
+              &THlasovani::Stizn);
         Radek dal(this, kOdsazeni, y + 20, font);
         dal.text(u"okrskové volební komisi podány stížnosti nebo oznámení."_s);
         Radek listy(this, kOdsazeni, y + 42, font);
         listy.text(u"Jejich stručný obsah, přijatá usnesení a jejich stručné zdůvodnění jsou "
-            "uvedeny v příloze na"_s);
-        textovePole(listy, "R_SEdStizListu", &THlasovani::StizListu,
-                    u"Počet listů se stížnostmi"_s, 26);
+                   "uvedeny v příloze na"_s);
+        textovePole(listy, "R_SEdStizListu", &THlasovani::StizListu, u"Počet listů se stížnostmi"_s,
+                    26);
         listy.text(u"listech."_s);
     }
     y += 74;
     {
         Radek radek(this, 8, y, font);
         radek.text(u"Ve volebním okrsku"_s);
-        volba(radek, "R_SchrankaBRB", u"byla"_s, "B", "R_SchrankaNRB",
-              u"nebyla"_s, "N", &THlasovani::Schranka);
+        volba(radek, "R_SchrankaBRB", u"byla"_s, "B", "R_SchrankaNRB", u"nebyla"_s, "N",
+              &THlasovani::Schranka);
         radek.text(u"použita přenosná volební schránka."_s);
     }
 

@@ -67,28 +67,25 @@ TOddilII::TOddilII(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_
     identifikace.vytvor(this, 34, 6, QString());
 
     R_EdZapsOsoby =
-        soucet(44, "R_EdZapsOsoby",
-               u"Počet osob, zapsaných do výpisu ze seznamu voličů celkem:"_s,
+        soucet(44, "R_EdZapsOsoby", u"Počet osob, zapsaných do výpisu ze seznamu voličů celkem:"_s,
                PoleT2::ZapsOsoby);
-    R_EdVydObalky = soucet(70, "R_EdVydObalky",
-                           u"Počet voličů, kterým byly vydány úřední obálky: "_s,
-                           PoleT2::VydObalky);
-    R_EdOdevzdObalky =
-        soucet(96, "R_EdOdevzdObalky", u"Počet odevzdaných úředních obálek: "_s,
-               PoleT2::OdevzdObalky);
-    R_EdPlatneHlasy = soucet(122, "R_EdPlatneHlasy",
-                             u"Počet platných hlasů ve volebním okrsku celkem: "_s,
-                             PoleT2::PlatneHlasy);
+    R_EdVydObalky =
+        soucet(70, "R_EdVydObalky", u"Počet voličů, kterým byly vydány úřední obálky: "_s,
+               PoleT2::VydObalky);
+    R_EdOdevzdObalky = soucet(96, "R_EdOdevzdObalky", u"Počet odevzdaných úředních obálek: "_s,
+                              PoleT2::OdevzdObalky);
+    R_EdPlatneHlasy =
+        soucet(122, "R_EdPlatneHlasy", u"Počet platných hlasů ve volebním okrsku celkem: "_s,
+               PoleT2::PlatneHlasy);
     vytvorPopis(this, u"Kontrolní číslo 2: "_s, font())->setGeometry(8, 152, 440, 21);
     R_EdT2KC_2 = vytvorEdit(this, u"R_EdT2KC_2"_s, 6, stylCisla());
     R_EdT2KC_2->setGeometry(kPolePoleX, 152, 64, 21);
     R_EdT2KC_2->setDisplayOnly(true); // computed
 
-    auto* pokyn =
-        vytvorPopis(this,
-                    u"Zaškrtněte tu politickou stranu, politické hnutí nebo koalici, "
-                                   "která získala ve volebním okrsku alespoň jeden platný hlas"_s,
-                    arial(12, true));
+    auto* pokyn = vytvorPopis(this,
+                              u"Zaškrtněte tu politickou stranu, politické hnutí nebo koalici, "
+                              "která získala ve volebním okrsku alespoň jeden platný hlas"_s,
+                              arial(12, true));
     pokyn->setWordWrap(true);
     pokyn->setGeometry(8, 182, 698, 32);
     PanVstupT2 = new QWidget(this);
@@ -184,9 +181,7 @@ void TOddilII::ukaz(const QString& nazevObce) {
         box->setChecked(stranaOznacena(t2, box->property(kStrana).toInt()));
 }
 
-void TOddilII::ProcDopoctiT2ZakrStrana() {
-    nastavStrany(m_form.host().vysledky.T2, zaskrtnute());
-}
+void TOddilII::ProcDopoctiT2ZakrStrana() { nastavStrany(m_form.host().vysledky.T2, zaskrtnute()); }
 
 void TOddilII::CheckBoxClick(QCheckBox* box, bool checked) {
     m_form.run(

@@ -30,9 +30,8 @@ TOddilIII::TOddilIII(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), 
 
     Radek listy(this, 8, 8, font);
     listy.text(u"Byly zjištěny výsledky hlasování uvedené v oddílu II a na"_s);
-    R_SEdPrilListu =
-        textovePole("R_SEdPrilListu", &THlasovani::PrilListu, u"Počet listů přílohy"_s,
-                    QRect(listy.x(), 8, 26, 20), TValueType::vtNumber);
+    R_SEdPrilListu = textovePole("R_SEdPrilListu", &THlasovani::PrilListu, u"Počet listů přílohy"_s,
+                                 QRect(listy.x(), 8, 26, 20), TValueType::vtNumber);
     listy.mezera(30);
     listy.text(u"listech přílohy č.1 k tiskopisu."_s);
     R_SEdPrilListu->setDisplayOnly(true); // counted by the program
@@ -40,15 +39,14 @@ TOddilIII::TOddilIII(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), 
     vytvorPopis(this, u"III."_s, arial(13, true))->setGeometry(8, 42, 28, 20);
     Radek clenu(this, 36, 42, font);
     clenu.text(u"Z celkového počtu"_s);
-    R_SEdClenuOVKC = textovePole("R_SEdClenuOVKC", &THlasovani::ClenuOVKC,
-                                 u"Celkový počet členů komise"_s,
-                                 QRect(clenu.x(), 42, 26, 20), TValueType::vtNumber);
+    R_SEdClenuOVKC =
+        textovePole("R_SEdClenuOVKC", &THlasovani::ClenuOVKC, u"Celkový počet členů komise"_s,
+                    QRect(clenu.x(), 42, 26, 20), TValueType::vtNumber);
     clenu.mezera(30);
-    clenu.text(
-        u"členů okrskové volební komise je v době vyhotovení zápisu přítomno"_s);
-    R_SEdClenuOVKP = textovePole("R_SEdClenuOVKP", &THlasovani::ClenuOVKP,
-                                 u"Počet přítomných členů komise"_s,
-                                 QRect(clenu.x(), 42, 26, 20), TValueType::vtNumber);
+    clenu.text(u"členů okrskové volební komise je v době vyhotovení zápisu přítomno"_s);
+    R_SEdClenuOVKP =
+        textovePole("R_SEdClenuOVKP", &THlasovani::ClenuOVKP, u"Počet přítomných členů komise"_s,
+                    QRect(clenu.x(), 42, 26, 20), TValueType::vtNumber);
     connect(R_SEdClenuOVKP, &TSEdit::exited, &m_form,
             [this] { m_form.run([this] { R_SEdClenuOVKPExit(); }); });
     Radek vetsina(this, 36, 64, font);
@@ -57,15 +55,13 @@ TOddilIII::TOddilIII(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), 
     Radek zapisovatel(this, 8, 96, font);
     zapisovatel.text(u"Jméno a příjmení zapisovatele:"_s);
     zapisovatel.text(u"1."_s);
-    R_SEdZapisovat =
-        textovePole("R_SEdZapisovat", &THlasovani::Zapisovatel,
-                    u"Jméno zapisovatele"_s, QRect(zapisovatel.x(), 96, 320, 20));
+    R_SEdZapisovat = textovePole("R_SEdZapisovat", &THlasovani::Zapisovatel,
+                                 u"Jméno zapisovatele"_s, QRect(zapisovatel.x(), 96, 320, 20));
 
-    vytvorPopis(
-        this,
-        u"Jména a příjmení ostatních členů okrskové volební komise (přítomných při "
-                       "zpracování zápisu):"_s,
-        font)
+    vytvorPopis(this,
+                u"Jména a příjmení ostatních členů okrskové volební komise (přítomných při "
+                "zpracování zápisu):"_s,
+                font)
         ->setGeometry(8, 126, 698, 20);
     R_JmenaKomise_SG = new TZColorStringGrid(this);
     R_JmenaKomise_SG->setObjectName(u"R_JmenaKomise_SG"_s);
@@ -78,22 +74,18 @@ TOddilIII::TOddilIII(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), 
     connect(R_JmenaKomise_SG, &TZColorStringGrid::exited, &m_form,
             [this] { m_form.run([this] { R_JmenaKomise_SGExit(); }); });
 
-    vytvorPopis(
-        this,
-        u"Člen okrskové volební komise (z výše uvedených) pověřený předáním zápisu VLB na "
-            "územně příslušném pracovišti\na k opravám případných chyb v zápisu na místě "
-            "(jméno a příjmení):"_s,
-        font)
-        ->setGeometry(8, 352, 698, 34);
-    R_SEdPoverPred =
-        textovePole("R_SEdPoverPred", &THlasovani::PoverPred,
-                    u"Člen pověřený předáním zápisu"_s, QRect(8, 390, 698, 20));
     vytvorPopis(this,
-                u"Kromě členů komise dále byli v době vyhotovení zápisu přítomni:"_s,
+                u"Člen okrskové volební komise (z výše uvedených) pověřený předáním zápisu VLB na "
+                "územně příslušném pracovišti\na k opravám případných chyb v zápisu na místě "
+                "(jméno a příjmení):"_s,
                 font)
+        ->setGeometry(8, 352, 698, 34);
+    R_SEdPoverPred = textovePole("R_SEdPoverPred", &THlasovani::PoverPred,
+                                 u"Člen pověřený předáním zápisu"_s, QRect(8, 390, 698, 20));
+    vytvorPopis(this, u"Kromě členů komise dále byli v době vyhotovení zápisu přítomni:"_s, font)
         ->setGeometry(8, 418, 698, 20);
-    R_SEdOstatni = textovePole("R_SEdOstatni", &THlasovani::Ostatni,
-                               u"Další přítomné osoby"_s, QRect(8, 440, 698, 20));
+    R_SEdOstatni = textovePole("R_SEdOstatni", &THlasovani::Ostatni, u"Další přítomné osoby"_s,
+                               QRect(8, 440, 698, 20));
 
     ulozitOkrBtn = new QPushButton(u"Uložit"_s, this);
     ulozitOkrBtn->setObjectName(u"ulozitOkrBtn"_s);
@@ -149,8 +141,7 @@ void TOddilIII::R_SEdClenuOVKPExit() {
 void TOddilIII::R_JmenaKomise_SGEnter() {
     // In the special precincts Enter on the last member leads to the persons
     // present, elsewhere to the member who delivers the record.
-    const bool zvlastni =
-        m_form.host().station().Obec.text() == kSpecialMunicipality;
+    const bool zvlastni = m_form.host().station().Obec.text() == kSpecialMunicipality;
     R_JmenaKomise_SG->setKamDale(zvlastni ? R_SEdOstatni : R_SEdPoverPred);
 }
 
@@ -159,11 +150,9 @@ void TOddilIII::R_JmenaKomise_SGExit() {
         if (fitsCp1250(R_JmenaKomise_SG->cell(1, r)))
             continue;
         R_JmenaKomise_SG->setRow(r);
-        m_form.odmitni(
-            u"Jméno člena komise č. %1 obsahuje znak, který nelze uložit v kódování "
-                           "Windows-1250"_s
-                .arg(r + 1),
-            R_JmenaKomise_SG);
+        m_form.odmitni(u"Jméno člena komise č. %1 obsahuje znak, který nelze uložit v kódování "
+                       "Windows-1250"_s.arg(r + 1),
+                       R_JmenaKomise_SG);
         return;
     }
 }

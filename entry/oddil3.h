@@ -3,9 +3,9 @@
 // total and present members, the recorder, the grid of the other members
 // present, the member who delivers the record and other persons present.
 
-#include "ui/sedit.h"
 #include "entry/spolecne.h"
 #include "storage/komise.h"
+#include "ui/sedit.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "entry/priloha.h"
 
-#include "ui/sedit.h"
 #include "entry/enterkeys.h"
 #include "entry/formlayout.h"
 #include "entry/oddil2.h"
 #include "entry/rvstupniform.h"
+#include "ui/sedit.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -69,10 +69,9 @@ TPriloha::TPriloha(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_
     R_PanVstupT2P_1 = new QWidget(this);
     R_PanVstupT2P_1->setObjectName(u"R_PanVstupT2P_1"_s);
     R_PanVstupT2P_1->setGeometry(0, 84, 714, 400);
-    vytvorPopis(
-        R_PanVstupT2P_1,
-        u"Pořadová čísla kandidátů, počty jejich přednostních hlasů a kontrolní násobky:"_s,
-        font())
+    vytvorPopis(R_PanVstupT2P_1,
+                u"Pořadová čísla kandidátů, počty jejich přednostních hlasů a kontrolní násobky:"_s,
+                font())
         ->setGeometry(8, 8, 698, 22);
     vytvorRadkyKandidatu();
 
@@ -81,8 +80,7 @@ TPriloha::TPriloha(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_
     R_EdT2PKC3 = cislo(panel, "R_EdT2PKC3", 8, QRect(620, 40, 86, 21), Pole::Zobrazeni);
     vytvorPopis(panel, u"Kontrolní číslo 4"_s, font())->setGeometry(480, 70, 140, 21);
     R_EdT2PKC4 = cislo(panel, "R_EdT2PKC4", 8, QRect(620, 70, 86, 21), Pole::Zobrazeni);
-    dvojradek(panel, u"Poslední kandidát s přednostními hlasy"_s,
-              QRect(480, 100, 226, 36));
+    dvojradek(panel, u"Poslední kandidát s přednostními hlasy"_s, QRect(480, 100, 226, 36));
     R_EdT2PPoslKand = cislo(panel, "R_EdT2PPoslKand", 2, QRect(620, 140, 40, 21), Pole::Vstup);
     R_EdT2PPoslKand->setReadOnly(true); // it shows the computed value only
     R_EdT2PPoslKand->installEventFilter(this);
@@ -101,8 +99,7 @@ void TPriloha::vytvorRadkyKandidatu() {
         const int c = (r - 1) / kRadkuVeSloupci;
         const int y = skaluj(40 + 28 * h, s);
         const int x = skaluj(145 * c, s);
-        QLabel* label =
-            vytvorPopis(panel, padl(QString::number(r), 2) + u'.', courierNew(9, true));
+        QLabel* label = vytvorPopis(panel, padl(QString::number(r), 2) + u'.', courierNew(9, true));
         label->setGeometry(skaluj(30, s) + x, y + 2, skaluj(28, s), 20);
         TSEdit* edit = vytvorEdit(panel, u"R_EdPrefHl%1"_s.arg(r), 4, styl);
         edit->setProperty("tag", r);
@@ -166,9 +163,7 @@ void TPriloha::naplnVyber(const QList<int>& zaskrtnute) {
         ProcNatahniT2P(m_stranyVyberu.first());
 }
 
-bool TPriloha::vyberPrazdny() const {
-    return m_stranyVyberu.isEmpty();
-}
+bool TPriloha::vyberPrazdny() const { return m_stranyVyberu.isEmpty(); }
 
 int TPriloha::stranaVyberu() const {
     const int i = R_CBT2P_1->currentIndex();
@@ -211,8 +206,8 @@ void TPriloha::ProcNatahniT2P(int k) {
     const int m = strana ? pocetKandidatu(*strana) : 0;
     m_pocetKandidatu = m;
     for (int r = 1; r <= m; ++r) {
-        const bool odstoupil = CandidateTable::hasSlot(k, r) &&
-                               m_form.kandidati().at(k, r).PLATNOST.text() == "N"_L1;
+        const bool odstoupil =
+            CandidateTable::hasSlot(k, r) && m_form.kandidati().at(k, r).PLATNOST.text() == "N"_L1;
         zobrazRadek(r, !odstoupil);
         if (odstoupil) {
             hlasy[r - 1]->setText(u"N"_s);

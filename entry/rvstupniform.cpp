@@ -2,7 +2,6 @@
 
 #include "checks/kontrolniciselniky.h"
 #include "checks/ui/hlaskaf.h"
-#include "ui/help.h"
 #include "entry/entryrecords.h"
 #include "entry/formlayout.h"
 #include "entry/oddil1.h"
@@ -10,10 +9,10 @@
 #include "entry/oddil3.h"
 #include "entry/priloha.h"
 #include "storage/kverror.h"
+#include "ui/help.h"
 
 #include <QAction>
 #include <QApplication>
-#include <stdexcept>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -21,6 +20,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -202,9 +202,7 @@ void TR_Vstupni_Form::nactiZaznam() {
 
 // --- pages and navigation -------------------------------------------------------
 
-int TR_Vstupni_Form::aktualniStranka() const {
-    return m_stranky->currentIndex();
-}
+int TR_Vstupni_Form::aktualniStranka() const { return m_stranky->currentIndex(); }
 
 void TR_Vstupni_Form::zobrazStranku(int stranka) {
     const QSignalBlocker blocker(m_taby);

@@ -130,7 +130,7 @@ private:
     QList<TStranaInfo> m_strany;
     CandidateTable m_kandidati;
     TCisChyb m_prazdnyKatalog;
-    TChybProt m_tichyProtokol; // silent rules record nothing, but need one
+    TChybProt m_tichyProtokol;                       // silent rules record nothing, but need one
     std::unique_ptr<KontrolniCiselniky> m_ciselniky; // read once per showing
 
     QTabBar* m_taby = nullptr;

@@ -3,11 +3,11 @@
 // it, and "Opravit" then takes the user back to the field.
 
 #include "checks/ui/hlaskaf.h"
-#include "ui/sedit.h"
 #include "entry/entryrecords.h"
 #include "entry/oddil2.h"
 #include "entry/priloha.h"
 #include "entry/rvstupniform.h"
+#include "ui/sedit.h"
 
 #include <QApplication>
 #include <QPushButton>

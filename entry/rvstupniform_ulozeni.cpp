@@ -78,9 +78,9 @@ void TR_Vstupni_Form::ulozitBtnClick() {
     zmenenaData();
 
     storeCheckedResults(m_host.context(), m_host.vysledky, !kontrolyOK);
-    if (kontrolyOK && m_host.messages.question(
-                          QString(kVstupCaption),
-                          u"Chcete pokračovat exportem dat a tiskem zápisu?"_s)) {
+    if (kontrolyOK &&
+        m_host.messages.question(QString(kVstupCaption),
+                                 u"Chcete pokračovat exportem dat a tiskem zápisu?"_s)) {
         if (m_host.exportTisk)
             m_host.exportTisk();
         else

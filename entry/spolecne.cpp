@@ -1,9 +1,9 @@
 #include "entry/spolecne.h"
 
-#include "ui/sedit.h"
 #include "entry/entryrecords.h"
 #include "entry/formlayout.h"
 #include "entry/rvstupniform.h"
+#include "ui/sedit.h"
 
 #include <QLabel>
 
@@ -18,13 +18,12 @@ void Identifikace::vytvor(QWidget* page, int x, int y, const QString& pripona) {
     radek.text(u"Obec"_s);
     obec = radek.prvek(vytvorEdit(page, u"R_EdObec"_s + pripona, 6, stylCisla()), 64);
     radek.text(u"Okrsek"_s);
-    okrsek =
-        radek.prvek(vytvorEdit(page, u"R_EdOkrsek"_s + pripona, 5, stylCisla()), 56);
+    okrsek = radek.prvek(vytvorEdit(page, u"R_EdOkrsek"_s + pripona, 5, stylCisla()), 56);
     radek.text(u"KČ 1"_s);
     kc1 = radek.prvek(vytvorEdit(page, u"R_EdT2KC_1"_s + pripona, 1, stylCisla()), 24);
     radek.mezera(8);
-    nazev = radek.prvek(vytvorPopis(page, u"Název obce"_s, page->font()),
-                        qMax(100, 706 - radek.x()));
+    nazev =
+        radek.prvek(vytvorPopis(page, u"Název obce"_s, page->font()), qMax(100, 706 - radek.x()));
     nazev->setObjectName(u"R_LabNazevObce"_s + pripona);
     // They only show the precinct; nothing here is typed.
     for (TSEdit* edit : {obec, okrsek, kc1})
@@ -38,9 +37,7 @@ void Identifikace::ukaz(const TVetaT2& t2, const QString& nazevObce) {
     nazev->setText(nazevObce);
 }
 
-void TextovePole::ukaz(const THlasovani& h) const {
-    m_edit->setText(m_cti(h));
-}
+void TextovePole::ukaz(const THlasovani& h) const { m_edit->setText(m_cti(h)); }
 
 void TextovePole::uloz(TR_Vstupni_Form& form) const {
     const QString text = m_nulaPrazdna ? bezNuly(m_edit->text()) : m_edit->text();

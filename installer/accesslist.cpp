@@ -32,9 +32,7 @@ QString readListText(const QString& dir) {
     return text;
 }
 
-QString padded(const QString& text, int width) {
-    return text.leftJustified(width, u' ');
-}
+QString padded(const QString& text, int width) { return text.leftJustified(width, u' '); }
 
 // The stored field without the spaces that pad it.
 QString unpadded(QStringView field) {

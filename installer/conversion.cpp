@@ -31,7 +31,8 @@ QString sourceMatching(const QString& dir, const QString& mask) {
 
 // A field whose first `count` characters are spaces before `text` is set
 // over them: the delivered files carry this filler, so it is kept.
-template <int N> ShortString<N> prefilled(int count, const QString& text) {
+template <int N>
+ShortString<N> prefilled(int count, const QString& text) {
     std::array<char, N> raw{};
     std::fill_n(raw.begin(), std::min(count, N), ' ');
     ShortString<N> s;
@@ -43,8 +44,7 @@ template <int N> ShortString<N> prefilled(int count, const QString& text) {
 } // namespace
 
 void ConvertMunicipalities(const QString& dir, const TStaniceInfo& station) {
-    const QList<XmlRecord> districts =
-        loadXmlRecords(sourceNamed(dir, u"cnumnuts.xml"_s));
+    const QList<XmlRecord> districts = loadXmlRecords(sourceNamed(dir, u"cnumnuts.xml"_s));
     const QString cocoPath = sourceNamed(dir, u"kvcoco.xml"_s);
     const QList<XmlRecord> municipalities = loadXmlRecords(cocoPath);
     const qint32 cisloPM = parseStoredNumber(station.CisloPM.text(), kStaniceFile);
@@ -54,8 +54,7 @@ void ConvertMunicipalities(const QString& dir, const TStaniceInfo& station) {
     ShortString<25> districtName;
     QList<TObecInfo> out;
     for (const XmlRecord& m : municipalities) {
-        if (m.number(u"CPOU"_s, cocoPath) != cisloPM &&
-            m.text(u"OBEC"_s) != station.Obec.text())
+        if (m.number(u"CPOU"_s, cocoPath) != cisloPM && m.text(u"OBEC"_s) != station.Obec.text())
             continue;
         TObecInfo o;
         o.OBEC.setText(m.text(u"OBEC"_s));

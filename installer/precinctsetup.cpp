@@ -155,7 +155,8 @@ QString precinctFolderName(qint32 okrsek, const QString& suffix) {
     return fiveDigits(okrsek) + u'.' + suffix;
 }
 
-QString installPrecinct(const QString& programDir, const QString& sourceDir, const PrecinctSetup& setup) {
+QString installPrecinct(const QString& programDir, const QString& sourceDir,
+                        const PrecinctSetup& setup) {
     if (setup.okrsek < 1 || setup.okrsek > 99999)
         throw KvError(u"Chybně zadané číslo okrsku %1"_s.arg(setup.okrsek));
     const XmlRecord obec = municipalityRecord(sourceDir, setup.obec);
@@ -188,6 +189,5 @@ QString installPrecinct(const QString& programDir, const QString& sourceDir, con
     replaceFolder(stagedDir, dataDir);
     return dataDir;
 }
-
 
 } // namespace kv

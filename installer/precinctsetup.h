@@ -35,6 +35,7 @@ QString precinctFolderName(qint32 okrsek, const QString& suffix);
 // with STANICE.RCD and a zeroed HLASO.RCD, and creates "Data" and "Export".
 // An unknown municipality or a precinct outside its range is refused before
 // anything is written. Returns the data folder's path (with a trailing '/').
-QString installPrecinct(const QString& programDir, const QString& sourceDir, const PrecinctSetup& setup);
+QString installPrecinct(const QString& programDir, const QString& sourceDir,
+                        const PrecinctSetup& setup);
 
 } // namespace kv

@@ -37,8 +37,7 @@ qint32 XmlRecord::number(const QString& name, const QString& fileName) const {
     if (!ok)
         throw KvError(u"Neplatné číslo v poli %1: „%2“"_s.arg(name, value), fileName);
     if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        throw KvError(u"Číslo v poli %1 je mimo rozsah: „%2“"_s.arg(name, value),
-                      fileName);
+        throw KvError(u"Číslo v poli %1 je mimo rozsah: „%2“"_s.arg(name, value), fileName);
     return static_cast<qint32>(n);
 }
 
@@ -80,8 +79,7 @@ QList<XmlRecord> parseXmlRecords(const QByteArray& bytes, const QString& fileNam
         throw KvError(u"Soubor XML neobsahuje kořenový element"_s, fileName);
     }
     if (xml.hasError())
-        throw KvError(u"Chybný formát XML (řádek %1, sloupec %2: %3)"_s
-                          .arg(xml.lineNumber())
+        throw KvError(u"Chybný formát XML (řádek %1, sloupec %2: %3)"_s.arg(xml.lineNumber())
                           .arg(xml.columnNumber())
                           .arg(xml.errorString()),
                       fileName);

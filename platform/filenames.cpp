@@ -35,10 +35,11 @@ QString pathNoCase(const QString& dir, const QString& name) {
 QStringList filesMatchingNoCase(const QString& dir, const QString& mask) {
     QDir d(dir.isEmpty() ? u"."_s : dir);
     const QStringList entries = d.entryList(QDir::Files, QDir::Name);
-    const QRegularExpression re(
-        QRegularExpression::wildcardToRegularExpression(mask, QRegularExpression::UnanchoredWildcardConversion),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression anchored(QRegularExpression::anchoredPattern(re.pattern()), re.patternOptions());
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
+                                    mask, QRegularExpression::UnanchoredWildcardConversion),
+                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression anchored(QRegularExpression::anchoredPattern(re.pattern()),
+                                      re.patternOptions());
     QStringList out;
     for (const QString& entry : entries) {
         if (anchored.match(entry).hasMatch())

@@ -119,8 +119,7 @@ FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
     const bool replacing = ::stat(QFile::encodeName(targetPath).constData(), &existing) == 0;
     const mode_t mode = replacing ? (existing.st_mode & 07777) : modeForNewFile();
 
-    QByteArray tempName = QFile::encodeName(dir + u'/' + u'.' +
-                                            info.fileName() + u".XXXXXX"_s);
+    QByteArray tempName = QFile::encodeName(dir + u'/' + u'.' + info.fileName() + u".XXXXXX"_s);
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0)
         return fromErrno(errno);
@@ -135,7 +134,8 @@ FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
     // close() can report a deferred write error (network file systems).
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
-    if (error == 0 && std::rename(tempName.constData(), QFile::encodeName(targetPath).constData()) != 0)
+    if (error == 0 &&
+        std::rename(tempName.constData(), QFile::encodeName(targetPath).constData()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(tempName.constData());

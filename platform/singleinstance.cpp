@@ -17,7 +17,8 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder) {
     if (dir.isEmpty())
         dir = QDir::tempPath();
     // The title has spaces and non-ASCII letters; a digest makes a safe file name.
-    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray digest =
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     m_path = joinPath(dir, u"kv-instance-"_s + QString::fromLatin1(digest) + u".lock"_s);
 }
 

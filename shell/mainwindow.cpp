@@ -1,11 +1,11 @@
 #include "shell/mainwindow.h"
 
 #include "shell/session.h"
+#include "shell/smalldialogs.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
 #include "ui/guard.h"
 #include "ui/help.h"
-#include "shell/smalldialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -28,7 +28,8 @@ constexpr int kStatusHeight = 20;
 constexpr int kStatusTextLength = 55;
 constexpr int kHelpContextMain = 1;
 
-const auto kCaption = u"Volby do Evropského parlamentu - pořízení dat okrskovými volebními komisemi"_s;
+const auto kCaption =
+    u"Volby do Evropského parlamentu - pořízení dat okrskovými volebními komisemi"_s;
 
 // The two decorative pictures: a logo band and a ballot box, drawn so the
 // program needs no image files.
@@ -55,14 +56,17 @@ protected:
         p.setBrush(QColor(230, 236, 248));
         p.drawRect(box);
         p.setBrush(blue);
-        p.drawRect(QRectF(box.center().x() - box.width() * 0.25, box.top() - 4, box.width() * 0.5, 8));
+        p.drawRect(
+            QRectF(box.center().x() - box.width() * 0.25, box.top() - 4, box.width() * 0.5, 8));
         p.setBrush(Qt::white);
         p.setPen(QPen(Qt::darkGray, 1));
         const QRectF ballot(box.center().x() - 30, box.top() - 70, 60, 74);
         p.drawRect(ballot);
         p.setPen(QPen(blue, 3));
-        p.drawLine(QPointF(ballot.left() + 14, ballot.top() + 24), QPointF(ballot.left() + 26, ballot.top() + 38));
-        p.drawLine(QPointF(ballot.left() + 26, ballot.top() + 38), QPointF(ballot.left() + 46, ballot.top() + 12));
+        p.drawLine(QPointF(ballot.left() + 14, ballot.top() + 24),
+                   QPointF(ballot.left() + 26, ballot.top() + 38));
+        p.drawLine(QPointF(ballot.left() + 26, ballot.top() + 38),
+                   QPointF(ballot.left() + 46, ballot.top() + 12));
     }
 
 private:
@@ -71,10 +75,12 @@ private:
 
 } // namespace
 
-TKV_menu::TKV_menu(TallySession& session, QWidget* parent) : QMainWindow(parent), m_session(session) {
+TKV_menu::TKV_menu(TallySession& session, QWidget* parent)
+    : QMainWindow(parent), m_session(session) {
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     buildMenu();
     buildClientArea();
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -122,15 +128,23 @@ void TKV_menu::buildMenu() {
     for (QAction* a : {PorizeniDat_MI, Kontroly_MI, ExportTisk_MI})
         a->setShortcutContext(Qt::WindowShortcut);
 
-    connect(PorizeniDat_MI, &QAction::triggered, this, [this] { run([this] { m_session.commandPorizeniDat(this); }); });
-    connect(Kontroly_MI, &QAction::triggered, this, [this] { run([this] { m_session.commandKontroly(); }); });
-    connect(ExportTisk_MI, &QAction::triggered, this, [this] { run([this] { m_session.commandExportTisk(this); }); });
-    connect(ScitaciArch_MI, &QAction::triggered, this, [this] { run([this] { m_session.commandScitaciArch(this); }); });
-    connect(ZrusitData_MI, &QAction::triggered, this, [this] { run([this] { m_session.commandZrusitData(); }); });
-    connect(VyberTiskarny_MI, &QAction::triggered, this, [this] { run([this] { m_session.commandVyberTiskarny(this); }); });
-    connect(ZkusebniTisk_MI, &QAction::triggered, this, [this] { run([this] { m_session.commandZkusebniTisk(this); }); });
+    connect(PorizeniDat_MI, &QAction::triggered, this,
+            [this] { run([this] { m_session.commandPorizeniDat(this); }); });
+    connect(Kontroly_MI, &QAction::triggered, this,
+            [this] { run([this] { m_session.commandKontroly(); }); });
+    connect(ExportTisk_MI, &QAction::triggered, this,
+            [this] { run([this] { m_session.commandExportTisk(this); }); });
+    connect(ScitaciArch_MI, &QAction::triggered, this,
+            [this] { run([this] { m_session.commandScitaciArch(this); }); });
+    connect(ZrusitData_MI, &QAction::triggered, this,
+            [this] { run([this] { m_session.commandZrusitData(); }); });
+    connect(VyberTiskarny_MI, &QAction::triggered, this,
+            [this] { run([this] { m_session.commandVyberTiskarny(this); }); });
+    connect(ZkusebniTisk_MI, &QAction::triggered, this,
+            [this] { run([this] { m_session.commandZkusebniTisk(this); }); });
     connect(Konec_MI, &QAction::triggered, this, &QWidget::close);
-    connect(NapovedaH_MI, &QAction::triggered, this, [this] { ui::openHelp(m_session.dirs().programDir); });
+    connect(NapovedaH_MI, &QAction::triggered, this,
+            [this] { ui::openHelp(m_session.dirs().programDir); });
     connect(OProgramu_MI, &QAction::triggered, this, [this] {
         TZ_OProgramu_F about(this);
         about.exec();
@@ -166,7 +180,9 @@ void TKV_menu::buildClientArea() {
     m_statusOkrsek->setGeometry(320, 2, 121, kStatusHeight - 4);
 }
 
-void TKV_menu::run(const std::function<void()>& body) { ui::runGuarded(m_session.messages(), body); }
+void TKV_menu::run(const std::function<void()>& body) {
+    ui::runGuarded(m_session.messages(), body);
+}
 
 void TKV_menu::prepareSession() {
     if (m_prepared)

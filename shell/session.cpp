@@ -84,8 +84,8 @@ void TallySession::commandPorizeniDat(QWidget* parent) {
     if (exported() &&
         !m_messages.question(kCaptionVstup,
                              u"Data okrsku byla již vyexportována.\rV případě znovuotevření dat "
-                                            "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
-                                            "znovu upravovat data?"_s))
+                             "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
+                             "znovu upravovat data?"_s))
         return;
     callHook(entryForm, parent, m_messages, u"Pořízení a oprava dat"_s);
 }
@@ -94,8 +94,8 @@ void TallySession::commandKontroly() {
     if (exported() &&
         !m_messages.question(kCaptionVstup,
                              u"Data okrsku byla již vyexportována.\rV případě opakovaných kontrol "
-                                            "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
-                                            "znovu zkontrolovat data?"_s))
+                             "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
+                             "znovu zkontrolovat data?"_s))
         return;
     const PrecinctContext ctx = context();
     if (!storedResultsKind(ctx)) {

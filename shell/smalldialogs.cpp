@@ -1,9 +1,9 @@
 #include "shell/smalldialogs.h"
 
+#include "platform/clock.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
 #include "ui/sedit.h"
-#include "platform/clock.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,11 +71,10 @@ TZ_Info_F::TZ_Info_F(const platform::Clock& clock, QWidget* parent)
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
     label(this, "Label3", u"Zkontrolujte zobrazený datum a čas s aktuálním,"_s,
           QRect(10, 88, 522, 22), text, centred);
-    label(this, "Label4",
-          u"v případě zjištění rozdílu si datum a čas před zpracováním upravte,"_s,
+    label(this, "Label4", u"v případě zjištění rozdílu si datum a čas před zpracováním upravte,"_s,
           QRect(10, 112, 522, 22), text, centred);
-    label(this, "Label5", u"tyto údaje jsou součástí zápisu."_s,
-          QRect(10, 136, 522, 22), text, centred);
+    label(this, "Label5", u"tyto údaje jsou součástí zápisu."_s, QRect(10, 136, 522, 22), text,
+          centred);
     QPushButton* ok = okButton(this, "Z_OK_Btn", QRect(233, 176, 75, 30));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -111,8 +110,8 @@ TZ_PocetKopii_F::TZ_PocetKopii_F(QWidget* parent)
     const QFont text = arial(13);
     label(this, "Label1", u"Zadejte počet kopií při tisku zápisu T/2 a jeho příloh:"_s,
           QRect(12, 14, 374, 20), text);
-    label(this, "Label2", u"(bude automaticky vytištěno min. 1krát)"_s,
-          QRect(12, 36, 374, 20), text);
+    label(this, "Label2", u"(bude automaticky vytištěno min. 1krát)"_s, QRect(12, 36, 374, 20),
+          text);
     m_edit->setObjectName(u"Z_PocetKopii_SE"_s);
     m_edit->setGeometry(179, 66, 40, 24);
     m_edit->setFont(arial(14, true));
@@ -173,13 +172,12 @@ TZ_OProgramu_F::TZ_OProgramu_F(QWidget* parent) : QDialog(parent, kNoSystemButto
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
     label(panel, "Label1", u"VOLBY do EVROPSKÉHO PARLAMENTU"_s, QRect(4, 16, 396, 26),
           arial(18, true), centred);
-    label(panel, "Label2", u"POŘÍZENÍ VÝSLEDKŮ HLASOVÁNÍ"_s, QRect(4, 50, 396, 26),
-          arial(18, true), centred);
+    label(panel, "Label2", u"POŘÍZENÍ VÝSLEDKŮ HLASOVÁNÍ"_s, QRect(4, 50, 396, 26), arial(18, true),
+          centred);
     auto* line = new DashedLine(panel);
     line->setObjectName(u"Separator"_s);
     line->setGeometry(24, 90, 356, 8);
-    label(panel, "Label3", u"okrskový program"_s, QRect(4, 112, 396, 24), arial(16),
-          centred);
+    label(panel, "Label3", u"okrskový program"_s, QRect(4, 112, 396, 24), arial(16), centred);
     label(panel, "Label4", u"verze 5.0"_s, QRect(4, 144, 396, 24), arial(16), centred);
     QPushButton* ok = okButton(this, "Z_OProgramu_BBtn", QRect(172, 214, 75, 30));
     ok->setDefault(true);

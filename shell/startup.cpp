@@ -20,7 +20,8 @@ bool isPlainFolderName(const QString& name) {
 
 } // namespace
 
-std::optional<StartupDirs> resolveStartupDirs(const QString& programDirIn, const QStringList& args) {
+std::optional<StartupDirs> resolveStartupDirs(const QString& programDirIn,
+                                              const QStringList& args) {
     StartupDirs dirs;
     dirs.programDir = programDirIn.endsWith(u'/') ? programDirIn : programDirIn + u'/';
     dirs.workDir = dirs.programDir;

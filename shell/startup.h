@@ -12,7 +12,8 @@ namespace kv::shell {
 inline constexpr QStringView kAppTitle{u"KV - okrskový program"};
 inline constexpr QStringView kAlreadyRunning{u"Aplikace již spuštěna !!!"};
 inline constexpr QStringView kStartCaption{u"Spuštění aplikace"};
-inline constexpr QStringView kStartRefusal{u"Program je nutno pouštět ikonou na ploše nebo z nabídky Start!"};
+inline constexpr QStringView kStartRefusal{
+    u"Program je nutno pouštět ikonou na ploše nebo z nabídky Start!"};
 
 struct StartupDirs {
     QString programDir; // with a trailing '/'

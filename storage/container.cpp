@@ -34,9 +34,8 @@ constexpr char kBase64Alphabet[] =
 
 void checkPayloadSize(qint64 size, const QString& fileName) {
     if (size > kMaxPayloadSize)
-        throw KvError(
-            u"Data jsou pro uložení do kontejneru příliš velká (%1 bajtů)"_s.arg(size),
-            fileName);
+        throw KvError(u"Data jsou pro uložení do kontejneru příliš velká (%1 bajtů)"_s.arg(size),
+                      fileName);
 }
 
 // The key's bytes in Windows-1250. A key that the code page cannot hold
@@ -276,8 +275,7 @@ QByteArray unpackPayload(const QByteArray& packed, const QString& fileName) {
             garbled(u"data nelze rozbalit"_s, fileName);
     }
     if (produced != payloadSize)
-        garbled(u"velikost rozbalených dat neodpovídá uložené velikosti %1"_s
-                    .arg(payloadSize),
+        garbled(u"velikost rozbalených dat neodpovídá uložené velikosti %1"_s.arg(payloadSize),
                 fileName);
     out.resize(produced);
     return out;
@@ -343,8 +341,7 @@ void storePayloadText(const QString& containerPath, const QString& text, const Q
     // Stored texts are never silently altered: a character the code page
     // lacks, or a line break the one-line reader would cut at, is refused.
     if (!fitsCp1250(text))
-        throw KvError(u"Text obsahuje znak, který nelze uložit ve Windows-1250"_s,
-                      containerPath);
+        throw KvError(u"Text obsahuje znak, který nelze uložit ve Windows-1250"_s, containerPath);
     if (text.contains(u'\r') || text.contains(u'\n'))
         throw KvError(u"Ukládaný text obsahuje konec řádku"_s, containerPath);
     storePayload(containerPath, toCp1250(text), key, workDir);

@@ -61,9 +61,8 @@ void ZapisUdalost(const QString& dir, const QString& kod, const QString& uzivate
     // Appending to a torn file would shift every later record.
     const qint64 size = QFileInfo(path).size();
     if (size % kUdalostRecordSize != 0)
-        throw KvError(u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s
-                          .arg(size)
-                          .arg(kUdalostRecordSize),
+        throw KvError(u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s.arg(size).arg(
+                          kUdalostRecordSize),
                       path);
     appendToExistingFile(path, udalostToRecord(novaUdalost(kod, uzivatel, text, kdy)));
 }

@@ -56,10 +56,10 @@ void appendToExistingFile(const QString& path, const QByteArray& data) {
 QList<QByteArray> readRecordFile(const QString& path, qsizetype recordSize) {
     const QByteArray data = readWholeFile(path);
     if (data.size() % recordSize != 0)
-        throw KvError(u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s
-                          .arg(data.size())
-                          .arg(recordSize),
-                      path);
+        throw KvError(
+            u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s.arg(data.size())
+                .arg(recordSize),
+            path);
     QList<QByteArray> records;
     records.reserve(data.size() / recordSize);
     for (qsizetype pos = 0; pos < data.size(); pos += recordSize)

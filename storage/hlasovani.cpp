@@ -15,7 +15,8 @@ namespace {
 
 // One list of the fields in file order serves the writer and the reader, so
 // the two cannot drift apart.
-template <typename Record, typename Visitor> void visitFields(Record& h, Visitor&& visit) {
+template <typename Record, typename Visitor>
+void visitFields(Record& h, Visitor&& visit) {
     visit(h.DatumVoleb);
     visit(h.Zahajeno1);
     visit(h.Ukonceno1);

@@ -9,9 +9,7 @@
 
 namespace kv {
 
-void NastavPocetClenu(TKomiseList& komise, int n) {
-    komise.resize(qMax(0, n));
-}
+void NastavPocetClenu(TKomiseList& komise, int n) { komise.resize(qMax(0, n)); }
 
 void CistKomisi(const QString& dataDir, TKomiseList& komise) {
     const QString path = existingFileNoCase(dataDir, kKomiseFileName);

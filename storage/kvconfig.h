@@ -7,11 +7,11 @@
 
 namespace kv::config {
 
-QString resultsKey();        // results files and the export file
-QString listKey();           // access list and collection-point list
-QString precinctListsKey();  // delivered code lists of a precinct installation
-QString pointListsKey();     // delivered code lists of a collection-point installation
-QString accessPrefix();      // 3 characters hashed before an access-list password
-QString accessSuffix();      // 5 characters hashed after it
+QString resultsKey();       // results files and the export file
+QString listKey();          // access list and collection-point list
+QString precinctListsKey(); // delivered code lists of a precinct installation
+QString pointListsKey();    // delivered code lists of a collection-point installation
+QString accessPrefix();     // 3 characters hashed before an access-list password
+QString accessSuffix();     // 5 characters hashed after it
 
 } // namespace kv::config

@@ -10,7 +10,8 @@
 
 namespace kv {
 
-template <typename T, int N> class OneBasedArray {
+template <typename T, int N>
+class OneBasedArray {
     static_assert(N >= 1, "an array holds at least one item");
 
 public:

@@ -42,8 +42,7 @@ void storeWorkingFiles(const PrecinctContext& ctx, const PrecinctRecords& record
                        const QStringList& memberNames) {
     storeSavedResults(ctx, records.vysledky);
     ZapisHlasovani(ctx.dataDir, records.hlasovani);
-    UlozClenyKomise(ctx.dataDir, records.hlasovani.ClenuOVKP.text(), memberNames,
-                    records.komise);
+    UlozClenyKomise(ctx.dataDir, records.hlasovani.ClenuOVKP.text(), memberNames, records.komise);
 }
 
 } // namespace kv

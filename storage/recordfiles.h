@@ -10,7 +10,8 @@ namespace kv {
 
 // Writes a string[N] with its filler bytes zeroed, whatever the value's
 // buffer held past its length (a value read from a file keeps its filler).
-template <int N> void putStringZeroed(RecordWriter& w, const ShortString<N>& s) {
+template <int N>
+void putStringZeroed(RecordWriter& w, const ShortString<N>& s) {
     w.putString(ShortString<N>::fromBytes(s.bytes()));
 }
 

@@ -21,7 +21,9 @@ public:
     static constexpr int capacity = N;
 
     ShortString() { m_raw.fill(0); }
-    ShortString(const QString& text) : ShortString() { setText(text); }  // NOLINT: implicit on purpose
+    ShortString(const QString& text) : ShortString() {
+        setText(text);
+    } // NOLINT: implicit on purpose
     ShortString(const char* latin) : ShortString() { setBytes(QByteArray(latin)); } // NOLINT
 
     static ShortString fromBytes(const QByteArray& bytes) {
@@ -31,7 +33,9 @@ public:
     }
 
     // Sets the value from text, encoded to Windows-1250 and cut to N characters.
-    void setText(const QString& text, bool* replaced = nullptr) { setBytes(toCp1250(text, replaced)); }
+    void setText(const QString& text, bool* replaced = nullptr) {
+        setBytes(toCp1250(text, replaced));
+    }
     // Sets the value from stored bytes, cut to N; filler bytes stay as they are.
     void setBytes(const QByteArray& bytes) {
         m_length = static_cast<quint8>(std::min<qsizetype>(bytes.size(), N));
@@ -63,7 +67,8 @@ public:
     }
 
     friend bool operator==(const ShortString& a, const ShortString& b) {
-        return a.m_length == b.m_length && std::memcmp(a.m_raw.data(), b.m_raw.data(), a.m_length) == 0;
+        return a.m_length == b.m_length &&
+               std::memcmp(a.m_raw.data(), b.m_raw.data(), a.m_length) == 0;
     }
 
 private:

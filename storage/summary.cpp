@@ -10,7 +10,8 @@ namespace kv {
 namespace {
 
 // A text read as an integer, 0 when it is not one.
-template <int N> qint64 numberOrZero(const ShortString<N>& s) {
+template <int N>
+qint64 numberOrZero(const ShortString<N>& s) {
     bool ok = false;
     const qint64 v = s.bytes().toLongLong(&ok);
     return ok ? v : 0;

@@ -13,9 +13,7 @@ void VycistiVysledky(TVysledky& v) {
     v.TS = TVetaTS{};
 }
 
-void VycistiPoznamky(TVysledky& v) {
-    v.Poznamka.fill(ShortString<200>{});
-}
+void VycistiPoznamky(TVysledky& v) { v.Poznamka.fill(ShortString<200>{}); }
 
 bool stranaOznacena(const TVetaT2& t2, int k) {
     return k >= 1 && k <= t2.Strany.length() && t2.Strany.raw()[k - 1] == '1';

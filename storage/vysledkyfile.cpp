@@ -69,8 +69,7 @@ QString resultsFileName(ResultsKind kind, const QString& obec, qint32 okrsek) {
         if (c == u'/' || c == u'\\' || c.unicode() < 0x20)
             throw KvError(u"Číslo obce „%1“ nelze použít v názvu souboru"_s.arg(obec));
     }
-    return resultsPrefix(kind) + u'E' + obec + u'.' +
-           u"%1"_s.arg(okrsek, 5, 10, QLatin1Char('0'));
+    return resultsPrefix(kind) + u'E' + obec + u'.' + u"%1"_s.arg(okrsek, 5, 10, QLatin1Char('0'));
 }
 
 QString findResultsFile(const PrecinctContext& ctx, ResultsKind kind) {

@@ -13,12 +13,8 @@ using namespace Qt::StringLiterals;
 namespace kv {
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isFlag(char c) {
-    return c == '0' || c == '1';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isFlag(char c) { return c == '0' || c == '1'; }
 
 QString fieldName(const QString& scope, const char* field, int index) {
     QString name = scope + QLatin1String(field);
@@ -35,21 +31,23 @@ public:
 
     void setScope(const QString& scope) { m_scope = scope; }
 
-    template <typename T> void field(const T& value, int width, const char* name, int index = 0) {
+    template <typename T>
+    void field(const T& value, int width, const char* name, int index = 0) {
         if constexpr (std::is_floating_point_v<T>)
             putNumber(rounded(value, name, index), width, name, index);
         else
             putNumber(qint64(value), width, name, index);
     }
 
-    template <int N> void text(const ShortString<N>& value, const char* name) {
+    template <int N>
+    void text(const ShortString<N>& value, const char* name) {
         const QByteArray bytes = value.bytes();
         // A control character would break the single line (CR, LF) or is the
         // mark of a failed conversion (0x1A): refuse it rather than store it.
         for (const char c : bytes) {
             if (static_cast<unsigned char>(c) < 0x20)
-                fail(u"Text v poli %1 obsahuje nepovolený řídicí znak"_s
-                         .arg(fieldName(m_scope, name, 0)));
+                fail(u"Text v poli %1 obsahuje nepovolený řídicí znak"_s.arg(
+                    fieldName(m_scope, name, 0)));
         }
         m_out.append(bytes);
         m_out.append(N - bytes.size(), ' ');
@@ -61,22 +59,20 @@ private:
     qint64 rounded(double value, const char* name, int index) const {
         // Values this large never fit a field; the bound keeps llround defined.
         if (!std::isfinite(value) || std::fabs(value) > 1e15)
-            fail(u"Pole %1 nemá platnou číselnou hodnotu"_s
-                     .arg(fieldName(m_scope, name, index)));
+            fail(u"Pole %1 nemá platnou číselnou hodnotu"_s.arg(fieldName(m_scope, name, index)));
         return std::llround(value);
     }
 
     void putNumber(qint64 value, int width, const char* name, int index) {
         if (value < 0)
-            fail(u"Pole %1 má zápornou hodnotu %2"_s
-                     .arg(fieldName(m_scope, name, index), QString::number(value)));
+            fail(u"Pole %1 má zápornou hodnotu %2"_s.arg(fieldName(m_scope, name, index),
+                                                         QString::number(value)));
         char buffer[24];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
         const auto length = static_cast<int>(end - buffer);
         if (length > width)
-            fail(u"Hodnota %1 pole %2 přesahuje šířku pole (%3 znaků)"_s
-                     .arg(QString::number(value), fieldName(m_scope, name, index),
-                          QString::number(width)));
+            fail(u"Hodnota %1 pole %2 přesahuje šířku pole (%3 znaků)"_s.arg(
+                QString::number(value), fieldName(m_scope, name, index), QString::number(width)));
         m_out.append(width - length, ' ');
         m_out.append(buffer, length);
     }
@@ -101,14 +97,14 @@ public:
     void require(qsizetype length, const QString& what) const {
         if (m_line.size() < length)
             throw KvError(u"Řádek výsledků je zkrácený: %1 vyžaduje %2 znaků, "
-                                         "řádek má jen %3"_s
-                              .arg(what)
+                          "řádek má jen %3"_s.arg(what)
                               .arg(length)
                               .arg(m_line.size()),
                           m_fileName);
     }
 
-    template <typename T> void field(T& value, int width, const char* name, int index = 0) {
+    template <typename T>
+    void field(T& value, int width, const char* name, int index = 0) {
         const QByteArrayView raw = take(width);
         qsizetype start = 0;
         while (start < raw.size() && raw[start] == ' ')
@@ -143,12 +139,13 @@ public:
                 value = static_cast<T>(n);
         }
         if (!ok)
-            throw KvError(u"Neplatné číslo „%1“ v poli %2"_s
-                              .arg(QString::fromLatin1(raw), fieldName(m_scope, name, index)),
+            throw KvError(u"Neplatné číslo „%1“ v poli %2"_s.arg(QString::fromLatin1(raw),
+                                                                 fieldName(m_scope, name, index)),
                           m_fileName);
     }
 
-    template <int N> void text(ShortString<N>& value, const char* /*name*/) {
+    template <int N>
+    void text(ShortString<N>& value, const char* /*name*/) {
         // Padding carries no meaning; dropping it makes a read value equal
         // to the one that was written.
         QByteArrayView raw = take(N);
@@ -171,7 +168,8 @@ private:
     qsizetype m_pos = 0;
 };
 
-template <typename Io, typename Line> void layoutT2(Io& io, Line& t) {
+template <typename Io, typename Line>
+void layoutT2(Io& io, Line& t) {
     io.field(t.TypVety, 1, "TypVety");
     io.field(t.Opravy, 1, "Opravy");
     io.field(t.ChybaVety, 1, "ChybaVety");
@@ -187,7 +185,8 @@ template <typename Io, typename Line> void layoutT2(Io& io, Line& t) {
     io.text(t.Strany, "Strany");
 }
 
-template <typename Io, typename Line> void layoutT2P(Io& io, Line& p) {
+template <typename Io, typename Line>
+void layoutT2P(Io& io, Line& p) {
     io.field(p.TypVety, 1, "TypVety");
     io.field(p.Opravy, 1, "Opravy");
     io.field(p.ChybaVety, 1, "ChybaVety");
@@ -206,7 +205,8 @@ template <typename Io, typename Line> void layoutT2P(Io& io, Line& p) {
     io.field(p.Soucet, 9, "Soucet");
 }
 
-template <typename Io, typename Line> void layoutTS(Io& io, Line& s) {
+template <typename Io, typename Line>
+void layoutTS(Io& io, Line& s) {
     io.field(s.TypVety, 1, "TypVety");
     io.field(s.Opravy, 1, "Opravy");
     io.field(s.ChybaVety, 1, "ChybaVety");
@@ -253,9 +253,8 @@ constexpr int kPoznTextLength = 200;
 QByteArray formatResultsLine(const TVysledky& v, bool sPoznamkami, const QString& fileName) {
     const QByteArray flags = v.T2.Strany.bytes();
     if (flags.size() != kPocetStran || !std::all_of(flags.begin(), flags.end(), isFlag))
-        throw KvError(
-            u"Pole T2.Strany musí mít %1 příznaků „0“ nebo „1“"_s.arg(kPocetStran),
-            fileName);
+        throw KvError(u"Pole T2.Strany musí mít %1 příznaků „0“ nebo „1“"_s.arg(kPocetStran),
+                      fileName);
 
     LineWriter w(fileName, kDelkaVetyT2 + kPocetStran * kDelkaVetyT2P + kDelkaVetyTS);
     w.setScope(u"T2."_s);
@@ -295,10 +294,9 @@ TVysledky parseResultsLine(const QByteArray& line, bool sPoznamkami, const QStri
     for (int k = 1; k <= kPocetStran; ++k) {
         const char c = k <= flags.size() ? flags.at(k - 1) : ' ';
         if (!isFlag(c))
-            throw KvError(u"Neplatný příznak „%1“ strany %2 v poli T2.Strany"_s
-                              .arg(QLatin1Char(c))
-                              .arg(k),
-                          fileName);
+            throw KvError(
+                u"Neplatný příznak „%1“ strany %2 v poli T2.Strany"_s.arg(QLatin1Char(c)).arg(k),
+                fileName);
     }
 
     const auto parties = std::count(flags.begin(), flags.end(), '1');
@@ -322,10 +320,9 @@ TVysledky parseResultsLine(const QByteArray& line, bool sPoznamkami, const QStri
             int index = 0;
             r.field(index, 2, "Cislo");
             if (!OneBasedArray<int, kPocetPoznamek>::contains(index))
-                throw KvError(u"Číslo poznámky %1 je mimo rozsah 1..%2"_s
-                                  .arg(index)
-                                  .arg(kPocetPoznamek),
-                              fileName);
+                throw KvError(
+                    u"Číslo poznámky %1 je mimo rozsah 1..%2"_s.arg(index).arg(kPocetPoznamek),
+                    fileName);
             r.text(v.Poznamka[index], "Text");
         }
     }

@@ -49,7 +49,8 @@ QString QtMessages::lineBreaks(QString text) {
 
 bool QtMessages::question(const QString& caption, const QString& text,
                           platform::DefaultButton defaultButton) {
-    const auto def = defaultButton == platform::DefaultButton::No ? QMessageBox::No : QMessageBox::Yes;
+    const auto def =
+        defaultButton == platform::DefaultButton::No ? QMessageBox::No : QMessageBox::Yes;
     return showBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                    m_parent, def) == QMessageBox::Yes;
 }

@@ -167,8 +167,8 @@ void TSEdit::keyPressEvent(QKeyEvent* event) {
         // this key is finished before the focus moves (and before the exit
         // handler of this edit runs); the focus chain skips disabled fields.
         event->accept();
-        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab,
-                                                        Qt::NoModifier, u"\t"_s));
+        QCoreApplication::postEvent(
+            this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, u"\t"_s));
         return;
     }
     if (!(event->modifiers() & commandKeys) && containsRefused(m_valueType, event->text())) {

@@ -38,8 +38,7 @@ THlaskaF::THlaskaF(Catalogue catalogue, QWidget* parent)
       m_chybaL(makeLabel("ChybaL", QRect(154, 16, 369, 20), this)),
       m_hlaskaL(makeLabel("HlaskaL", QRect(8, 56, 662, 25), this)),
       m_opravitBtn(new QPushButton(u"&Opravit"_s, this)),
-      m_ignorovatBtn(new QPushButton(u"&Ignorovat"_s, this)),
-      m_aktColor(kErrorColour) {
+      m_ignorovatBtn(new QPushButton(u"&Ignorovat"_s, this)), m_aktColor(kErrorColour) {
     setWindowTitle(u"Pořízení dat"_s);
     setModal(true);
     setFixedSize(678, 140);
@@ -78,8 +77,7 @@ void THlaskaF::NastavHlasku(int iChyba, const QString& iParam, bool iInfo, bool 
         m_aktColor = kErrorColour;
         m_chybaL->setText(u"Chyba č. "_s + code);
     }
-    m_ignorovatBtn->setText(iInfo || iPropust ? u"&Potvrdit"_s
-                                              : u"&Ignorovat"_s);
+    m_ignorovatBtn->setText(iInfo || iPropust ? u"&Potvrdit"_s : u"&Ignorovat"_s);
     for (QLabel* label : {m_chybaL, m_hlaskaL}) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, m_aktColor);

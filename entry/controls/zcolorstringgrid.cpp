@@ -309,9 +309,7 @@ void TZColorStringGrid::setCell(int col, int row, const QString& text) {
         m_model->setData(m_model->index(row - 1, col - 1), fitText(text));
 }
 
-int TZColorStringGrid::rowCount() const {
-    return m_model->rowCount() + 1;
-}
+int TZColorStringGrid::rowCount() const { return m_model->rowCount() + 1; }
 
 void TZColorStringGrid::setRowCount(int count) {
     const int oldRows = m_model->rowCount();
@@ -335,15 +333,12 @@ void TZColorStringGrid::setRow(int row) {
     setCurrentIndex(m_model->index(row - 1, qMax(currentIndex().column(), 0)));
 }
 
-bool TZColorStringGrid::isEditing() const {
-    return state() == QAbstractItemView::EditingState;
-}
+bool TZColorStringGrid::isEditing() const { return state() == QAbstractItemView::EditingState; }
 
 QString TZColorStringGrid::fitText(QString text) const {
     // A name is one line; the editor wraps it for display only.
     for (QChar& c : text) {
-        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
-            c == QChar::LineSeparator)
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             c = u' ';
     }
     if (m_maxCellLength > 0 && text.size() > m_maxCellLength)

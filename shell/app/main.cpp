@@ -31,7 +31,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    const auto dirs = kv::shell::resolveStartupDirs(QApplication::applicationDirPath(), app.arguments().mid(1));
+    const auto dirs =
+        kv::shell::resolveStartupDirs(QApplication::applicationDirPath(), app.arguments().mid(1));
     if (!dirs) {
         messages.warning(kv::shell::kStartCaption.toString(), kv::shell::kStartRefusal.toString());
         return 1;
@@ -62,7 +63,9 @@ int main(int argc, char* argv[]) {
                 return session.KontrolyOK;
             },
         .exportTisk =
-            [&session, &window] { session.commandExportTisk(&window, kv::Vybrano::ExportZFormulare); },
+            [&session, &window] {
+                session.commandExportTisk(&window, kv::Vybrano::ExportZFormulare);
+            },
         .guard =
             [&messages](const std::function<void()>& body) {
                 return kv::ui::runGuarded(messages, body);

@@ -15,7 +15,8 @@ using namespace kv;
 namespace kvtest {
 
 QList<PartyEntry> partyList() {
-    return {{2, u"28"_s}, {1, u"28"_s}, {3, u"12"_s}, {4, u"28"_s}, {5, u" 7"_s}, {6, u"28"_s}, {7, u" 0"_s}};
+    return {{2, u"28"_s}, {1, u"28"_s}, {3, u"12"_s}, {4, u"28"_s},
+            {5, u" 7"_s}, {6, u"28"_s}, {7, u" 0"_s}};
 }
 
 QList<int> partyOrder() {
@@ -170,8 +171,8 @@ void recompute(Record& r) {
         }
         ProcDopoctiT2P(r.v.Strana[k], kandidatu);
     }
-    ProcDopoctiTS(r.v, r.h, partyOrder(), u"99"_s,
-                  QDateTime(QDate(2024, 6, 8), QTime(14, 5, 9)), 123456);
+    ProcDopoctiTS(r.v, r.h, partyOrder(), u"99"_s, QDateTime(QDate(2024, 6, 8), QTime(14, 5, 9)),
+                  123456);
 }
 
 void setPrecinct(Record& r, qint32 obec, qint32 okrsek, quint16 okres) {

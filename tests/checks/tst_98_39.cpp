@@ -122,7 +122,8 @@ private slots:
         CheckRun run(r, m_dir.path());
         QCOMPARE(run.k.parametr39(), param);
         QCOMPARE(run.k.Kontrola39(false), problems.isEmpty());
-        QCOMPARE(run.entries(), problems.isEmpty() ? QStringList() : QStringList{u"0|39|"_s + param});
+        QCOMPARE(run.entries(),
+                 problems.isEmpty() ? QStringList() : QStringList{u"0|39|"_s + param});
         QCOMPARE(flaggedLines(r.v), problems.isEmpty() ? QString() : u"T2"_s);
     }
 };

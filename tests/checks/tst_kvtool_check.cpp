@@ -45,8 +45,7 @@ QStringList snapshot(const QString& dir) {
     QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo f(it.next());
-        files << u"%1 %2 %3"_s
-                     .arg(f.filePath())
+        files << u"%1 %2 %3"_s.arg(f.filePath())
                      .arg(f.size())
                      .arg(f.lastModified().toMSecsSinceEpoch());
     }
@@ -150,12 +149,12 @@ private slots:
         QCOMPARE(doc[u"JeUpozorneni"_s], QJsonValue(false));
         const QJsonArray protokol = doc[u"protokol"_s].toArray();
         QCOMPARE(protokol.size(), 2);
-        QCOMPARE(
-            protokol[0].toObject(),
-            (QJsonObject{{u"EStrana"_s, 0},
-                         {u"Chyba"_s, 4},
-                         {u"Param"_s, u""_s},
-                         {u"Text"_s, u"Počet osob zapsaných do výpisu ze seznamu voličů je nulový"_s}}));
+        QCOMPARE(protokol[0].toObject(),
+                 (QJsonObject{{u"EStrana"_s, 0},
+                              {u"Chyba"_s, 4},
+                              {u"Param"_s, u""_s},
+                              {u"Text"_s,
+                               u"Počet osob zapsaných do výpisu ze seznamu voličů je nulový"_s}}));
         QCOMPARE(protokol[1].toObject()[u"Chyba"_s], QJsonValue(6));
     }
 };

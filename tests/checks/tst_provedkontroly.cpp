@@ -76,8 +76,7 @@ private slots:
                               u"4|42|"_s}));
         QCOMPARE(run.k.stav(), (StavKontrol{true, true, false}));
         QCOMPARE(flaggedLines(r.v), u"T2 4"_s);
-        QCOMPARE(run.prot.VratHlaskuParam(3),
-                 u"Strana je označena, ale nemá žádný platný hlas "_s);
+        QCOMPARE(run.prot.VratHlaskuParam(3), u"Strana je označena, ale nemá žádný platný hlas "_s);
     }
 
     void missingCodeListEndsTheRun() {

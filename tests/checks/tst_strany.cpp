@@ -61,7 +61,8 @@ const std::map<QString, Mutation>& mutations() {
              tick(r, 7, 10);
              recompute(r);
          }},
-        {u"wrong KC1"_s, [](Record& r) { r.v.Strana[2].KC1 = quint16((r.v.Strana[2].KC1 + 1) % 7); }},
+        {u"wrong KC1"_s,
+         [](Record& r) { r.v.Strana[2].KC1 = quint16((r.v.Strana[2].KC1 + 1) % 7); }},
         {u"votes above the valid votes"_s,
          [](Record& r) {
              r.v.Strana[1].PocHl = 441;

@@ -72,17 +72,14 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         const QString d = m_dir.path();
-        writeRecords(
-            d, kOkrskyFile,
-            QList<TObecInfo>{obec("500011", u"Alfa"_s, 1, 7, u"Okres A"_s),
-                             obec("500020", u"Beta"_s, 10, 12345, u"Okres B"_s)});
+        writeRecords(d, kOkrskyFile,
+                     QList<TObecInfo>{obec("500011", u"Alfa"_s, 1, 7, u"Okres A"_s),
+                                      obec("500020", u"Beta"_s, 10, 12345, u"Okres B"_s)});
         // Precinct 6 appears first under another municipality number.
-        writeRecords(
-            d, kKvrzvoFile,
-            QList<TZvlOkrsekInfo>{
-                special("999997", 5, u"ZÚ Vídeň"_s, u"Rakousko"_s),
-                special("999996", 6, u"Jinde"_s, u"Jinde"_s),
-                special("999997", 6, u"ZÚ Bern"_s, u"Švýcarsko"_s)});
+        writeRecords(d, kKvrzvoFile,
+                     QList<TZvlOkrsekInfo>{special("999997", 5, u"ZÚ Vídeň"_s, u"Rakousko"_s),
+                                           special("999996", 6, u"Jinde"_s, u"Jinde"_s),
+                                           special("999997", 6, u"ZÚ Bern"_s, u"Švýcarsko"_s)});
     }
 
     void findMunicipality_data() {
@@ -140,8 +137,7 @@ private slots:
         QTemporaryDir dir;
         writeRecords(dir.path(), kOkrskyFile, QList<TObecInfo>{});
         writeRecords(dir.path(), kKvrzvoFile,
-                     QList<TZvlOkrsekInfo>{special("999997", 3, u"ZÚ Oslo"_s,
-                                                   u"Norsko"_s)});
+                     QList<TZvlOkrsekInfo>{special("999997", 3, u"ZÚ Oslo"_s, u"Norsko"_s)});
         MunicipalityMatch m = FindMunicipality(dir.path(), "500011", 3);
         QVERIFY(!m.found);
         QCOMPARE(m.info.OBEC.text(), QString(6, u' '));
@@ -157,9 +153,9 @@ private slots:
 
     void findSpecialPrecinctCutsNamesAndKeepsRecordOnMiss() {
         QTemporaryDir dir;
-        writeRecords(dir.path(), kKvrzvoFile,
-                     QList<TZvlOkrsekInfo>{special("999997", 1, QString(25, u'N'),
-                                                   QString(25, u'Z'))});
+        writeRecords(
+            dir.path(), kKvrzvoFile,
+            QList<TZvlOkrsekInfo>{special("999997", 1, QString(25, u'N'), QString(25, u'Z'))});
         TObecInfo rec = obec("500011", u"Alfa"_s, 1, 7, u"Okres A"_s);
         QVERIFY(!FindSpecialPrecinct(dir.path(), "999997", 2, rec));
         QVERIFY(!FindSpecialPrecinct(dir.path(), "999996", 1, rec));
@@ -199,14 +195,12 @@ private slots:
 
     void candidates() {
         QTemporaryDir dir;
-        writeRecords(dir.path(), kKandidatFile,
-                     QList<TKandidatInfo>{kandidat(1, 1, u"První"_s),
-                                          kandidat(2, 3, u"Starší"_s),
-                                          kandidat(30, 28, u"Poslední"_s),
-                                          kandidat(31, 1, u"Mimo stranu"_s),
-                                          kandidat(1, 29, u"Mimo pořadí"_s),
-                                          kandidat(0, 1, u"Nulová"_s),
-                                          kandidat(2, 3, u"Novější"_s)});
+        writeRecords(
+            dir.path(), kKandidatFile,
+            QList<TKandidatInfo>{kandidat(1, 1, u"První"_s), kandidat(2, 3, u"Starší"_s),
+                                 kandidat(30, 28, u"Poslední"_s), kandidat(31, 1, u"Mimo stranu"_s),
+                                 kandidat(1, 29, u"Mimo pořadí"_s), kandidat(0, 1, u"Nulová"_s),
+                                 kandidat(2, 3, u"Novější"_s)});
         const CandidateTable table = LoadCandidates(dir.path());
         QCOMPARE(table.at(1, 1).PRIJMENI.text(), u"První"_s);
         QCOMPARE(table.at(30, 28).PRIJMENI.text(), u"Poslední"_s);

@@ -99,7 +99,8 @@ TStaniceInfo sampleStanice() {
 }
 
 // Written bytes, and the bytes written again after reading them back.
-template <typename T> std::pair<QByteArray, QByteArray> writeReadWrite(const T& sample) {
+template <typename T>
+std::pair<QByteArray, QByteArray> writeReadWrite(const T& sample) {
     const QByteArray bytes = toBytes(sample);
     return {bytes, toBytes(fromBytes<T>(bytes, u"test"_s))};
 }
@@ -110,9 +111,7 @@ QByteArray le32(qint32 v) {
     return b;
 }
 
-QByteArray str(const QByteArray& chars) {
-    return char(chars.size()) + chars;
-}
+QByteArray str(const QByteArray& chars) { return char(chars.size()) + chars; }
 
 void writeFile(const QString& path, const QByteArray& data) {
     QFile f(path);
@@ -272,8 +271,7 @@ private slots:
         QCOMPARE(LoadParties(dir.path()).size(), 1);
 
         writeRecords(dir.path(), kStranyFile, QList<TStranaInfo>{sampleStrana(), sampleStrana()});
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
-                 QStringList{u"STRANY.RCD"_s});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"STRANY.RCD"_s});
         QCOMPARE(LoadParties(dir.path()).size(), 2);
     }
 
@@ -281,13 +279,11 @@ private slots:
         QTemporaryDir dir;
         TStaniceInfo original = sampleStanice();
         original.Rezerva2[50] = 'r'; // reserved bytes survive an update
-        writeFile(dir.filePath(u"stanice.rcd"_s),
-                  toBytes(original) + toBytes(sampleStanice()));
+        writeFile(dir.filePath(u"stanice.rcd"_s), toBytes(original) + toBytes(sampleStanice()));
 
         SetStationStav(dir.path(), u"A"_s);
 
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
-                 QStringList{u"STANICE.RCD"_s});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"STANICE.RCD"_s});
         QCOMPARE(QFileInfo(dir.filePath(u"STANICE.RCD"_s)).size(), 228);
         TStaniceInfo expected = original;
         expected.Stav = "A";

@@ -1,6 +1,6 @@
-#include "ui/sedit.h"
 #include "entry/controls/zcolorstringgrid.h"
 #include "support/typing.h"
+#include "ui/sedit.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -59,13 +59,9 @@ QRect ink(TZColorStringGrid* grid, const QRect& area) {
     return box;
 }
 
-QWidget* focused() {
-    return QApplication::focusWidget();
-}
+QWidget* focused() { return QApplication::focusWidget(); }
 
-void press(Qt::Key key) {
-    QTest::keyClick(focused(), key);
-}
+void press(Qt::Key key) { QTest::keyClick(focused(), key); }
 
 } // namespace
 
@@ -202,10 +198,8 @@ private slots:
             QVERIFY(cornerInk.isEmpty());
         } else {
             const int textWidth = QFontMetrics(top->font()).horizontalAdvance(corner);
-            QVERIFY2(
-                qAbs(cornerInk.width() - textWidth) <= 3,
-                qPrintable(
-                    u"ink %1 px, text %2 px"_s.arg(cornerInk.width()).arg(textWidth)));
+            QVERIFY2(qAbs(cornerInk.width() - textWidth) <= 3,
+                     qPrintable(u"ink %1 px, text %2 px"_s.arg(cornerInk.width()).arg(textWidth)));
             QVERIFY(qAbs(cornerInk.center().x() - cornerArea.center().x()) <= 2);
         }
         QVERIFY(!ink(page.grid, QRect(top->geometry().topLeft(), top->size())).isEmpty());

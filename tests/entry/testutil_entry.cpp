@@ -4,9 +4,9 @@
 #include "checks/ui/hlaskaf.h"
 #include "codelists/lookups.h"
 #include "codelists/station.h"
-#include "support/typing.h"
 #include "installer/precinctsetup.h"
 #include "storage/kverror.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -69,17 +69,13 @@ EntryFixture::~EntryFixture() {
     m_form.reset(); // before the records it points to
 }
 
-PrecinctContext EntryFixture::context() const {
-    return host.context();
-}
+PrecinctContext EntryFixture::context() const { return host.context(); }
 
 bool EntryFixture::hasResults(ResultsKind kind) const {
     return !findResultsFile(context(), kind).isEmpty();
 }
 
-QString EntryFixture::stav() const {
-    return ReadStation(dataDir).Stav.text();
-}
+QString EntryFixture::stav() const { return ReadStation(dataDir).Stav.text(); }
 
 // As the main window runs it: the stored files reloaded, every rule, `Stav`.
 bool EntryFixture::kontroly(Vybrano vybrano) {
@@ -129,10 +125,7 @@ void DialogHand::poll() {
     shown.append({dialog->findChild<QLabel*>(u"ChybaL"_s)->text(),
                   dialog->findChild<QLabel*>(u"HlaskaL"_s)->text()});
     const bool opravit = answers.isEmpty() ? otherwise : answers.dequeue();
-    dialog
-        ->findChild<QPushButton*>(opravit ? u"OpravitBtn"_s
-                                          : u"IgnorovatBtn"_s)
-        ->click();
+    dialog->findChild<QPushButton*>(opravit ? u"OpravitBtn"_s : u"IgnorovatBtn"_s)->click();
 }
 
 void demoHeader(TVysledky& v) {
@@ -163,22 +156,16 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
-QWidget* focused() {
-    return QApplication::focusWidget();
-}
+QWidget* focused() { return QApplication::focusWidget(); }
 
-QString focusedName() {
-    return focused() ? focused()->objectName() : u"(none)"_s;
-}
+QString focusedName() { return focused() ? focused()->objectName() : u"(none)"_s; }
 
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(focused(), key, modifiers);
     settle();
 }
 
-void type(const QString& text) {
-    typeIntoFocus(text);
-}
+void type(const QString& text) { typeIntoFocus(text); }
 
 void field(const QString& text) {
     type(text);

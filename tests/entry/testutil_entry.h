@@ -43,7 +43,7 @@ public:
     TKomiseList komise;
     FakeMessages messages;
     QList<Vybrano> vybranoPriKontrole; // how each check run was started
-    int exportu = 0;               // runs of the export command
+    int exportu = 0;                   // runs of the export command
     EntryHost host;
 
     // The form, created on first use, and shown as the main window shows it.
@@ -97,7 +97,8 @@ void field(const QString& text);
 QWidget* focused();
 QString focusedName();
 
-template <typename T = QWidget> T* child(QObject& parent, const char* name) {
+template <typename T = QWidget>
+T* child(QObject& parent, const char* name) {
     return parent.findChild<T*>(QString::fromLatin1(name));
 }
 

@@ -59,8 +59,7 @@ private slots:
         strana.ESTRANA = "   7";
         strana.NAZEV_STRE.setText(
             u"  Strana dobrého sousedství a velmi dlouhého názvu, který se nevejde"_s);
-        QCOMPARE(popisZaskrtnuti(strana),
-                 u" 7: "_s + strana.NAZEV_STRE.text().trimmed());
+        QCOMPARE(popisZaskrtnuti(strana), u" 7: "_s + strana.NAZEV_STRE.text().trimmed());
         QCOMPARE(polozkaVyberu(strana), u" 7: "_s + strana.NAZEV_STRE.text());
         QCOMPARE(bezNuly(u" 0"_s), QString());
         QCOMPARE(bezNuly(u"00"_s), u"00"_s);

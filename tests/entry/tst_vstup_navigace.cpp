@@ -2,9 +2,9 @@
 // the refusal of the appendix while no party is ticked, and the saving that
 // every page change does.
 
-#include "ui/sedit.h"
 #include "entry/rvstupniform.h"
 #include "testutil_entry.h"
+#include "ui/sedit.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -57,8 +57,8 @@ private slots:
         QStringList captions;
         for (int i = 0; i < tabs->count(); ++i)
             captions << tabs->tabText(i);
-        QCOMPARE(captions,
-                 (QStringList{u"T/2 - odd. I"_s, u"T/2 - odd. II"_s, u"Příloha č. 1"_s, u"T/2 - odd. III"_s}));
+        QCOMPARE(captions, (QStringList{u"T/2 - odd. I"_s, u"T/2 - odd. II"_s, u"Příloha č. 1"_s,
+                                        u"T/2 - odd. III"_s}));
         QVERIFY(child<QPushButton>(form, "ulozitBtn")->isHidden());
         for (const char* name :
              {"R_EdT2KC_1", "R_EdT2KC_2", "R_EdT2PKC2", "R_EdT2PKC3", "R_EdT2PKC4"})
@@ -80,14 +80,12 @@ private slots:
         QVERIFY(fx.showForm());
         QCOMPARE(form.aktualniStranka(), 0);
         QCOMPARE(focusedName(), u"R_SEdZahajeno1"_s);
-        QCOMPARE(child<TSEdit>(form, "R_SEdDatumVoleb")->text(),
-                 u"07. - 08.06.2024"_s);
+        QCOMPARE(child<TSEdit>(form, "R_SEdDatumVoleb")->text(), u"07. - 08.06.2024"_s);
         QCOMPARE(child<TSEdit>(form, "R_EdObec_Z")->text(), u"999999"_s);
         QCOMPARE(child<TSEdit>(form, "R_EdOkrsek")->text(), u"999"_s);
         QCOMPARE(child<TSEdit>(form, "R_EdT2KC_1")->text(),
                  QString::number((999999LL * 100000 + 999) % 7));
-        QCOMPARE(child<QLabel>(form, "R_LabNazevObce")->text(),
-                 u"Cvičná obec Javorová Lhota"_s);
+        QCOMPARE(child<QLabel>(form, "R_LabNazevObce")->text(), u"Cvičná obec Javorová Lhota"_s);
         QCOMPARE(fx.vysledky.T2.Okres, quint16(9901));
         QVERIFY(form.UlozitMI->isEnabled());
         // Showing alone writes nothing.

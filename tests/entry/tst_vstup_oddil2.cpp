@@ -2,9 +2,9 @@
 // the report shown after the focus has moved and "Opravit" taking the user
 // back, and values too large for the results file refused at the field.
 
-#include "ui/sedit.h"
 #include "entry/rvstupniform.h"
 #include "testutil_entry.h"
+#include "ui/sedit.h"
 
 #include <QtTest>
 
@@ -41,16 +41,24 @@ private slots:
         row("plausible record", 999, {u"712"_s, u"450"_s, u"448"_s, u"440"_s}, {});
         row("empty voters count 04", 999, {u""_s, u""_s, u""_s, u""_s}, {u"Chyba č. 4"_s});
         row("no envelopes 05", 999, {u"712"_s, u"0"_s, u"0"_s, u"0"_s}, {u"Chyba č. 5"_s});
-        row("more envelopes than voters 06", 999, {u"712"_s, u"800"_s, u"800"_s, u"800"_s}, {u"Chyba č. 6"_s});
+        row("more envelopes than voters 06", 999, {u"712"_s, u"800"_s, u"800"_s, u"800"_s},
+            {u"Chyba č. 6"_s});
         row("none returned 07", 999, {u"712"_s, u"400"_s, u"0"_s, u"0"_s}, {u"Chyba č. 7"_s});
-        row("more returned than issued 08", 999, {u"712"_s, u"400"_s, u"500"_s, u"500"_s}, {u"Chyba č. 8"_s});
+        row("more returned than issued 08", 999, {u"712"_s, u"400"_s, u"500"_s, u"500"_s},
+            {u"Chyba č. 8"_s});
         row("no valid votes 09", 999, {u"712"_s, u"400"_s, u"400"_s, u"0"_s}, {u"Chyba č. 9"_s});
-        row("more valid than returned 10", 999, {u"712"_s, u"400"_s, u"400"_s, u"450"_s}, {u"Chyba č. 10"_s});
-        row("all voters got one 91", 999, {u"712"_s, u"712"_s, u"700"_s, u"690"_s}, {u"Upozornění (č. 91)"_s});
-        row("over 80 percent 97", 999, {u"712"_s, u"600"_s, u"600"_s, u"600"_s}, {u"Upozornění (č. 97)"_s});
-        row("under 10 percent 94", 999, {u"712"_s, u"70"_s, u"70"_s, u"70"_s}, {u"Upozornění (č. 94)"_s});
-        row("a quarter missing 92", 999, {u"712"_s, u"400"_s, u"300"_s, u"300"_s}, {u"Upozornění (č. 92)"_s});
-        row("many invalid 95", 999, {u"712"_s, u"400"_s, u"400"_s, u"350"_s}, {u"Upozornění (č. 95)"_s});
+        row("more valid than returned 10", 999, {u"712"_s, u"400"_s, u"400"_s, u"450"_s},
+            {u"Chyba č. 10"_s});
+        row("all voters got one 91", 999, {u"712"_s, u"712"_s, u"700"_s, u"690"_s},
+            {u"Upozornění (č. 91)"_s});
+        row("over 80 percent 97", 999, {u"712"_s, u"600"_s, u"600"_s, u"600"_s},
+            {u"Upozornění (č. 97)"_s});
+        row("under 10 percent 94", 999, {u"712"_s, u"70"_s, u"70"_s, u"70"_s},
+            {u"Upozornění (č. 94)"_s});
+        row("a quarter missing 92", 999, {u"712"_s, u"400"_s, u"300"_s, u"300"_s},
+            {u"Upozornění (č. 92)"_s});
+        row("many invalid 95", 999, {u"712"_s, u"400"_s, u"400"_s, u"350"_s},
+            {u"Upozornění (č. 95)"_s});
         row("far from the voter list 96", 999, {u"500"_s, u"300"_s, u"300"_s, u"300"_s},
             {u"Upozornění (č. 96)"_s});
         row("large without a voter list 93", 992, {u"2000"_s, u"1500"_s, u"1500"_s, u"1500"_s},
@@ -158,9 +166,8 @@ private slots:
         QCOMPARE(fx.messages.calls[0].caption, u"Vstup dat za okrsek"_s);
         QCOMPARE(
             fx.messages.calls[0].text,
-            u"Hodnota %1 je příliš velká.\rDo tohoto pole lze zapsat nejvýše %2."_s
-                .arg(value)
-                .arg(largest));
+            u"Hodnota %1 je příliš velká.\rDo tohoto pole lze zapsat nejvýše %2."_s.arg(value).arg(
+                largest));
         QCOMPARE(focused(), edit);
         QCOMPARE(edit->text(), before);
         QVERIFY(fx.vysledky.T2 == t2);

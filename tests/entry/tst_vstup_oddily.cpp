@@ -2,10 +2,10 @@
 // record, the refusal of texts the code page cannot hold, and the commission
 // grid with its size and its onward field.
 
-#include "ui/sedit.h"
 #include "entry/controls/zcolorstringgrid.h"
 #include "entry/rvstupniform.h"
 #include "testutil_entry.h"
+#include "ui/sedit.h"
 
 #include <QRadioButton>
 #include <QtTest>
@@ -144,9 +144,8 @@ private slots:
         press(save ? Qt::Key_F2 : Qt::Key_Return);
 
         QCOMPARE(fx.messages.calls.size(), 1);
-        QCOMPARE(fx.messages.calls[0].text,
-                 u"Text v poli Jméno zapisovatele obsahuje znak, který "
-                                "nelze uložit v kódování Windows-1250"_s);
+        QCOMPARE(fx.messages.calls[0].text, u"Text v poli Jméno zapisovatele obsahuje znak, který "
+                                            "nelze uložit v kódování Windows-1250"_s);
         QVERIFY(form.isVisible());
         QCOMPARE(form.aktualniStranka(), 3);
         QCOMPARE(focused(), zapisovatel);
@@ -160,8 +159,10 @@ private slots:
         QTest::addColumn<QString>("present");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("seven") << u"7"_s << QStringList{u"2."_s, u"3."_s, u"4."_s, u"5."_s, u"6."_s, u"7."_s}
-                               << QStringList{u"Eva Malá"_s, u"Karel Veselý"_s, u""_s, u""_s, u""_s, u""_s};
+        QTest::newRow("seven") << u"7"_s
+                               << QStringList{u"2."_s, u"3."_s, u"4."_s, u"5."_s, u"6."_s, u"7."_s}
+                               << QStringList{u"Eva Malá"_s, u"Karel Veselý"_s, u""_s, u""_s, u""_s,
+                                              u""_s};
         QTest::newRow("one") << u"1"_s << QStringList{u""_s} << QStringList{u""_s};
         QTest::newRow("none") << u"0"_s << QStringList{u""_s} << QStringList{u""_s};
         QTest::newRow("empty") << u""_s << QStringList{u""_s} << QStringList{u""_s};

@@ -2,10 +2,10 @@
 // candidate rows of parties of different sizes, the control numbers as they
 // are typed, and the rules checked when a field is left.
 
-#include "ui/sedit.h"
 #include "entry/entryrecords.h"
 #include "entry/rvstupniform.h"
 #include "testutil_entry.h"
+#include "ui/sedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,9 +54,7 @@ QLabel* orderLabel(TR_Vstupni_Form& form, int r) {
     return nullptr;
 }
 
-QComboBox* selector(TR_Vstupni_Form& form) {
-    return child<QComboBox>(form, "R_CBT2P_1");
-}
+QComboBox* selector(TR_Vstupni_Form& form) { return child<QComboBox>(form, "R_CBT2P_1"); }
 
 } // namespace
 
@@ -109,12 +107,12 @@ private slots:
         QTest::addColumn<QStringList>("shown"); // KČ2, KČ3, KČ4, last candidate
         QTest::addColumn<QString>("multiple1");
         QTest::addColumn<QString>("multiple3");
-        QTest::newRow("votes for 1 and 3") << QStringList{u"120"_s, u"10"_s, u""_s, u"7"_s}
-                                           << QStringList{u"125"_s, u"31"_s, u"156"_s, u"3"_s} << u"     10"_s
-                                           << "     21";
+        QTest::newRow("votes for 1 and 3")
+            << QStringList{u"120"_s, u"10"_s, u""_s, u"7"_s}
+            << QStringList{u"125"_s, u"31"_s, u"156"_s, u"3"_s} << u"     10"_s << "     21";
         QTest::newRow("no preferential votes")
-            << QStringList{u"120"_s, u""_s, u""_s, u""_s} << QStringList{u"125"_s, u"0"_s, u"125"_s, u"0"_s} << u"      0"_s
-            << "      0";
+            << QStringList{u"120"_s, u""_s, u""_s, u""_s}
+            << QStringList{u"125"_s, u"0"_s, u"125"_s, u"0"_s} << u"      0"_s << "      0";
     }
 
     void controlNumbersAsTyped() {
@@ -154,15 +152,18 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("party"); // shown in the selector afterwards
         QTest::newRow("18 candidate above the party")
-            << QList<int>{5} << QStringList{u""_s, u"120"_s, u"130"_s} << u"Chyba č. 18"_s << 2 << u"R_EdPrefHl1"_s
-            << 5;
+            << QList<int>{5} << QStringList{u""_s, u"120"_s, u"130"_s} << u"Chyba č. 18"_s << 2
+            << u"R_EdPrefHl1"_s << 5;
         QTest::newRow("15 party above the valid votes")
-            << QList<int>{5} << QStringList{u""_s, u"500"_s} << u"Chyba č. 15"_s << 2 << u"R_EdPocHl"_s << 5;
+            << QList<int>{5} << QStringList{u""_s, u"500"_s} << u"Chyba č. 15"_s << 2
+            << u"R_EdPocHl"_s << 5;
         QTest::newRow("19 back to the party just left")
-            << QList<int>{5, 6} << QStringList{u""_s, u"120"_s, u"120"_s, u"120"_s, u"10"_s, u"^"_s, u""_s}
+            << QList<int>{5, 6}
+            << QStringList{u""_s, u"120"_s, u"120"_s, u"120"_s, u"10"_s, u"^"_s, u""_s}
             << "Chyba č. 19" << 2 << "R_EdPrefHl1" << 5;
-        QTest::newRow("16 after the last party") << QList<int>{5} << QStringList{u""_s, u"120"_s, u"^"_s, u""_s}
-                                                 << "Chyba č. 16" << 1 << "R_EdPlatneHlasy" << 5;
+        QTest::newRow("16 after the last party")
+            << QList<int>{5} << QStringList{u""_s, u"120"_s, u"^"_s, u""_s} << "Chyba č. 16" << 1
+            << "R_EdPlatneHlasy" << 5;
     }
 
     void rulesWhenLeavingAField() {
@@ -210,9 +211,11 @@ private slots:
     void rowLookFollowsTheFocus_data() {
         QTest::addColumn<QStringList>("script"); // from the selector: values and Enter
         QTest::addColumn<QString>("focus");
-        QTest::newRow("Opravit on a candidate") << QStringList{u""_s, u"120"_s, u"130"_s} << u"R_EdPrefHl1"_s;
+        QTest::newRow("Opravit on a candidate")
+            << QStringList{u""_s, u"120"_s, u"130"_s} << u"R_EdPrefHl1"_s;
         QTest::newRow("too many party votes") << QStringList{u""_s, u"9999"_s} << u"R_EdPocHl"_s;
-        QTest::newRow("candidates typed on") << QStringList{u""_s, u"120"_s, u"10"_s, u"5"_s} << u"R_EdPrefHl3"_s;
+        QTest::newRow("candidates typed on")
+            << QStringList{u""_s, u"120"_s, u"10"_s, u"5"_s} << u"R_EdPrefHl3"_s;
     }
     void rowLookFollowsTheFocus() {
         QFETCH(QStringList, script);

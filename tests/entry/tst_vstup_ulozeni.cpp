@@ -2,9 +2,9 @@
 // commission types it and confirmed by the check run, a record the check
 // run refuses, and closing without saving.
 
-#include "ui/sedit.h"
 #include "entry/rvstupniform.h"
 #include "testutil_entry.h"
+#include "ui/sedit.h"
 
 #include <QCheckBox>
 #include <QPushButton>

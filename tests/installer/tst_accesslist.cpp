@@ -61,8 +61,7 @@ private slots:
     }
 
     void entryLayout() {
-        const QString text =
-            formatAccessEntry(entry(u"SPRAVCE"_s, u"X"_s));
+        const QString text = formatAccessEntry(entry(u"SPRAVCE"_s, u"X"_s));
         QCOMPARE(text.size(), kAccessEntryLength);
         QCOMPARE(text.left(15), u"SPRAVCE        "_s);
         QCOMPARE(text.mid(15, 64), accessPasswordHash(u"X"_s));
@@ -71,20 +70,16 @@ private slots:
 
     void addThenReplace() {
         QTemporaryDir dir;
-        addOrReplaceAccessEntry(dir.path(),
-                                entry(u"SPRAVCE"_s, u"PRVNI01"_s));
-        addOrReplaceAccessEntry(dir.path(),
-                                entry(u"NOVAK"_s, u"HESLO02"_s, "1"));
-        addOrReplaceAccessEntry(dir.path(),
-                                entry(u"SPRAVCE"_s, u"DRUHE03"_s));
+        addOrReplaceAccessEntry(dir.path(), entry(u"SPRAVCE"_s, u"PRVNI01"_s));
+        addOrReplaceAccessEntry(dir.path(), entry(u"NOVAK"_s, u"HESLO02"_s, "1"));
+        addOrReplaceAccessEntry(dir.path(), entry(u"SPRAVCE"_s, u"DRUHE03"_s));
 
         const QList<TPristup> list = readAccessList(dir.path());
         QCOMPARE(names(list), u"SPRAVCE@0,NOVAK@83"_s);
         QCOMPARE(list[0].Heslo.text(), accessPasswordHash(u"DRUHE03"_s));
         QCOMPARE(list[1].Uroven.text(), u"1"_s);
         QVERIFY(!QFile::exists(dir.filePath(QString::fromLatin1(kTempPayloadName))));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
-                 QStringList{u"PRISTUPY.T"_s});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"PRISTUPY.T"_s});
     }
 
     // A name equal to a slice of another entry's digest is a new entry, not a
@@ -108,8 +103,7 @@ private slots:
         station.Stav = "N";
         WriteStation(dir.path(), station);
 
-        addOrReplaceAccessEntry(dir.path(),
-                                entry(u"SPRAVCE"_s, u"PRVNI01"_s));
+        addOrReplaceAccessEntry(dir.path(), entry(u"SPRAVCE"_s, u"PRVNI01"_s));
 
         const QByteArray stored = readWholeFile(dir.filePath(u"PRISTUPY.T"_s));
         const TStaniceInfo after = ReadStation(dir.path());
@@ -122,8 +116,7 @@ private slots:
 
     void withoutStationNoneIsMade() {
         QTemporaryDir dir;
-        addOrReplaceAccessEntry(dir.path(),
-                                entry(u"SPRAVCE"_s, u"PRVNI01"_s));
+        addOrReplaceAccessEntry(dir.path(), entry(u"SPRAVCE"_s, u"PRVNI01"_s));
         QVERIFY(!QFile::exists(dir.filePath(u"STANICE.RCD"_s)));
     }
 
@@ -134,17 +127,14 @@ private slots:
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
         QVERIFY(readAccessList(dir.path()).isEmpty());
-        addOrReplaceAccessEntry(dir.path(),
-                                entry(u"SPRAVCE"_s, u"PRVNI01"_s));
+        addOrReplaceAccessEntry(dir.path(), entry(u"SPRAVCE"_s, u"PRVNI01"_s));
         QCOMPARE(names(readAccessList(dir.path())), u"SPRAVCE@0"_s);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
-                 QStringList{u"PRISTUPY.T"_s});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"PRISTUPY.T"_s});
     }
 
     void damagedListIsRefused_data() {
         QTest::addColumn<QString>("text");
-        const QString good =
-            formatAccessEntry(entry(u"SPRAVCE"_s, u"X"_s));
+        const QString good = formatAccessEntry(entry(u"SPRAVCE"_s, u"X"_s));
         QTest::newRow("short entry") << good.left(82);
         QTest::newRow("no terminator") << good.left(82) + u'x';
         QTest::newRow("entry and a bit") << good + u"NOVAK"_s;
@@ -155,9 +145,8 @@ private slots:
         const QString path = dir.filePath(u"PRISTUPY.T"_s);
         storePayloadText(path, text, config::listKey(), dir.path());
         QVERIFY_THROWS_EXCEPTION(KvError, readAccessList(dir.path()));
-        QVERIFY_THROWS_EXCEPTION(
-            KvError, addOrReplaceAccessEntry(dir.path(),
-                                             entry(u"NOVAK"_s, u"Y"_s)));
+        QVERIFY_THROWS_EXCEPTION(KvError,
+                                 addOrReplaceAccessEntry(dir.path(), entry(u"NOVAK"_s, u"Y"_s)));
         QCOMPARE(readPayloadText(path, config::listKey(), dir.path()), text);
     }
 };

@@ -33,9 +33,7 @@ bool copyFixtures(const QString& dir, const QStringList& fixtures) {
     return true;
 }
 
-QStringList allLists() {
-    return QDir(kData + u"/lists"_s).entryList(QDir::Files);
-}
+QStringList allLists() { return QDir(kData + u"/lists"_s).entryList(QDir::Files); }
 
 TStaniceInfo station(const char* cisloPM, const char* obec) {
     TStaniceInfo s;
@@ -90,8 +88,7 @@ private slots:
                };
         // A precinct takes its own municipality; no district matched yet gives u"0000"_s.
         QTest::newRow("precinct, unknown district")
-            << u"000"_s
-            << u"500062"_s << QStringList{u"500062|Osamělá|00001|00001|0000|"_s};
+            << u"000"_s << u"500062"_s << QStringList{u"500062|Osamělá|00001|00001|0000|"_s};
     }
     void municipalities() {
         QFETCH(QString, cisloPM);
@@ -197,27 +194,24 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("messagePart");
         QTest::newRow("malformed XML")
-            << QStringList{u"broken/malformed.xml=cisakce.xml"_s} << u"actions"_s
-            << "CISAKCE.RCD"
+            << QStringList{u"broken/malformed.xml=cisakce.xml"_s} << u"actions"_s << "CISAKCE.RCD"
             << "cisakce.xml"
             << "XML";
         QTest::newRow("unsupported encoding")
-            << QStringList{u"broken/latin2.xml=cisakce.xml"_s} << u"actions"_s
-            << "CISAKCE.RCD"
+            << QStringList{u"broken/latin2.xml=cisakce.xml"_s} << u"actions"_s << "CISAKCE.RCD"
             << "cisakce.xml"
             << "ISO-8859-2";
-        QTest::newRow("not UTF-8") << QStringList{u"broken/bad_utf8.xml=PSRZVO.XML"_s} << u"special"_s
-                                   << "PSRZVO.RCD"
-                                   << "PSRZVO.XML"
-                                   << "UTF-8";
+        QTest::newRow("not UTF-8")
+            << QStringList{u"broken/bad_utf8.xml=PSRZVO.XML"_s} << u"special"_s << "PSRZVO.RCD"
+            << "PSRZVO.XML"
+            << "UTF-8";
         QTest::newRow("non-numeric CHYBA")
             << QStringList{u"broken/nonnumeric_chyba.xml=cischyby.xml"_s} << u"errors"_s
             << "CISCHYB.RCD"
             << "cischyby.xml"
             << "CHYBA: „4a“";
         QTest::newRow("empty VOL_SEZNAM")
-            << QStringList{u"broken/empty_number.xml=kvrvok1.xml"_s} << u"voters"_s
-            << "KVRVOK.RCD"
+            << QStringList{u"broken/empty_number.xml=kvrvok1.xml"_s} << u"voters"_s << "KVRVOK.RCD"
             << "kvrvok1.xml"
             << "VOL_SEZNAM";
         QTest::newRow("missing CPOU")
@@ -231,10 +225,10 @@ private slots:
             << "PSRZVO.RCD"
             << "psrzvo_2024.xml"
             << "OKRSEK";
-        QTest::newRow("missing candidate list") << QStringList{u"lists/kvrkl2024.xml"_s} << u"parties"_s
-                                                << "STRANY.RCD"
-                                                << "KVRKP*.XML"
-                                                << "Nenalezen";
+        QTest::newRow("missing candidate list")
+            << QStringList{u"lists/kvrkl2024.xml"_s} << u"parties"_s << "STRANY.RCD"
+            << "KVRKP*.XML"
+            << "Nenalezen";
         QTest::newRow("missing catalogue") << QStringList{} << "errors"
                                            << "CISCHYB.RCD"
                                            << "cischyby.xml"

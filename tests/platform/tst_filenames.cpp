@@ -19,7 +19,8 @@ private slots:
         QDir(dir.path()).mkdir(u"OKRSKY.RCD"_s); // a folder is never taken for the file
 
         QCOMPARE(findFileNoCase(dir.path(), u"STRANY.RCD"_s), dir.filePath(u"Strany.rcd"_s));
-        QCOMPARE(findFileNoCase(dir.path() + u"/"_s, u"strany.RCD"_s), dir.filePath(u"Strany.rcd"_s));
+        QCOMPARE(findFileNoCase(dir.path() + u"/"_s, u"strany.RCD"_s),
+                 dir.filePath(u"Strany.rcd"_s));
         QVERIFY(findFileNoCase(dir.path(), u"OKRSKY.RCD"_s).isEmpty());
         QCOMPARE(pathNoCase(dir.path(), u"KANDIDAT.RCD"_s), dir.filePath(u"KANDIDAT.RCD"_s));
     }
@@ -38,7 +39,8 @@ private slots:
         touch(dir.filePath(u"kvrkp.xml"_s));
         touch(dir.filePath(u".KVRKL_hidden.xml"_s));
         const QStringList found = filesMatchingNoCase(dir.path(), u"KVRKL*.XML"_s);
-        QCOMPARE(found, QStringList({dir.filePath(u"KVRKL_a.XML"_s), dir.filePath(u"kvrkl_b.xml"_s)}));
+        QCOMPARE(found,
+                 QStringList({dir.filePath(u"KVRKL_a.XML"_s), dir.filePath(u"kvrkl_b.xml"_s)}));
     }
 
 private:

@@ -84,7 +84,9 @@ void DemoPrecinct::storeRecord(bool faulty) {
     setStav(u"N"_s);
 }
 
-bool DemoPrecinct::hasFile(const QString& name) const { return QFile::exists(m_dirs.dataDir + name); }
+bool DemoPrecinct::hasFile(const QString& name) const {
+    return QFile::exists(m_dirs.dataDir + name);
+}
 
 QString DemoPrecinct::stav() const { return ReadStation(m_dirs.dataDir).Stav.text(); }
 

@@ -67,7 +67,8 @@ private slots:
         QTest::newRow("argument leaving Data") << QStringList{u".."_s} << false << u"-"_s;
         QTest::newRow("argument with a slash") << QStringList{u"../etc"_s} << false << u"-"_s;
         QTest::newRow("station in program folder") << QStringList{} << true << "Data/";
-        QTest::newRow("station wins over argument") << QStringList{u"00999."_s} << true << u"Data/"_s;
+        QTest::newRow("station wins over argument")
+            << QStringList{u"00999."_s} << true << u"Data/"_s;
     }
     void startupFolders() {
         QFETCH(QStringList, args);
@@ -109,13 +110,15 @@ private slots:
         QStringList items;
         for (QAction* a : menus[0]->menu()->actions())
             items << (a->isSeparator() ? u"-"_s : a->text() + u"|"_s + a->shortcut().toString());
-        QCOMPARE(items, QStringList({u"&Pořízení a oprava dat|F2"_s, u"&Kontroly|F3"_s, u"&Export dat a tisk zápisu|F4"_s,
-                                     u"-"_s, u"&Sčítací arch|"_s, u"-"_s, u"Zrušení pořízených dat|"_s, u"-"_s,
+        QCOMPARE(items, QStringList({u"&Pořízení a oprava dat|F2"_s, u"&Kontroly|F3"_s,
+                                     u"&Export dat a tisk zápisu|F4"_s, u"-"_s, u"&Sčítací arch|"_s,
+                                     u"-"_s, u"Zrušení pořízených dat|"_s, u"-"_s,
                                      u"Výběr tiskárny|"_s, u"-"_s, u"K&onec|"_s}));
         items.clear();
         for (QAction* a : menus[1]->menu()->actions())
             items << (a->isSeparator() ? u"-"_s : a->text());
-        QCOMPARE(items, QStringList({u"&Nápověda"_s, u"&O programu"_s, u"-"_s, u"&Zkušební tisk"_s}));
+        QCOMPARE(items,
+                 QStringList({u"&Nápověda"_s, u"&O programu"_s, u"-"_s, u"&Zkušební tisk"_s}));
     }
 
     void longNameIsCutTo55() {

@@ -60,12 +60,18 @@ private slots:
         QTest::addColumn<QString>("expectedStav");
         QTest::addColumn<bool>("ran");
         QTest::addColumn<bool>("kontrolyOK");
-        QTest::newRow("nothing entered") << State::Nothing << QList<bool>{} << "" << "" << false << false;
-        QTest::newRow("saved, clean") << State::Saved << QList<bool>{} << "OE" << "N" << true << true;
-        QTest::newRow("saved, blocking error") << State::SavedFaulty << QList<bool>{} << "EE" << "N" << true << false;
-        QTest::newRow("confirmed") << State::Confirmed << QList<bool>{} << "OE" << "N" << true << true;
-        QTest::newRow("exported, No") << State::Exported << QList<bool>{false} << "OE" << "A" << false << false;
-        QTest::newRow("exported, Yes") << State::Exported << QList<bool>{true} << "OE" << "N" << true << true;
+        QTest::newRow("nothing entered") << State::Nothing << QList<bool>{} << ""
+                                         << "" << false << false;
+        QTest::newRow("saved, clean") << State::Saved << QList<bool>{} << "OE"
+                                      << "N" << true << true;
+        QTest::newRow("saved, blocking error") << State::SavedFaulty << QList<bool>{} << "EE"
+                                               << "N" << true << false;
+        QTest::newRow("confirmed") << State::Confirmed << QList<bool>{} << "OE"
+                                   << "N" << true << true;
+        QTest::newRow("exported, No") << State::Exported << QList<bool>{false} << "OE"
+                                      << "A" << false << false;
+        QTest::newRow("exported, Yes") << State::Exported << QList<bool>{true} << "OE"
+                                       << "N" << true << true;
     }
     void checkCommand() {
         QFETCH(State, state);
@@ -79,8 +85,9 @@ private slots:
         QVERIFY(precinct.isValid());
         FakeMessages setupMessages;
         prepare(precinct, state, setupMessages);
-        const QByteArray before = state == State::Exported ? readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s)
-                                                            : QByteArray();
+        const QByteArray before = state == State::Exported
+                                      ? readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s)
+                                      : QByteArray();
 
         FakeMessages messages;
         for (bool a : answers)
@@ -112,7 +119,10 @@ private slots:
         if (ran) {
             // The stored summary line carries the codes of this run.
             TVysledky stored;
-            CistVysledky(precinct.context(), expectedFile.startsWith(u'O') ? ResultsKind::Confirmed : ResultsKind::Saved, stored);
+            CistVysledky(precinct.context(),
+                         expectedFile.startsWith(u'O') ? ResultsKind::Confirmed
+                                                       : ResultsKind::Saved,
+                         stored);
             QCOMPARE(stored.TS.KodyChyb.text(), s.vysledky.TS.KodyChyb.text());
             QCOMPARE(stored.TS.Nahoda, 777);
             QCOMPARE(stored.TS.Datum.text(), u"20240608"_s);
@@ -125,10 +135,14 @@ private slots:
         QTest::addColumn<QList<bool>>("answers");
         QTest::addColumn<QString>("deleted");
         QTest::addColumn<QString>("lastMessage");
-        QTest::newRow("nothing") << State::Nothing << QList<bool>{} << "" << "Data nejsou pořízena!";
-        QTest::newRow("saved, Yes") << State::Saved << QList<bool>{true} << "EE" << "Data jsou zrušena.";
-        QTest::newRow("confirmed, Yes") << State::Confirmed << QList<bool>{true} << "OE" << "Data jsou zrušena.";
-        QTest::newRow("saved, No") << State::Saved << QList<bool>{false} << "" << "Opravdu chcete zrušit pořízená data?";
+        QTest::newRow("nothing") << State::Nothing << QList<bool>{} << ""
+                                 << "Data nejsou pořízena!";
+        QTest::newRow("saved, Yes") << State::Saved << QList<bool>{true} << "EE"
+                                    << "Data jsou zrušena.";
+        QTest::newRow("confirmed, Yes") << State::Confirmed << QList<bool>{true} << "OE"
+                                        << "Data jsou zrušena.";
+        QTest::newRow("saved, No") << State::Saved << QList<bool>{false} << ""
+                                   << "Opravdu chcete zrušit pořízená data?";
     }
     void deleteCommand() {
         QFETCH(State, state);
@@ -237,7 +251,8 @@ private slots:
         if (provided) {
             s.entryForm = [&](QWidget*) { ran << u"entry"_s; };
             s.exportAndPrint = [&](QWidget*, Vybrano odkud) {
-                ran << (odkud == Vybrano::ExportZFormulare ? u"export after saving"_s : u"export"_s);
+                ran << (odkud == Vybrano::ExportZFormulare ? u"export after saving"_s
+                                                           : u"export"_s);
             };
             s.countingSheet = [&](QWidget*) { ran << u"counting sheet"_s; };
             s.selectPrinter = [&](QWidget*) { ran << u"printer"_s; };

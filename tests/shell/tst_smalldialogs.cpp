@@ -1,6 +1,6 @@
-#include "ui/sedit.h"
 #include "platform/clock.h"
 #include "shell/smalldialogs.h"
+#include "ui/sedit.h"
 
 #include "support/fakeclock.h"
 

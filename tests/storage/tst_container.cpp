@@ -222,8 +222,8 @@ void TestContainer::roundTrip() {
     QVERIFY(temporaryFilesGone());
 
     // The four steps one by one; the deciphered layer carries the pad.
-    const QString packed = path(u"p"_s), cipher = path(u"c"_s),
-                  plain = path(u"d"_s), out = path(u"o"_s);
+    const QString packed = path(u"p"_s), cipher = path(u"c"_s), plain = path(u"d"_s),
+                  out = path(u"o"_s);
     QFile f(path(u"in"_s));
     QVERIFY(f.open(QIODevice::WriteOnly) && f.write(payload) == payload.size());
     f.close();
@@ -305,10 +305,8 @@ void TestContainer::refusedStore_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("message"); // empty: any
     QTest::newRow("empty key") << u"EE"_s << QString() << kKeyLengthError;
-    QTest::newRow("57-character key")
-        << u"EE"_s << QString(57, QChar(u'k')) << kKeyLengthError;
-    QTest::newRow("key outside the code page")
-        << u"EE"_s << u"klíč日"_s << QString();
+    QTest::newRow("57-character key") << u"EE"_s << QString(57, QChar(u'k')) << kKeyLengthError;
+    QTest::newRow("key outside the code page") << u"EE"_s << u"klíč日"_s << QString();
     QTest::newRow("missing folder") << u"none/EE"_s << kKey << QString();
 }
 

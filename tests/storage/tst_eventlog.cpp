@@ -23,8 +23,8 @@ class TestEventLog : public QObject {
     Q_OBJECT
 private slots:
     void recordLayout() {
-        const QByteArray r = udalostToRecord(novaUdalost(
-            u"31"_s, u"Šárka"_s, u"SPRAVCE"_s, kInstalled));
+        const QByteArray r =
+            udalostToRecord(novaUdalost(u"31"_s, u"Šárka"_s, u"SPRAVCE"_s, kInstalled));
         QCOMPARE(r.size(), 55);
         QCOMPARE(r.left(3), QByteArray("\x02"
                                        "31"));
@@ -42,16 +42,14 @@ private slots:
     void fullThenPartialInstallation() {
         QTemporaryDir dir;
         const QString user = u"Bohumila Vondráčková"_s; // 20 characters
-        ZalozLog(dir.path(),
-                 {novaUdalost(u"90"_s, user, {}, kInstalled),
-                  novaUdalost(u"31"_s, user, u"SPRAVCE"_s, kInstalled)});
+        ZalozLog(dir.path(), {novaUdalost(u"90"_s, user, {}, kInstalled),
+                              novaUdalost(u"31"_s, user, u"SPRAVCE"_s, kInstalled)});
         const QString path = dir.filePath(u"MONITOR.RCD"_s);
         const QByteArray first = readWholeFile(path);
         QCOMPARE(first.size(), 2 * 55);
 
         const QDateTime later(QDate(2024, 6, 7), QTime(23, 59, 1));
-        ZapisUdalost(dir.path(), u"91"_s, user,
-                     u"text delší než sedmnáct"_s, later);
+        ZapisUdalost(dir.path(), u"91"_s, user, u"text delší než sedmnáct"_s, later);
         ZapisUdalost(dir.path(), u"91"_s, user, {}, later);
         const QByteArray grown = readWholeFile(path);
         QCOMPARE(grown.size(), 4 * 55);
@@ -79,8 +77,8 @@ private slots:
         QTemporaryDir dir;
         if (!name.isEmpty())
             writeFileAtomic(dir.filePath(name), content);
-        QVERIFY_THROWS_EXCEPTION(KvError, ZapisUdalost(dir.path(), u"91"_s,
-                                                       u"x"_s, {}, kInstalled));
+        QVERIFY_THROWS_EXCEPTION(KvError,
+                                 ZapisUdalost(dir.path(), u"91"_s, u"x"_s, {}, kInstalled));
         const QStringList files = QDir(dir.path()).entryList(QDir::Files);
         QCOMPARE(files, name.isEmpty() ? QStringList{} : QStringList{name});
         if (!name.isEmpty())

@@ -59,9 +59,7 @@ QByteArray incompressible(qsizetype size) {
     return data;
 }
 
-PrecinctContext context(const QString& dir) {
-    return {dir + u'/', u"500011"_s, 1};
-}
+PrecinctContext context(const QString& dir) { return {dir + u'/', u"500011"_s, 1}; }
 
 THlasovani sampleVoting(const QString& clerk) {
     THlasovani h;
@@ -87,14 +85,14 @@ private slots:
             writeFileAtomic(dir + u"/small.txt"_s, "new");
         };
         const Save container = [](const QString& dir) {
-            storePayload(dir + u"/list.kxml"_s, "previous payload",
-                         config::resultsKey(), QDir::tempPath());
+            storePayload(dir + u"/list.kxml"_s, "previous payload", config::resultsKey(),
+                         QDir::tempPath());
         };
         // The work files go elsewhere: only the replacement itself meets the
         // full disk.
         const Save containerAgain = [](const QString& dir) {
-            storePayload(dir + u"/list.kxml"_s, incompressible(100000),
-                         config::resultsKey(), QDir::tempPath());
+            storePayload(dir + u"/list.kxml"_s, incompressible(100000), config::resultsKey(),
+                         QDir::tempPath());
         };
         const Save voting = [](const QString& dir) {
             ZapisHlasovani(dir, sampleVoting(u"Jana Nováková"_s));

@@ -154,8 +154,7 @@ private slots:
         writeFileAtomic(path, previous);
         TKomiseList list{TKomise{"kept"}};
 
-        UlozClenyKomise(dir.path(), present,
-                        {u"Eva Malá"_s, QString(60, u'N')}, list);
+        UlozClenyKomise(dir.path(), present, {u"Eva Malá"_s, QString(60, u'N')}, list);
         if (expected.isEmpty()) {
             QCOMPARE(readWholeFile(path), previous);
             QCOMPARE(list, TKomiseList{TKomise{"kept"}});

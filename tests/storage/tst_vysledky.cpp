@@ -207,8 +207,8 @@ private slots:
         TVysledky v = sample();
         const TVysledky before = v;
         THlasovani h;
-        QVERIFY_THROWS_EXCEPTION(KvError, ProcDopoctiTS(v, h, {2}, u"XP"_s,
-                                                        QDateTime::currentDateTime(), 1));
+        QVERIFY_THROWS_EXCEPTION(
+            KvError, ProcDopoctiTS(v, h, {2}, u"XP"_s, QDateTime::currentDateTime(), 1));
         QCOMPARE(v, before);
         QVERIFY(h.PrilListu.isEmpty());
     }

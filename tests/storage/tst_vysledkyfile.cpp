@@ -211,9 +211,8 @@ private slots:
             v.TS.KodyChyb = ShortString<50>::fromBytes("04\x1A"); // a failed conversion's mark
         });
         row("Poznamka[3]", [](TVysledky& v) { v.Poznamka[3] = u"první\nřádek"_s; });
-        row("Poznamka[4]", [](TVysledky& v) {
-            setFieldText(v.Poznamka[4], u"Жук"_s, u"Poznamka[4]"_s);
-        });
+        row("Poznamka[4]",
+            [](TVysledky& v) { setFieldText(v.Poznamka[4], u"Жук"_s, u"Poznamka[4]"_s); });
     }
     void refusedValueWritesNothing() {
         QFETCH(Mutation, mutate);
@@ -252,17 +251,20 @@ private slots:
         QTest::addColumn<QStringList>("saves");
         QTest::addColumn<QStringList>("expected");
         const QString pe = u"PE500011.00001"_s;
-        QTest::newRow("E twice") << QStringList{} << QStringList{u"E"_s, u"E"_s} << QStringList{kEE};
-        QTest::newRow("O twice") << QStringList{} << QStringList{u"O"_s, u"O"_s} << QStringList{kOE};
-        QTest::newRow("E then O") << QStringList{pe} << QStringList{u"E"_s, u"O"_s} << QStringList{kOE};
+        QTest::newRow("E twice") << QStringList{} << QStringList{u"E"_s, u"E"_s}
+                                 << QStringList{kEE};
+        QTest::newRow("O twice") << QStringList{} << QStringList{u"O"_s, u"O"_s}
+                                 << QStringList{kOE};
+        QTest::newRow("E then O") << QStringList{pe} << QStringList{u"E"_s, u"O"_s}
+                                  << QStringList{kOE};
         QTest::newRow("O over EE and PE")
             << QStringList{kEE, pe} << QStringList{u"O"_s} << QStringList{kOE};
         // Removing "OE" before a save of "E" stays with the caller.
         QTest::newRow("E leaves OE")
             << QStringList{kOE, pe} << QStringList{u"E"_s} << QStringList{kEE, kOE};
         QTest::newRow("other spellings")
-            << QStringList{kEE.toLower(), u"Ee500011.00001"_s, u"pe500011.00001"_s} << QStringList{u"O"_s}
-            << QStringList{kOE};
+            << QStringList{kEE.toLower(), u"Ee500011.00001"_s, u"pe500011.00001"_s}
+            << QStringList{u"O"_s} << QStringList{kOE};
     }
     void saveLeavesOneResultsFile() {
         QFETCH(QStringList, existing);

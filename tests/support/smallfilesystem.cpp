@@ -11,9 +11,8 @@ SmallFileSystem::SmallFileSystem(const QString& size) {
     if (!m_mountPoint.isValid())
         return;
     QProcess mount;
-    mount.start(u"mount"_s, {u"-t"_s, u"tmpfs"_s,
-                                          u"-o"_s, u"size="_s + size,
-                                          u"tmpfs"_s, m_mountPoint.path()});
+    mount.start(u"mount"_s,
+                {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size="_s + size, u"tmpfs"_s, m_mountPoint.path()});
     m_mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit &&
                 mount.exitCode() == 0;
 }

@@ -33,5 +33,5 @@ private:
 #define KV_REQUIRE_MOUNTED(fs)                                                                     \
     do {                                                                                           \
         if (!(fs).mounted())                                                                       \
-            QSKIP("skipped: a small tmpfs cannot be mounted here (needs root)");                  \
+            QSKIP("skipped: a small tmpfs cannot be mounted here (needs root)");                   \
     } while (false)

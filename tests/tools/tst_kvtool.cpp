@@ -33,7 +33,8 @@ Run kvtool(const QStringList& args) {
     if (!p.waitForFinished(60000))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 QJsonValue parseJson(const QString& text) {
@@ -83,13 +84,15 @@ private slots:
         const QString program = dir.filePath(u"Volby"_s);
         const Run demo = kvtool({u"demo"_s, program, u"--source"_s, kDemoSource});
         QCOMPARE(demo.status, 0);
-        for (const QString& name : {u"OKRSKY.RCD"_s, u"STRANY.RCD"_s, u"KANDIDAT.RCD"_s, u"KVRVOK.RCD"_s, u"KVRZVO.RCD"_s,
-                                 u"CISCHYB.RCD"_s, u"Data/00999./STANICE.RCD"_s, u"Data/00999./HLASO.RCD"_s})
+        for (const QString& name :
+             {u"OKRSKY.RCD"_s, u"STRANY.RCD"_s, u"KANDIDAT.RCD"_s, u"KVRVOK.RCD"_s, u"KVRZVO.RCD"_s,
+              u"CISCHYB.RCD"_s, u"Data/00999./STANICE.RCD"_s, u"Data/00999./HLASO.RCD"_s})
             QVERIFY2(QFile::exists(program + u"/"_s + name), qPrintable(name));
         QVERIFY(QDir(program + u"/Export"_s).exists());
         QCOMPARE(readWholeFile(program + u"/Data/00999./HLASO.RCD"_s), QByteArray(1194, '\0'));
 
-        const Run station = kvtool({u"records"_s, program + u"/Data/00999./stanice.rcd"_s, u"--json"_s});
+        const Run station =
+            kvtool({u"records"_s, program + u"/Data/00999./stanice.rcd"_s, u"--json"_s});
         QCOMPARE(station.status, 0);
         const QJsonObject s = parseJson(station.out).toArray().at(0).toObject();
         QCOMPARE(s.value(u"Obec"_s).toString(), u"999999"_s);
@@ -149,13 +152,20 @@ private slots:
         QTemporaryDir dir;
         const QByteArray payload = "<?xml version=\"1.0\"?><a><b>Žluťoučký</b></a>";
         writeFileAtomic(dir.filePath(u"in.xml"_s), payload);
-        QCOMPARE(kvtool({u"encrypt"_s, u"--key"_s, kind, dir.filePath(u"in.xml"_s), dir.filePath(u"c.kxml"_s)}).status, 0);
-        QCOMPARE(kvtool({u"decrypt"_s, u"--key"_s, kind, dir.filePath(u"c.kxml"_s), dir.filePath(u"out.xml"_s)}).status, 0);
+        QCOMPARE(kvtool({u"encrypt"_s, u"--key"_s, kind, dir.filePath(u"in.xml"_s),
+                         dir.filePath(u"c.kxml"_s)})
+                     .status,
+                 0);
+        QCOMPARE(kvtool({u"decrypt"_s, u"--key"_s, kind, dir.filePath(u"c.kxml"_s),
+                         dir.filePath(u"out.xml"_s)})
+                     .status,
+                 0);
         QCOMPARE(readWholeFile(dir.filePath(u"out.xml"_s)), payload);
 
         // Another key cannot open it, and no output is left behind.
         const QString other = kind == u"results"_s ? u"list"_s : u"results"_s;
-        const Run wrong = kvtool({u"decrypt"_s, u"--key"_s, other, dir.filePath(u"c.kxml"_s), dir.filePath(u"bad.xml"_s)});
+        const Run wrong = kvtool({u"decrypt"_s, u"--key"_s, other, dir.filePath(u"c.kxml"_s),
+                                  dir.filePath(u"bad.xml"_s)});
         QVERIFY(wrong.status != 0);
         QVERIFY(wrong.err.contains(u"c.kxml"_s));
         QVERIFY(!QFile::exists(dir.filePath(u"bad.xml"_s)));
@@ -168,8 +178,9 @@ private slots:
             QVERIFY(QFile::copy(kDemoSource + u"/"_s + name, dir.filePath(name)));
         const Run run = kvtool({u"convert"_s, dir.path(), u"--obec"_s, u"999999"_s});
         QCOMPARE(run.status, 0);
-        for (const QString& name : {u"OKRSKY.RCD"_s, u"STRANY.RCD"_s, u"KANDIDAT.RCD"_s, u"KVRVOK.RCD"_s, u"PSRZVO.RCD"_s,
-                                 u"CISAKCE.RCD"_s, u"CISCHYB.RCD"_s})
+        for (const QString& name :
+             {u"OKRSKY.RCD"_s, u"STRANY.RCD"_s, u"KANDIDAT.RCD"_s, u"KVRVOK.RCD"_s, u"PSRZVO.RCD"_s,
+              u"CISAKCE.RCD"_s, u"CISCHYB.RCD"_s})
             QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
         const Run catalogue = kvtool({u"records"_s, dir.filePath(u"CISCHYB.RCD"_s), u"--json"_s});
         QCOMPARE(catalogue.status, 0);
@@ -187,12 +198,17 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("no command") << QStringList() << 2;
         QTest::newRow("unknown command") << QStringList{u"frobnicate"_s} << 2;
-        QTest::newRow("missing results file") << QStringList{u"results"_s, u"/nonexistent/OE1.00001"_s} << 1;
-        QTest::newRow("unknown record file") << QStringList{u"records"_s, u"/tmp/whatever.bin"_s} << 2;
-        QTest::newRow("missing record file") << QStringList{u"records"_s, u"/nonexistent/HLASO.RCD"_s} << 1;
-        QTest::newRow("bad key kind") << QStringList{u"encrypt"_s, u"--key"_s, u"secret"_s, u"a"_s, u"b"_s} << 2;
+        QTest::newRow("missing results file")
+            << QStringList{u"results"_s, u"/nonexistent/OE1.00001"_s} << 1;
+        QTest::newRow("unknown record file")
+            << QStringList{u"records"_s, u"/tmp/whatever.bin"_s} << 2;
+        QTest::newRow("missing record file")
+            << QStringList{u"records"_s, u"/nonexistent/HLASO.RCD"_s} << 1;
+        QTest::newRow("bad key kind")
+            << QStringList{u"encrypt"_s, u"--key"_s, u"secret"_s, u"a"_s, u"b"_s} << 2;
         QTest::newRow("convert without obec") << QStringList{u"convert"_s, u"/tmp"_s} << 2;
-        QTest::newRow("convert non-numeric obec") << QStringList{u"convert"_s, u"/tmp"_s, u"--obec"_s, u"12a"_s} << 2;
+        QTest::newRow("convert non-numeric obec")
+            << QStringList{u"convert"_s, u"/tmp"_s, u"--obec"_s, u"12a"_s} << 2;
     }
     void errors() {
         QFETCH(QStringList, args);
@@ -309,8 +325,8 @@ private slots:
         station[7] = char(200); // name length above its capacity
         writeFileAtomic(dir.filePath(u"STANICE.RCD"_s), station);
         for (const QString& name : {u"OE999999.00999"_s, u"HLASO.RCD"_s, u"STANICE.RCD"_s}) {
-            const Run run = kvtool({name.startsWith(u"OE"_s) ? u"results"_s : u"records"_s,
-                                    dir.filePath(name)});
+            const Run run = kvtool(
+                {name.startsWith(u"OE"_s) ? u"results"_s : u"records"_s, dir.filePath(name)});
             QCOMPARE(run.status, 1);
             QVERIFY2(run.err.contains(name), qPrintable(run.err));
         }

@@ -1,6 +1,6 @@
-#include "ui/guard.h"
 #include "storage/kverror.h"
 #include "support/fakemessages.h"
+#include "ui/guard.h"
 
 #include <QtTest>
 #include <stdexcept>
@@ -30,8 +30,7 @@ private slots:
         bool after = false;
         const bool completed = ui::runGuarded(messages, [&] {
             if (thrown == "kv"_L1)
-                throw KvError(u"Chyba při čtení souboru"_s,
-                              u"/data/HLASO.RCD"_s);
+                throw KvError(u"Chyba při čtení souboru"_s, u"/data/HLASO.RCD"_s);
             if (thrown == "std"_L1)
                 throw std::out_of_range("vector::at");
             if (thrown == "int"_L1)

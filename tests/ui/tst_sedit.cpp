@@ -1,6 +1,6 @@
+#include "support/typing.h"
 #include "ui/centre.h"
 #include "ui/sedit.h"
-#include "support/typing.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

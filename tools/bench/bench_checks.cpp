@@ -58,8 +58,8 @@ struct Fixture {
         h.PoverPred = u"Petr Velký"_s;
         for (int j = 0; j < 8; ++j)
             komise << kv::TKomise{u"Člen komise %1"_s.arg(j + 2)};
-        kv::ProcDopoctiTS(v, h, order, u"99"_s,
-                          QDateTime(QDate(2024, 6, 8), QTime(14, 5, 9)), 123456);
+        kv::ProcDopoctiTS(v, h, order, u"99"_s, QDateTime(QDate(2024, 6, 8), QTime(14, 5, 9)),
+                          123456);
     }
 
     void writeCodeLists() {
@@ -109,9 +109,9 @@ void runChecks(benchmark::State& state, Fixture& f, int expectedEntries) {
         benchmark::DoNotOptimize(prot.pocet());
     }
     if (prot.pocet() != expectedEntries)
-        state.SkipWithError(qPrintable(u"unexpected protocol: %1 entries, first %2"_s
-                                           .arg(prot.pocet())
-                                           .arg(prot.isEmpty() ? 0 : prot.VratChybu(0).Chyba)));
+        state.SkipWithError(
+            qPrintable(u"unexpected protocol: %1 entries, first %2"_s.arg(prot.pocet())
+                           .arg(prot.isEmpty() ? 0 : prot.VratChybu(0).Chyba)));
 }
 
 void BM_ProvedKontroly_Clean(benchmark::State& state) {
@@ -130,8 +130,8 @@ void BM_ProvedKontroly_AllCandidatesOver(benchmark::State& state) {
     QList<int> order;
     for (int k = 1; k <= kParties; ++k)
         order << k;
-    kv::ProcDopoctiTS(f.v, f.h, order, u"99"_s,
-                      QDateTime(QDate(2024, 6, 8), QTime(14, 5, 9)), 123456);
+    kv::ProcDopoctiTS(f.v, f.h, order, u"99"_s, QDateTime(QDate(2024, 6, 8), QTime(14, 5, 9)),
+                      123456);
     // 18 x 28 and 19 per party, then 98 for the share.
     runChecks(state, f, kParties * (kv::kPocetKandidatu + 1) + 1);
 }

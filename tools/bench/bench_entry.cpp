@@ -7,12 +7,12 @@
 #include "codelists/codelistfiles.h"
 #include "codelists/numbertext.h"
 #include "codelists/station.h"
-#include "ui/sedit.h"
 #include "entry/controls/zcolorstringgrid.h"
 #include "entry/entryhost.h"
 #include "entry/rvstupniform.h"
 #include "installer/precinctsetup.h"
 #include "storage/kverror.h"
+#include "ui/sedit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -143,8 +143,7 @@ struct MaximalPrecinct {
 MaximalPrecinct* precinct = nullptr;
 
 void BM_PageChange(benchmark::State& state) {
-    auto* grid =
-        precinct->form->findChild<kv::TZColorStringGrid*>(u"R_JmenaKomise_SG"_s);
+    auto* grid = precinct->form->findChild<kv::TZColorStringGrid*>(u"R_JmenaKomise_SG"_s);
     int page = 0;
     for (auto _ : state) {
         // Each change finds all three records changed: the results (time of

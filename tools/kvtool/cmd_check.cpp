@@ -30,9 +30,7 @@ QString withSlash(const QString& dir) {
     return clean.endsWith(u'/') ? clean : clean + u'/';
 }
 
-QString yesNo(bool value) {
-    return value ? u"ano"_s : u"ne"_s;
-}
+QString yesNo(bool value) { return value ? u"ano"_s : u"ne"_s; }
 
 // The protocol as the checks protocol reads: errors of the record as a whole
 // first, then one group per party.
@@ -148,8 +146,6 @@ protected:
 
 } // namespace
 
-std::unique_ptr<Command> makeCheckCommand() {
-    return std::make_unique<CheckCommand>();
-}
+std::unique_ptr<Command> makeCheckCommand() { return std::make_unique<CheckCommand>(); }
 
 } // namespace kvtool

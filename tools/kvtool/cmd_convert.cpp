@@ -76,8 +76,6 @@ protected:
 
 } // namespace
 
-std::unique_ptr<Command> makeConvertCommand() {
-    return std::make_unique<ConvertCommand>();
-}
+std::unique_ptr<Command> makeConvertCommand() { return std::make_unique<ConvertCommand>(); }
 
 } // namespace kvtool

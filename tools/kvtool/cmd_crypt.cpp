@@ -98,12 +98,8 @@ protected:
 
 } // namespace
 
-std::unique_ptr<Command> makeEncryptCommand() {
-    return std::make_unique<EncryptCommand>();
-}
+std::unique_ptr<Command> makeEncryptCommand() { return std::make_unique<EncryptCommand>(); }
 
-std::unique_ptr<Command> makeDecryptCommand() {
-    return std::make_unique<DecryptCommand>();
-}
+std::unique_ptr<Command> makeDecryptCommand() { return std::make_unique<DecryptCommand>(); }
 
 } // namespace kvtool

@@ -53,8 +53,6 @@ protected:
 
 } // namespace
 
-std::unique_ptr<Command> makeDemoCommand() {
-    return std::make_unique<DemoCommand>();
-}
+std::unique_ptr<Command> makeDemoCommand() { return std::make_unique<DemoCommand>(); }
 
 } // namespace kvtool

@@ -20,7 +20,8 @@ namespace {
 
 using Reader = std::function<std::vector<FieldList>(const QString& path)>;
 
-template <typename T> std::vector<FieldList> codeListRecords(const QString& path) {
+template <typename T>
+std::vector<FieldList> codeListRecords(const QString& path) {
     std::vector<FieldList> out;
     for (const T& r : kv::readRecordsAt<T>(path))
         out.push_back(fieldsOf(r));
@@ -113,8 +114,6 @@ protected:
 
 } // namespace
 
-std::unique_ptr<Command> makeRecordsCommand() {
-    return std::make_unique<RecordsCommand>();
-}
+std::unique_ptr<Command> makeRecordsCommand() { return std::make_unique<RecordsCommand>(); }
 
 } // namespace kvtool

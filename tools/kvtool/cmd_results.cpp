@@ -66,8 +66,6 @@ protected:
 
 } // namespace
 
-std::unique_ptr<Command> makeResultsCommand() {
-    return std::make_unique<ResultsCommand>();
-}
+std::unique_ptr<Command> makeResultsCommand() { return std::make_unique<ResultsCommand>(); }
 
 } // namespace kvtool

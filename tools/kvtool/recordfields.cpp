@@ -6,15 +6,12 @@ namespace kvtool {
 
 namespace {
 
-template <int N> Value str(const kv::ShortString<N>& s) {
+template <int N>
+Value str(const kv::ShortString<N>& s) {
     return s.text();
 }
-Value num(qint64 v) {
-    return v;
-}
-Value real(double v) {
-    return wholeNumber(v);
-}
+Value num(qint64 v) { return v; }
+Value real(double v) { return wholeNumber(v); }
 
 } // namespace
 
@@ -142,9 +139,7 @@ FieldList fieldsOf(const kv::THlasovani& r) {
             {u"Zapisovatel"_s, str(r.Zapisovatel)}};
 }
 
-FieldList fieldsOf(const kv::TKomise& r) {
-    return {{u"clen"_s, str(r.clen)}};
-}
+FieldList fieldsOf(const kv::TKomise& r) { return {{u"clen"_s, str(r.clen)}}; }
 
 FieldList fieldsOf(const kv::TUdalost& r) {
     return {{u"Kod"_s, str(r.Kod)},

@@ -9,7 +9,7 @@ KV_PACKAGES=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   zlib1g-dev libzip-dev zipcmp zipmerge ziptool
   libbenchmark-dev
-  fontconfig fonts-liberation2 fonts-dejavu-core
+  fontconfig fonts-liberation2 fonts-dejavu-core poppler-utils
   clang-format
 )
 

@@ -1,0 +1,81 @@
+#include "printing/document.h"
+
+#include <utility>
+
+namespace kv::printing {
+
+QSize pageSizeUnits(QPageLayout::Orientation orientation) {
+    return orientation == QPageLayout::Landscape ? QSize(PageHeightA4, PageWidthA4)
+                                                 : QSize(PageWidthA4, PageHeightA4);
+}
+
+void renderPage(const Document& document, qsizetype index, QPainter& painter,
+                const QRectF& target) {
+    if (index < 0 || index >= document.pages.size())
+        return;
+    const QSize units = pageSizeUnits(document.orientation);
+    painter.save();
+    // Pages are recorded in layout units; one scale maps the sheet onto
+    // whatever the device is (screen pixels, printer dots, PDF points).
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / units.width(), target.height() / units.height());
+    painter.drawPicture(0, 0, document.pages.at(index));
+    painter.restore();
+}
+
+void renderPage(const Document& document, qsizetype index, QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    renderPage(document, index, painter, QRectF(0, 0, device->width(), device->height()));
+}
+
+PrintJob::PrintJob(QString title, QPageLayout::Orientation orientation) {
+    m_document.title = std::move(title);
+    m_document.orientation = orientation;
+}
+
+PrintJob::~PrintJob() {
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void PrintJob::ZacatekTisku() {
+    if (m_painter.isActive())
+        m_painter.end();
+    m_document.pages.clear();
+    PocetStran = 0;
+    odStrany = 1;
+    doStrany = 0;
+}
+
+void PrintJob::closePage() {
+    if (!m_painter.isActive())
+        return;
+    m_painter.end();
+    m_document.pages.append(m_page);
+    m_page = QPicture();
+}
+
+QPainter& PrintJob::VratCanvas() {
+    closePage();
+    // The whole sheet is the picture's frame, so that replaying it maps
+    // the sheet and not just the part that was drawn on.
+    m_page.setBoundingRect(QRect(QPoint(0, 0), pageSizeUnits(m_document.orientation)));
+    m_painter.begin(&m_page);
+    m_painter.setRenderHint(QPainter::TextAntialiasing);
+    m_painter.setBackgroundMode(Qt::TransparentMode);
+    ++PocetStran;
+    odStrany = 1;
+    doStrany = PocetStran;
+    return m_painter;
+}
+
+void PrintJob::KonecTisku() { closePage(); }
+
+Document PrintJob::takeDocument() {
+    closePage();
+    Document taken = std::move(m_document);
+    m_document = Document{taken.title, taken.orientation, {}};
+    return taken;
+}
+
+} // namespace kv::printing

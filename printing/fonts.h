@@ -1,0 +1,39 @@
+#pragma once
+// Font rules of the print engine: which family a document's font name
+// stands for, how a font size becomes a height in layout units, and the
+// screen-independent reference device on which text is measured.
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QString>
+#include <QStringView>
+
+namespace kv::printing {
+
+inline constexpr QLatin1StringView ArialFamily{"Arial"};
+inline constexpr QLatin1StringView CourierFamily{"Courier New"};
+
+// "Courier New" and "Courier" give "Courier New" + suffix, every other
+// name "Arial" + suffix. The suffix is empty or " CE".
+QString fontFamilyFor(QStringView name, QStringView fontSuffix);
+
+// Sizes are points at 96 pixels per inch: size S is round(S × 96 / 72)
+// pixels, and one pixel is one layout unit (24 → 32, 20 → 27, 15 → 20).
+int fontPixelSize(int size);
+
+// A 1 × 1 bitmap at exactly 96 dpi. Widths are measured here and not on the
+// screen or on the page canvas: the fonts carry pixel sizes and the device
+// has a fixed resolution, so the widths (and hence every leader and line
+// break) are the same on every machine, in the preview, on paper and in a
+// PDF, whatever the screen's scaling is.
+class ReferenceBitmap {
+public:
+    ReferenceBitmap();
+    QFontMetrics metrics(const QFont& font);
+
+private:
+    QImage m_image;
+};
+
+} // namespace kv::printing

@@ -1,0 +1,190 @@
+#include "printing/layout.h"
+
+#include "printing/textutil.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace kv::printing {
+
+PrintLayout::PrintLayout(const platform::Clock& clock, QString fontSuffix) : m_clock(clock) {
+    FontSuffix = std::move(fontSuffix);
+    InitPrintLayout();
+}
+
+void PrintLayout::InitPrintLayout() {
+    LeftX = 200;
+    RightX = 1900;
+    TopY = 0;
+    LineHeight = 50;
+    BottomY = TopY + 54 * LineHeight;
+    BottomGuard = 35;
+    CursorY = TopY + 100;
+    BodySize = 24;
+    SmallSize = 20;
+    HeadingSize = 34;
+    TinySize = 16;
+    PageNo = 1;
+    PageMark = 1;
+    FooterPageNo = 1;
+    OverflowWatch = false;
+    ProductCode = u"KV"_s;
+    ProgramVersion = u"5.1003.24"_s;
+    // Taken once, so that every page of the document shows the same moment.
+    const QDateTime now = m_clock.now();
+    PrintDate = now.date().toString(u"dd.MM.yyyy"_s);
+    PrintTime = now.time().toString(u"hh:mm"_s);
+
+    m_font = QFont();
+    // Advances without hinting are the font's design widths, the same on
+    // every device the pages are replayed on.
+    m_font.setHintingPreference(QFont::PreferNoHinting);
+    m_size = BodySize;
+    m_font.setPixelSize(fontPixelSize(m_size));
+    SelectFont(u"Arial");
+}
+
+void PrintLayout::setCanvas(QPainter& canvas) {
+    m_canvas = &canvas;
+    m_canvas->setFont(m_font);
+    m_canvas->setPen(Qt::black);
+}
+
+QPainter& PrintLayout::canvas() {
+    if (!m_canvas)
+        throw std::logic_error("PrintLayout: no page to draw on");
+    return *m_canvas;
+}
+
+void PrintLayout::fontChanged() {
+    m_metrics = m_reference.metrics(m_font);
+    if (m_canvas)
+        m_canvas->setFont(m_font);
+}
+
+void PrintLayout::SelectFont(QStringView name) {
+    m_font.setFamily(fontFamilyFor(name, FontSuffix));
+    m_font.setFixedPitch(true);
+    fontChanged();
+    if (m_canvas)
+        m_canvas->setPen(Qt::black);
+}
+
+void PrintLayout::SetFontSize(int size) {
+    m_size = size;
+    m_font.setPixelSize(qMax(1, fontPixelSize(size)));
+    fontChanged();
+}
+
+int PrintLayout::MeasureText(QStringView text) {
+    if (!m_metrics)
+        fontChanged();
+    return m_metrics->horizontalAdvance(text.toString());
+}
+
+void PrintLayout::setStyle(QStringView style) {
+    const QChar code = style.size() == 1 ? style.front() : QChar(u' ');
+    m_font.setStrikeOut(code == u'-');
+    m_font.setBold(code == u'B');
+    m_font.setItalic(code == u'I');
+    m_font.setUnderline(code == u'U');
+    fontChanged();
+}
+
+void PrintLayout::Advance(int advance) {
+    if (advance > 0)
+        CursorY += advance * LineHeight;
+    // The watch only moves the counters; the document starts the new page.
+    if (OverflowWatch && CursorY > TopY + BottomY - BottomGuard) {
+        PageMark = PageNo;
+        ++PageNo;
+        OverflowWatch = false;
+    }
+}
+
+void PrintLayout::drawAt(int x, int y, const QString& text) {
+    QPainter& painter = canvas();
+    painter.setPen(Qt::black);
+    painter.setFont(m_font);
+    // The point is the text's top-left corner; QPainter wants the baseline.
+    painter.drawText(QPoint(x, y + m_metrics->ascent()), text);
+}
+
+void PrintLayout::WriteText(int advance, int x, int y, const QString& text) {
+    Advance(advance);
+    drawAt(x, y == 0 ? CursorY : (y < 0 ? CursorY + y : y), text);
+}
+
+void PrintLayout::WriteLine(int advance, int x, int dy, const QString& text, QStringView style) {
+    Advance(advance);
+    setStyle(style);
+    drawAt(x, CursorY + dy, text);
+    setStyle({});
+}
+
+void PrintLayout::WriteCentered(int advance, int x1, int x2, const QString& text,
+                                QStringView style, int dy) {
+    Advance(advance);
+    setStyle(style);
+    const int w = MeasureText(text);
+    // C++ division truncates towards zero, as the layout rules want.
+    const int x = x1 + (x2 - x1) / 2 - w / 2;
+    const int y = CursorY + dy < 1 ? CursorY : CursorY + dy;
+    drawAt(x, y, text);
+    setStyle({});
+}
+
+int PrintLayout::DotsToFill(int x1, int x2) {
+    if (x2 < x1)
+        return 0;
+    const int span = x2 - x1;
+    const bool scaled = m_size <= 24 && m_font.family().contains(ArialFamily);
+    // One dot more than fits. Arial's dots were laid out 1.13 times as
+    // many; the product is rounded half to even in exact decimal (i × 113 /
+    // 100), so that e.g. 150 dots give 170 and not whatever 169.4999… of a
+    // binary 1.13 would give.
+    for (int i = 1; i < 500; ++i) {
+        if (MeasureText(RepeatText(u".", i)) <= span)
+            continue;
+        if (!scaled)
+            return i;
+        const int hundredths = i * 113;
+        int q = hundredths / 100;
+        const int r = hundredths % 100;
+        if (r > 50 || (r == 50 && q % 2 == 1))
+            ++q;
+        return q;
+    }
+    // No leader when even 499 dots fit: the span is not a line.
+    return 0;
+}
+
+QString PrintLayout::DotLeader(int x1, int x2) { return RepeatText(u".", DotsToFill(x1, x2)); }
+
+int PrintLayout::FindLineBreak(QStringView text, int x1, int x2) {
+    if (x2 < x1)
+        return 0;
+    const QString stripped = StripTrailingSpaces(text);
+    const int a = x2 - x1;
+    if (MeasureText(stripped) <= a)
+        return 0;
+    const int w = MeasureText(u"DlouhéSlovo");
+    for (qsizetype i = 1; i <= stripped.size(); ++i) {
+        const int p = MeasureText(QStringView(stripped).first(i));
+        const QChar c = stripped.at(i - 1);
+        const bool breakable =
+            c == u' ' || c == u'-' || c == u'.' || c == u':' || c == u';';
+        if ((p > a - w && breakable) || p > a + w)
+            return int(i);
+    }
+    return 0;
+}
+
+void PrintLayout::FootnoteMark(int x, int y, int stars) {
+    SetFontSize(15);
+    drawAt(x, y, RepeatText(u"*", stars) + u')');
+    SetFontSize(BodySize);
+}
+
+} // namespace kv::printing

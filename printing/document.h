@@ -28,8 +28,7 @@ QSize pageSizeUnits(QPageLayout::Orientation orientation);
 // Replays page `index` (0-based) onto the painter so that the whole sheet
 // fills `target` (in the painter's device coordinates). The painter's state
 // is restored afterwards.
-void renderPage(const Document& document, qsizetype index, QPainter& painter,
-                const QRectF& target);
+void renderPage(const Document& document, qsizetype index, QPainter& painter, const QRectF& target);
 // The same, filling the painter's whole device.
 void renderPage(const Document& document, qsizetype index, QPainter& painter);
 

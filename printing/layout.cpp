@@ -123,8 +123,8 @@ void PrintLayout::WriteLine(int advance, int x, int dy, const QString& text, QSt
     setStyle({});
 }
 
-void PrintLayout::WriteCentered(int advance, int x1, int x2, const QString& text,
-                                QStringView style, int dy) {
+void PrintLayout::WriteCentered(int advance, int x1, int x2, const QString& text, QStringView style,
+                                int dy) {
     Advance(advance);
     setStyle(style);
     const int w = MeasureText(text);
@@ -173,8 +173,7 @@ int PrintLayout::FindLineBreak(QStringView text, int x1, int x2) {
     for (qsizetype i = 1; i <= stripped.size(); ++i) {
         const int p = MeasureText(QStringView(stripped).first(i));
         const QChar c = stripped.at(i - 1);
-        const bool breakable =
-            c == u' ' || c == u'-' || c == u'.' || c == u':' || c == u';';
+        const bool breakable = c == u' ' || c == u'-' || c == u'.' || c == u':' || c == u';';
         if ((p > a - w && breakable) || p > a + w)
             return int(i);
     }

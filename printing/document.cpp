@@ -14,12 +14,18 @@ void renderPage(const Document& document, qsizetype index, QPainter& painter,
     if (index < 0 || index >= document.pages.size())
         return;
     const QSize units = pageSizeUnits(document.orientation);
-    painter.save();
+    const QPicture& page = document.pages.at(index);
+    const QPaintDevice* device = painter.device();
     // Pages are recorded in layout units; one scale maps the sheet onto
     // whatever the device is (screen pixels, printer dots, PDF points).
+    // QPicture itself scales what it replays by the device's resolution
+    // against its own, which that mapping already covers: undo it.
+    const qreal dpiX = qreal(page.logicalDpiX()) / device->logicalDpiX();
+    const qreal dpiY = qreal(page.logicalDpiY()) / device->logicalDpiY();
+    painter.save();
     painter.translate(target.topLeft());
-    painter.scale(target.width() / units.width(), target.height() / units.height());
-    painter.drawPicture(0, 0, document.pages.at(index));
+    painter.scale(target.width() / units.width() * dpiX, target.height() / units.height() * dpiY);
+    painter.drawPicture(0, 0, page);
     painter.restore();
 }
 

@@ -29,9 +29,12 @@ QRect inkBox(const QImage& image) {
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// A page rendered at one pixel per layout unit.
-QImage renderAtUnits(const Document& document, qsizetype index) {
+// A page rendered at one pixel per layout unit, on an image that claims
+// the given resolution (as a printer or a PDF writer would).
+QImage renderAtUnits(const Document& document, qsizetype index, int dpi = 96) {
     QImage image(pageSizeUnits(document.orientation), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
     image.fill(Qt::white);
     QPainter painter(&image);
     renderPage(document, index, painter);
@@ -51,15 +54,14 @@ private slots:
         QTest::addColumn<bool>("fixedPitch");
         QTest::newRow("Arial") << u"Arial"_s << QString() << u"Arial"_s << u"Liberation Sans"_s
                                << false;
-        QTest::newRow("Courier New") << u"Courier New"_s << QString() << u"Courier New"_s
-                                     << u"Liberation Mono"_s << true;
+        QTest::newRow("Courier New")
+            << u"Courier New"_s << QString() << u"Courier New"_s << u"Liberation Mono"_s << true;
         QTest::newRow("Courier") << u"Courier"_s << QString() << u"Courier New"_s
                                  << u"Liberation Mono"_s << true;
-        QTest::newRow("other name") << u"Times New Roman"_s << QString() << u"Arial"_s
-                                    << u"Liberation Sans"_s << false;
+        QTest::newRow("other name")
+            << u"Times New Roman"_s << QString() << u"Arial"_s << u"Liberation Sans"_s << false;
         // The CE variants are not installed here, so only the request counts.
-        QTest::newRow("Arial CE") << u"Arial"_s << u" CE"_s << u"Arial CE"_s << QString()
-                                  << false;
+        QTest::newRow("Arial CE") << u"Arial"_s << u" CE"_s << u"Arial CE"_s << QString() << false;
         QTest::newRow("Courier New CE")
             << u"Courier New"_s << u" CE"_s << u"Courier New CE"_s << QString() << true;
         QTest::newRow("Courier CE")
@@ -86,7 +88,8 @@ private slots:
     void pixelSizes_data() {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("pixels");
-        for (const auto& [size, pixels] : {std::pair{24, 32}, {20, 27}, {34, 45}, {16, 21}, {15, 20}})
+        for (const auto& [size, pixels] :
+             {std::pair{24, 32}, {20, 27}, {34, 45}, {16, 21}, {15, 20}})
             QTest::addRow("size %d", size) << size << pixels;
     }
     void pixelSizes() {
@@ -125,7 +128,8 @@ private slots:
         layout.SelectFont(font);
         layout.SetFontSize(size);
         const int x1 = 300;
-        const int x2 = dotsThatFit < 0 ? x1 - 100 : x1 + layout.MeasureText(QString(dotsThatFit, u'.'));
+        const int x2 =
+            dotsThatFit < 0 ? x1 - 100 : x1 + layout.MeasureText(QString(dotsThatFit, u'.'));
         QCOMPARE(layout.DotsToFill(x1, x2), expected);
         QCOMPARE(layout.DotLeader(x1, x2), QString(expected, u'.'));
     }
@@ -195,15 +199,43 @@ private slots:
 
         // "M" has no side bearing worth speaking of and reaches cap height.
         const QRect first = inkBox(renderAtUnits(document, 0));
-        QVERIFY2(first.left() >= 1000 && first.left() <= 1006, qPrintable(QString::number(first.left())));
-        QVERIFY2(first.top() >= 1500 && first.top() <= 1512, qPrintable(QString::number(first.top())));
+        QVERIFY2(first.left() >= 1000 && first.left() <= 1006,
+                 qPrintable(QString::number(first.left())));
+        QVERIFY2(first.top() >= 1500 && first.top() <= 1512,
+                 qPrintable(QString::number(first.top())));
         QVERIFY(first.bottom() <= 1500 + 45);
 
         // Two lines down from 600, centred on 1000, bold, style reset after.
         const QRect second = inkBox(renderAtUnits(document, 1));
-        QVERIFY2(qAbs(second.center().x() - 1000) <= 3, qPrintable(QString::number(second.center().x())));
+        QVERIFY2(qAbs(second.center().x() - 1000) <= 3,
+                 qPrintable(QString::number(second.center().x())));
         QVERIFY(second.top() >= 700 && second.top() <= 712);
         QVERIFY(!layout.font().bold());
+    }
+
+    // Replaying a page maps the sheet onto the target whatever resolution
+    // the device reports: text and lines stay where they were laid out.
+    void sameSheetOnEveryResolution_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("72") << 72;
+        QTest::newRow("300") << 300;
+        QTest::newRow("1200") << 1200;
+    }
+    void sameSheetOnEveryResolution() {
+        QFETCH(int, dpi);
+        FakeClock clock;
+        PrintLayout layout(clock);
+        PrintJob job;
+        job.ZacatekTisku();
+        layout.setCanvas(job.VratCanvas());
+        layout.WriteText(0, 400, 800, u"Okrsek"_s);
+        layout.canvas().setPen(QPen(Qt::black, 3));
+        layout.canvas().drawLine(200, 2000, 1900, 2000);
+        job.KonecTisku();
+        const QImage reference = renderAtUnits(job.document(), 0);
+        const QImage image = renderAtUnits(job.document(), 0, dpi);
+        QCOMPARE(inkBox(image), inkBox(reference));
+        QCOMPARE(inkBox(image.copy(0, 0, 2100, 1500)), inkBox(reference.copy(0, 0, 2100, 1500)));
     }
 
     void overflowWatch_data() {

@@ -1,0 +1,143 @@
+#include "printing/layout.h"
+#include "support/fakeclock.h"
+
+#include <QFontInfo>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace kv::printing;
+using kv::test::FakeClock;
+
+// Fonts, measuring, leaders and line breaks of the layout engine.
+class TestLayoutRules : public QObject {
+    Q_OBJECT
+private slots:
+    void fonts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QString>("resolved");
+        QTest::addColumn<bool>("fixedPitch");
+        QTest::newRow("Arial") << u"Arial"_s << QString() << u"Arial"_s << u"Liberation Sans"_s
+                               << false;
+        QTest::newRow("Courier New")
+            << u"Courier New"_s << QString() << u"Courier New"_s << u"Liberation Mono"_s << true;
+        QTest::newRow("Courier") << u"Courier"_s << QString() << u"Courier New"_s
+                                 << u"Liberation Mono"_s << true;
+        QTest::newRow("other name")
+            << u"Times New Roman"_s << QString() << u"Arial"_s << u"Liberation Sans"_s << false;
+        // The CE variants are not installed here, so only the request counts.
+        QTest::newRow("Arial CE") << u"Arial"_s << u" CE"_s << u"Arial CE"_s << QString() << false;
+        QTest::newRow("Courier New CE")
+            << u"Courier New"_s << u" CE"_s << u"Courier New CE"_s << QString() << true;
+        QTest::newRow("Courier CE")
+            << u"Courier"_s << u" CE"_s << u"Courier New CE"_s << QString() << true;
+    }
+    void fonts() {
+        QFETCH(QString, name);
+        QFETCH(QString, suffix);
+        QFETCH(QString, resolved);
+        FakeClock clock;
+        PrintLayout layout(clock, suffix);
+        layout.SelectFont(name);
+        layout.SetFontSize(24);
+        QTEST(layout.font().family(), "requested");
+        QVERIFY(layout.font().fixedPitch());
+        QCOMPARE(layout.font().pixelSize(), 32);
+        if (!resolved.isEmpty()) {
+            const QFontInfo info(layout.font());
+            QCOMPARE(info.family(), resolved);
+            QTEST(info.fixedPitch(), "fixedPitch");
+        }
+    }
+
+    void pixelSizes_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("pixels");
+        for (const auto& [size, pixels] :
+             {std::pair{24, 32}, {20, 27}, {34, 45}, {16, 21}, {15, 20}})
+            QTest::addRow("size %d", size) << size << pixels;
+    }
+    void pixelSizes() {
+        QFETCH(int, size);
+        QTEST(fontPixelSize(size), "pixels");
+    }
+
+    void dotsToFill_data() {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("dotsThatFit"); // the span is their width; -1: x2 < x1
+        QTest::addColumn<int>("expected");
+        const QString arial = u"Arial"_s, courier = u"Courier New"_s;
+        QTest::newRow("x2 before x1") << arial << QString() << 24 << -1 << 0;
+        QTest::newRow("Arial 24: 12 × 1.13") << arial << QString() << 24 << 11 << 14;
+        QTest::newRow("Arial 24: 56.5 to even") << arial << QString() << 24 << 49 << 56;
+        QTest::newRow("Arial 24: 169.5 to even") << arial << QString() << 24 << 149 << 170;
+        QTest::newRow("Arial 20 is scaled") << arial << QString() << 20 << 11 << 14;
+        QTest::newRow("Arial CE is scaled") << arial << u" CE"_s << 24 << 11 << 14;
+        QTest::newRow("Arial 25 is not") << arial << QString() << 25 << 11 << 12;
+        QTest::newRow("Courier New is not") << courier << QString() << 24 << 11 << 12;
+        QTest::newRow("499 is the last count") << arial << QString() << 24 << 498 << 564;
+        QTest::newRow("500 stops") << arial << QString() << 24 << 499 << 0;
+        QTest::newRow("far too wide") << courier << QString() << 24 << 800 << 0;
+        QTest::newRow("Courier 499") << courier << QString() << 24 << 498 << 499;
+    }
+    void dotsToFill() {
+        QFETCH(QString, font);
+        QFETCH(QString, suffix);
+        QFETCH(int, size);
+        QFETCH(int, dotsThatFit);
+        QFETCH(int, expected);
+        FakeClock clock;
+        PrintLayout layout(clock, suffix);
+        layout.SelectFont(font);
+        layout.SetFontSize(size);
+        const int x1 = 300;
+        const int x2 =
+            dotsThatFit < 0 ? x1 - 100 : x1 + layout.MeasureText(QString(dotsThatFit, u'.'));
+        QCOMPARE(layout.DotsToFill(x1, x2), expected);
+        QCOMPARE(layout.DotLeader(x1, x2), QString(expected, u'.'));
+    }
+
+    // In Courier New 24 a character is 19.2 units and "DlouhéSlovo" 211:
+    // for a span of 500 a line may end at a blank or punctuation past 289
+    // (character 16 on) and ends in mid-word past 711 (character 38).
+    void findLineBreak_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("x1");
+        QTest::addColumn<int>("x2");
+        QTest::addColumn<int>("expected");
+        const QString as = QString(60, u'a');
+        QTest::newRow("fits") << u"aaaa"_s << 200 << 700 << 0;
+        QTest::newRow("fits without trailing blanks")
+            << QString(25, u'a') + QString(10, u' ') << 200 << 700 << 0;
+        QTest::newRow("x2 before x1") << as << 700 << 200 << 0;
+        QTest::newRow("mid-word") << as << 200 << 700 << 38;
+        QTest::newRow("first blank past the early limit")
+            << u"aaaaaaaaaa aaaaaaaaaa aaaaaaaaaa aaaaaaaaaa"_s << 200 << 700 << 22;
+        for (const char16_t mark : {u'-', u'.', u':', u';'}) {
+            QString text = as;
+            text[19] = QChar(mark);
+            QTest::addRow("after '%c'", char(mark)) << text << 200 << 700 << 20;
+        }
+        QString comma = as;
+        comma[19] = u',';
+        QTest::newRow("comma is no break") << comma << 200 << 700 << 38;
+        QTest::newRow("blank too far") << QString(44, u'a') + u' ' + as << 200 << 700 << 38;
+    }
+    void findLineBreak() {
+        QFETCH(QString, text);
+        QFETCH(int, x1);
+        QFETCH(int, x2);
+        FakeClock clock;
+        PrintLayout layout(clock);
+        layout.SelectFont(u"Courier New");
+        layout.SetFontSize(24);
+        QCOMPARE(layout.MeasureText(u"DlouhéSlovo"), 211);
+        QTEST(layout.FindLineBreak(text, x1, x2), "expected");
+    }
+};
+
+QTEST_MAIN(TestLayoutRules)
+#include "tst_layoutrules.moc"

@@ -144,8 +144,9 @@ int PrintLayout::DotsToFill(int x1, int x2) {
     // many; the product is rounded half to even in exact decimal (i × 113 /
     // 100), so that e.g. 150 dots give 170 and not whatever 169.4999… of a
     // binary 1.13 would give.
+    QList<int>& widths = m_dotWidths[m_font.key()];
     for (int i = 1; i < 500; ++i) {
-        if (MeasureText(RepeatText(u".", i)) <= span)
+        if (dotsWidth(widths, i) <= span)
             continue;
         if (!scaled)
             return i;
@@ -158,6 +159,12 @@ int PrintLayout::DotsToFill(int x1, int x2) {
     }
     // No leader when even 499 dots fit: the span is not a line.
     return 0;
+}
+
+int PrintLayout::dotsWidth(QList<int>& widths, int count) {
+    while (widths.size() < count)
+        widths.append(MeasureText(RepeatText(u".", int(widths.size()) + 1)));
+    return widths.at(count - 1);
 }
 
 QString PrintLayout::DotLeader(int x1, int x2) { return RepeatText(u".", DotsToFill(x1, x2)); }

@@ -10,6 +10,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
+#include <QList>
 #include <QPainter>
 #include <QString>
 #include <QStringView>
@@ -89,12 +91,16 @@ private:
     void setStyle(QStringView style);
     void fontChanged();
     void drawAt(int x, int y, const QString& text);
+    int dotsWidth(QList<int>& widths, int count);
 
     const platform::Clock& m_clock;
     ReferenceBitmap m_reference;
     QFont m_font;
     int m_size = 24;
     std::optional<QFontMetrics> m_metrics;
+    // Widths of 1, 2, … dots per font (QFont::key), measured once: a
+    // leader measures up to 499 ever longer strings.
+    QHash<QString, QList<int>> m_dotWidths;
     QPainter* m_canvas = nullptr;
 };
 

@@ -29,6 +29,8 @@ void PrintLayout::InitPrintLayout() {
     PageMark = 1;
     FooterPageNo = 1;
     OverflowWatch = false;
+    // A new command draws on pages it has yet to start.
+    m_canvas = nullptr;
     ProductCode = u"KV"_s;
     ProgramVersion = u"5.1003.24"_s;
     // Taken once, so that every page of the document shows the same moment.
@@ -83,7 +85,7 @@ int PrintLayout::MeasureText(QStringView text) {
     return m_metrics->horizontalAdvance(text.toString());
 }
 
-void PrintLayout::setStyle(QStringView style) {
+void PrintLayout::SetStyle(QStringView style) {
     const QChar code = style.size() == 1 ? style.front() : QChar(u' ');
     m_font.setStrikeOut(code == u'-');
     m_font.setBold(code == u'B');
@@ -118,21 +120,21 @@ void PrintLayout::WriteText(int advance, int x, int y, const QString& text) {
 
 void PrintLayout::WriteLine(int advance, int x, int dy, const QString& text, QStringView style) {
     Advance(advance);
-    setStyle(style);
+    SetStyle(style);
     drawAt(x, CursorY + dy, text);
-    setStyle({});
+    SetStyle({});
 }
 
 void PrintLayout::WriteCentered(int advance, int x1, int x2, const QString& text, QStringView style,
                                 int dy) {
     Advance(advance);
-    setStyle(style);
+    SetStyle(style);
     const int w = MeasureText(text);
     // C++ division truncates towards zero, as the layout rules want.
     const int x = x1 + (x2 - x1) / 2 - w / 2;
     const int y = CursorY + dy < 1 ? CursorY : CursorY + dy;
     drawAt(x, y, text);
-    setStyle({});
+    SetStyle({});
 }
 
 int PrintLayout::DotsToFill(int x1, int x2) {

@@ -60,6 +60,10 @@ public:
     int fontSize() const { return m_size; }
     const QFont& font() const { return m_font; }
 
+    // Sets the style of the code: " " none, "-" strike-out, "B" bold,
+    // "I" italic, "U" underline; an empty or any other code means none.
+    void SetStyle(QStringView style);
+
     // Width of the text in the current font, in layout units.
     int MeasureText(QStringView text);
 
@@ -88,7 +92,6 @@ public:
     void FootnoteMark(int x, int y, int stars);
 
 private:
-    void setStyle(QStringView style);
     void fontChanged();
     void drawAt(int x, int y, const QString& text);
     int dotsWidth(QList<int>& widths, int count);

@@ -1,3 +1,4 @@
+#include "printing/document.h"
 #include "printing/layout.h"
 #include "support/fakeclock.h"
 
@@ -61,6 +62,40 @@ private slots:
     void pixelSizes() {
         QFETCH(int, size);
         QTEST(fontPixelSize(size), "pixels");
+    }
+
+    void styleCodes_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("expected"); // the flags that are on
+        QTest::newRow("blank") << u" "_s << QString();
+        QTest::newRow("strike-out") << u"-"_s << u"-"_s;
+        QTest::newRow("bold") << u"B"_s << u"B"_s;
+        QTest::newRow("italic") << u"I"_s << u"I"_s;
+        QTest::newRow("underline") << u"U"_s << u"U"_s;
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("unknown") << u"x"_s << QString();
+        QTest::newRow("two codes") << u"BI"_s << QString();
+    }
+    void styleCodes() {
+        QFETCH(QString, code);
+        QFETCH(QString, expected);
+        const auto flags = [](const QFont& font) {
+            return QString(font.strikeOut() ? u"-"_s : QString()) +
+                   (font.bold() ? u"B"_s : QString()) + (font.italic() ? u"I"_s : QString()) +
+                   (font.underline() ? u"U"_s : QString());
+        };
+        FakeClock clock;
+        PrintLayout layout(clock);
+        PrintJob job;
+        job.ZacatekTisku();
+        layout.setCanvas(job.VratCanvas());
+        layout.SetStyle(u"B");
+        layout.SetStyle(code); // replaces, never adds
+        QCOMPARE(flags(layout.font()), expected);
+        layout.WriteText(1, layout.LeftX, 0, u"text"_s); // keeps the style
+        QCOMPARE(flags(layout.font()), expected);
+        layout.WriteLine(1, layout.LeftX, 0, u"text"_s, code); // resets it
+        QCOMPARE(flags(layout.font()), QString());
     }
 
     void dotsToFill_data() {

@@ -50,9 +50,9 @@ Document layOutDensePages() {
             layout.WriteText(1, layout.LeftX, 0, rest.left(n));
             rest = rest.mid(n);
         }
-        layout.WriteCentered(2, layout.LeftX, layout.RightX,
-                             u"Strana %1 – %2 %3"_s.arg(page).arg(layout.PrintDate, layout.PrintTime),
-                             u"I");
+        layout.WriteCentered(
+            2, layout.LeftX, layout.RightX,
+            u"Strana %1 – %2 %3"_s.arg(page).arg(layout.PrintDate, layout.PrintTime), u"I");
     }
     job.KonecTisku();
     return job.takeDocument();
@@ -65,7 +65,10 @@ void BM_LayOut30Pages(benchmark::State& state) {
             state.SkipWithError("wrong page count");
     }
 }
-BENCHMARK(BM_LayOut30Pages)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LayOut30Pages)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void BM_LayOutAndWritePdf30Pages(benchmark::State& state) {
     QTemporaryDir tmp;

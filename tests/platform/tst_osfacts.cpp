@@ -17,8 +17,7 @@ private slots:
             << QByteArray("NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 "
                           "(bookworm)\"\nID=debian\n")
             << u"Debian GNU/Linux 12 (bookworm)"_s;
-        QTest::newRow("single quotes") << QByteArray("PRETTY_NAME='Fedora 40'\n")
-                                       << u"Fedora 40"_s;
+        QTest::newRow("single quotes") << QByteArray("PRETTY_NAME='Fedora 40'\n") << u"Fedora 40"_s;
         QTest::newRow("unquoted") << QByteArray("PRETTY_NAME=Alpine\n") << u"Alpine"_s;
         QTest::newRow("escaped quote")
             << QByteArray("PRETTY_NAME=\"My \\\"Linux\\\"\"\n") << u"My \"Linux\""_s;

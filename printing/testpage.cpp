@@ -184,8 +184,7 @@ Document testPage(const TestPageFacts& facts, PrintLayout& layout) {
                              .arg(facts.previewHeight)
                              .arg(facts.screenDpi));
     layout.WriteCentered(
-        2, L, R, u"Test proběhl v pořádku, pokud jsou všechny tři šipky u pravého okraje,"_s,
-        u"B");
+        2, L, R, u"Test proběhl v pořádku, pokud jsou všechny tři šipky u pravého okraje,"_s, u"B");
     layout.WriteCentered(
         1, L, R, u"v seznamu fontů jsou zastoupeny fonty Arial (CE) a Courier New (CE)"_s, u"B");
     layout.WriteCentered(1, L, R, u" a texty jsou vytištěny se správnou diakritikou."_s, u"B");
@@ -202,8 +201,8 @@ Document testPage(const TestPageFacts& facts, PrintLayout& layout) {
     layout.WriteLine(0, L + 500, 0, dots(14, u" "));
 
     layout.WriteLine(4, L, 0, u"a zašlete naskenované na e-mail "_s + facts.contactEmail + u'.');
-    layout.WriteLine(
-        2, L, 0, u"Vámi zaslaný podklad využijeme k opravě nebo vylepšení tohoto software."_s);
+    layout.WriteLine(2, L, 0,
+                     u"Vámi zaslaný podklad využijeme k opravě nebo vylepšení tohoto software."_s);
 
     layout.SetFontSize(20);
     layout.WriteText(0, L + 40, layout.BottomY, u"Zde je umístěna patička"_s);

@@ -153,11 +153,11 @@ private slots:
         PrintLayout layout(clock);
         const QImage image = kv::test::renderAtUnits(testPage(someFacts(), layout), 0);
         // Crosses at (L, 100), (R, 100), (L, 2750), (R, 2750), 30 units each way.
-        for (const QPoint c : {QPoint(200, 100), QPoint(1900, 100), QPoint(200, 2750),
-                               QPoint(1900, 2750)}) {
+        for (const QPoint c :
+             {QPoint(200, 100), QPoint(1900, 100), QPoint(200, 2750), QPoint(1900, 2750)}) {
             for (const int d : {-29, -15, 0, 15, 29}) {
-                QVERIFY2(darkAt(image, c.x() + d, c.y()), qPrintable(u"%1,%2 %3"_s.arg(
-                                                              c.x()).arg(c.y()).arg(d)));
+                QVERIFY2(darkAt(image, c.x() + d, c.y()),
+                         qPrintable(u"%1,%2 %3"_s.arg(c.x()).arg(c.y()).arg(d)));
                 QVERIFY(darkAt(image, c.x(), c.y() + d));
             }
             QVERIFY(!darkAt(image, c.x() + 34, c.y()));

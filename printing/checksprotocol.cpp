@@ -42,16 +42,16 @@ private:
         l.CursorY = l.TopY + 200;
         l.WriteText(0, R() - 400, 0, u"List č.: "_s + PadSpaces(l.PageNo, 2));
         l.SetFontSize(32);
-        const QString title = l.PageNo == 1
-                                  ? u"PROTOKOL O KONTROLÁCH ZA OKRSEK"_s
-                                  : u"PROTOKOL O KONTROLÁCH ZA OKRSEK - pokračování"_s;
+        const QString title = l.PageNo == 1 ? u"PROTOKOL O KONTROLÁCH ZA OKRSEK"_s
+                                            : u"PROTOKOL O KONTROLÁCH ZA OKRSEK - pokračování"_s;
         l.WriteCentered(2, L(), R(), title, u"B");
         l.SetFontSize(26);
         l.WriteLine(2, L(), 0, u"                          Obec      Okrsek  KČ1  Název obce"_s);
         l.WriteLine(1, L(), 0,
-                    u"Identifikace okrsku:"_s + RepeatText(u" ", 5) + QString::number(m_precinct.obec) + u"   "_s +
-                        PadSpaces(m_precinct.okrsek, 7) + PadSpaces(m_precinct.kc1, 5) +
-                        u"   "_s + m_precinct.nazevObce);
+                    u"Identifikace okrsku:"_s + RepeatText(u" ", 5) +
+                        QString::number(m_precinct.obec) + u"   "_s +
+                        PadSpaces(m_precinct.okrsek, 7) + PadSpaces(m_precinct.kc1, 5) + u"   "_s +
+                        m_precinct.nazevObce);
         l.WriteLine(1, L(), 0, RepeatText(u"-", kLineChars));
         l.Advance(1);
     }
@@ -87,11 +87,12 @@ private:
                 l.WriteLine(1, L(), 0, u"Strana: "_s + QString::number(error.EStrana));
                 prefix = u"  "_s;
             }
-            QString line = prefix + QString::number(error.Chyba) + u" - "_s +
-                           protocol.VratHlaskuParam(k);
+            QString line =
+                prefix + QString::number(error.Chyba) + u" - "_s + protocol.VratHlaskuParam(k);
             // A line longer than the list is wide but still fitting between
             // the margins is printed whole.
-            for (int b = 0; line.size() > kLineChars && (b = l.FindLineBreak(line, L(), R())) > 0;) {
+            for (int b = 0;
+                 line.size() > kLineChars && (b = l.FindLineBreak(line, L(), R())) > 0;) {
                 l.WriteLine(1, L(), 0, line.left(b));
                 line = u"     "_s + line.mid(b).trimmed();
                 ProtocolPageBreak();
@@ -142,11 +143,10 @@ ProtocolPrecinct protocolPrecinct(const TVysledky& vysledky, const TStaniceInfo&
 
 QString protocolFooter(const ProtocolPrecinct& precinct, QStringView productCode) {
     // The control total is a whole number of at most 12 digits.
-    const qint64 total = std::isfinite(precinct.kontrolniSoucet)
-                             ? std::llround(precinct.kontrolniSoucet)
-                             : 0;
-    return QString::number(precinct.obec) + u" - "_s + QString::number(precinct.okrsek) +
-           u" - "_s + PadSpaces(total, 12) + u' ' + productCode.toString();
+    const qint64 total =
+        std::isfinite(precinct.kontrolniSoucet) ? std::llround(precinct.kontrolniSoucet) : 0;
+    return QString::number(precinct.obec) + u" - "_s + QString::number(precinct.okrsek) + u" - "_s +
+           PadSpaces(total, 12) + u' ' + productCode.toString();
 }
 
 Document checksProtocol(const TChybProt& protocol, const ProtocolPrecinct& precinct,

@@ -124,7 +124,7 @@ private slots:
             u""_s,
             u"Strana: 2"_s,
             u"  12 - Součet hlasů stran nesouhlasí s platnými hlasy rozdíl zjištěný při "
-              "kontrole"_s,
+            "kontrole"_s,
             u"     je větší než povolená odchylka, opravte údaje; hlasy strany"_s,
             u"  39 - Přednostní hlasy kandidáta překračují hlasy strany kandidát 1"_s,
             u"  39 - Přednostní hlasy kandidáta překračují hlasy strany kandidát 2"_s,

@@ -1,7 +1,9 @@
 // The print engine on a dense document: 30 pages of 50 lines, each a label
 // with a dotted leader up to a bold value, and a long remark broken into
-// lines; then the same pages written to a PDF file.
+// lines; then the same pages written to a PDF file. And the counting sheet of
+// a full party list: 30 parties of 28 candidates, one page each.
 
+#include "printing/countingsheet.h"
 #include "printing/layout.h"
 #include "printing/pdf.h"
 #include "printing/textutil.h"
@@ -77,6 +79,65 @@ void BM_LayOutAndWritePdf30Pages(benchmark::State& state) {
         writePdf(layOutDensePages(), path);
 }
 BENCHMARK(BM_LayOutAndWritePdf30Pages)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+QList<kv::TStranaInfo> fullPartyList() {
+    QList<kv::TStranaInfo> parties;
+    for (int strana = 1; strana <= kv::kMaxParties; ++strana) {
+        kv::TStranaInfo party;
+        party.ESTRANA = kv::ShortString<4>(PadSpaces(strana, 4));
+        party.NAZEV_STRE = kv::ShortString<50>(u"Sdružení nezávislých kandidátů pro obec č. "_s +
+                                               QString::number(strana));
+        party.PocetKandidatu = kv::ShortString<2>(PadSpaces(kv::kMaxCandidates, 2));
+        parties.append(party);
+    }
+    return parties;
+}
+
+kv::CandidateTable fullCandidateTable() {
+    kv::CandidateTable table;
+    for (int strana = 1; strana <= kv::kMaxParties; ++strana)
+        for (int j = 1; j <= kv::kMaxCandidates; ++j) {
+            kv::TKandidatInfo& candidate = table.at(strana, j);
+            candidate.JMENO = kv::ShortString<40>(u"Bohuslav"_s);
+            candidate.PRIJMENI =
+                kv::ShortString<30>(u"Přednostní-Hlasovatel "_s + QString::number(j));
+            candidate.PLATNOST = kv::ShortString<1>(j % 13 ? u"A"_s : u"N"_s);
+        }
+    return table;
+}
+
+void BM_CountingSheetLayOut(benchmark::State& state) {
+    const QList<kv::TStranaInfo> parties = fullPartyList();
+    const kv::CandidateTable candidates = fullCandidateTable();
+    const SheetPrecinct precinct{u"Horní Dolní"_s, u"554782"_s, 12};
+    FixedClock clock;
+    PrintLayout layout(clock);
+    for (auto _ : state) {
+        const Document document = countingSheet(parties, candidates, precinct, layout);
+        if (document.pages.size() != kv::kMaxParties)
+            state.SkipWithError("wrong page count");
+    }
+}
+BENCHMARK(BM_CountingSheetLayOut)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_CountingSheetLayOutAndWritePdf(benchmark::State& state) {
+    const QList<kv::TStranaInfo> parties = fullPartyList();
+    const kv::CandidateTable candidates = fullCandidateTable();
+    const SheetPrecinct precinct{u"Horní Dolní"_s, u"554782"_s, 12};
+    FixedClock clock;
+    PrintLayout layout(clock);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(u"arch.pdf"_s);
+    for (auto _ : state)
+        writePdf(countingSheet(parties, candidates, precinct, layout), path);
+}
+BENCHMARK(BM_CountingSheetLayOutAndWritePdf)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

@@ -4,6 +4,8 @@
 #include "testutil_pdftext.h"
 #include "testutil_render.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -213,6 +215,43 @@ private slots:
         const int plain = ink(1);
         QVERIFY(plain > 0);
         QCOMPARE(ink(row) > plain, bold);
+    }
+
+    // The demo installation's code lists and station, as the menu command
+    // loads them: one page per party, each starting with its heading.
+    void demoInstallation() {
+        QVERIFY2(QFileInfo::exists(QStringLiteral(KV_KVTOOL)), "kvtool is not built");
+        QTemporaryDir dir;
+        const QString program = dir.filePath(u"Volby"_s);
+        QProcess kvtool;
+        kvtool.start(QStringLiteral(KV_KVTOOL),
+                     {u"demo"_s, program, u"--source"_s, QStringLiteral(KV_DEMO_DATA "/demo")});
+        QVERIFY(kvtool.waitForFinished(60000));
+        QCOMPARE(kvtool.exitCode(), 0);
+        const QList<TStranaInfo> parties = LoadParties(program);
+        QVERIFY(!parties.isEmpty());
+        const TStaniceInfo station = ReadStation(program + u"/Data/00999."_s);
+        FakeClock clock;
+        PrintLayout layout(clock);
+        const Document document =
+            countingSheet(parties, LoadCandidates(program), sheetPrecinct(station), layout);
+        QCOMPARE(document.pages.size(), parties.size());
+        const QStringList pages = pagesOf(document);
+        if (pages.isEmpty())
+            QSKIP("pdftotext is missing (Debian package poppler-utils)");
+        QCOMPARE(pages.size(), parties.size());
+        for (qsizetype p = 0; p < parties.size(); ++p) {
+            const QString flat = pages.at(p).simplified();
+            verifyContains(flat,
+                           {u"Strana č. "_s + QString::number(parties.at(p).cislo()) + u" Obec: "_s,
+                            u"Volební strana: "_s + parties.at(p).NAZEV_STRE.text().trimmed(),
+                            u"Okrsek: 999"_s,
+                            u"999999-999 List: "_s + QString::number(p + 1) + u" - KV"_s});
+        }
+        const CandidateTable table = LoadCandidates(program);
+        const int first = parties.at(0).cislo();
+        verifyContains(pages.at(0).simplified(),
+                       {u"1. "_s + sheetCandidateName(table.at(first, 1))});
     }
 };
 

@@ -24,4 +24,14 @@ QString pdfText(const printing::Document& document) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+QStringList pdfPages(const printing::Document& document) {
+    const QString text = pdfText(document);
+    if (text.isNull())
+        return {};
+    QStringList pages = text.split(u'\f');
+    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
 } // namespace kv::test

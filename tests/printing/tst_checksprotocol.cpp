@@ -40,16 +40,6 @@ ProtocolPrecinct precinct() {
 
 const QString footer = u"554782 - 12 - 20240608123 KV"_s;
 
-QStringList pagesOf(const Document& document) {
-    const QString text = kv::test::pdfText(document);
-    if (text.isNull())
-        return {};
-    QStringList pages = text.split(u'\f');
-    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
 } // namespace
 
 class TestChecksProtocol : public QObject {
@@ -70,7 +60,7 @@ private slots:
         const Document document = checksProtocol(protocol, precinct(), layout);
         QCOMPARE(document.title, u"KVKCH.pdf"_s);
         QCOMPARE(document.pages.size(), 1);
-        const QStringList pages = pagesOf(document);
+        const QStringList pages = kv::test::pdfPages(document);
         if (pages.isEmpty())
             QSKIP("pdftotext is missing (Debian package poppler-utils)");
         QCOMPARE(pages.size(), 1);
@@ -103,7 +93,7 @@ private slots:
         protocol.PridejChybu(4, 39, u"kandidát 7"_s);
         FakeClock clock;
         PrintLayout layout(clock);
-        const QStringList pages = pagesOf(checksProtocol(protocol, precinct(), layout));
+        const QStringList pages = kv::test::pdfPages(checksProtocol(protocol, precinct(), layout));
         if (pages.isEmpty())
             QSKIP("pdftotext is missing (Debian package poppler-utils)");
         QCOMPARE(pages.size(), 1);
@@ -157,7 +147,7 @@ private slots:
         PrintLayout layout(clock);
         const Document document = checksProtocol(protocol, precinct(), layout);
         QCOMPARE(document.pages.size(), 2);
-        const QStringList pages = pagesOf(document);
+        const QStringList pages = kv::test::pdfPages(document);
         if (pages.isEmpty())
             QSKIP("pdftotext is missing (Debian package poppler-utils)");
         QCOMPARE(pages.size(), 2);

@@ -45,16 +45,6 @@ SheetPrecinct precinct(qint32 okrsek = 12) {
     return SheetPrecinct{u"Praha                                   "_s, u"554782"_s, okrsek};
 }
 
-QStringList pagesOf(const Document& document) {
-    const QString text = kv::test::pdfText(document);
-    if (text.isNull())
-        return {};
-    QStringList pages = text.split(u'\f');
-    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
 void verifyContains(const QString& flat, const QStringList& fragments) {
     for (const QString& fragment : fragments)
         QVERIFY2(flat.contains(fragment), qPrintable(fragment + u" not in:\n"_s + flat));
@@ -104,7 +94,7 @@ private slots:
         QCOMPARE(document.orientation, QPageLayout::Landscape);
         QCOMPARE(document.title, Document().title);
         QCOMPARE(document.pages.size(), 2);
-        const QStringList pages = pagesOf(document);
+        const QStringList pages = kv::test::pdfPages(document);
         if (pages.isEmpty())
             QSKIP("pdftotext is missing (Debian package poppler-utils)");
         QCOMPARE(pages.size(), 2);
@@ -139,7 +129,7 @@ private slots:
         PrintLayout layout(clock);
         const Document document = countingSheet(parties, candidates({2, 3}), precinct(0), layout);
         QCOMPARE(document.pages.size(), 3);
-        const QStringList pages = pagesOf(document);
+        const QStringList pages = kv::test::pdfPages(document);
         if (pages.isEmpty())
             QSKIP("pdftotext is missing (Debian package poppler-utils)");
         QCOMPARE(pages.size(), 3);
@@ -178,7 +168,7 @@ private slots:
         PrintLayout layout(clock);
         const Document document = countingSheet(parties, candidates({5}), precinct(), layout);
         QCOMPARE(document.pages.size(), 1);
-        const QStringList pages = pagesOf(document);
+        const QStringList pages = kv::test::pdfPages(document);
         if (pages.isEmpty())
             QSKIP("pdftotext is missing (Debian package poppler-utils)");
         const QString flat = pages.at(0).simplified();
@@ -236,7 +226,7 @@ private slots:
         const Document document =
             countingSheet(parties, LoadCandidates(program), sheetPrecinct(station), layout);
         QCOMPARE(document.pages.size(), parties.size());
-        const QStringList pages = pagesOf(document);
+        const QStringList pages = kv::test::pdfPages(document);
         if (pages.isEmpty())
             QSKIP("pdftotext is missing (Debian package poppler-utils)");
         QCOMPARE(pages.size(), parties.size());

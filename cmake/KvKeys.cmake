@@ -8,6 +8,9 @@ set(KV_PRECINCT_LISTS_KEY   "Pw2/gK7#rNb5*Ju8" CACHE STRING "Key of the delivere
 set(KV_POINT_LISTS_KEY      "Ma5#zF1*kTc9/Ys4" CACHE STRING "Key of the delivered code lists of a collection-point installation")
 set(KV_ACCESS_PREFIX        "kV7"              CACHE STRING "Fixed 3-character prefix hashed before an access-list password")
 set(KV_ACCESS_SUFFIX        "#pm24"            CACHE STRING "Fixed 5-character suffix hashed after an access-list password")
+# Not a key, but a build setting of the same kind: where the printer test
+# page asks the commission to send a failed test.
+set(KV_CONTACT_EMAIL        "volby@tallydesk.cz" CACHE STRING "E-mail address of the election team printed on the test page")
 
 # Turns a value into the body of a C++ string literal (backslashes and quotes escaped).
 function(kv_cxx_escape out value)
@@ -16,7 +19,7 @@ function(kv_cxx_escape out value)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-foreach(var KV_RESULTS_KEY KV_LIST_KEY KV_PRECINCT_LISTS_KEY KV_POINT_LISTS_KEY KV_ACCESS_PREFIX KV_ACCESS_SUFFIX)
+foreach(var KV_RESULTS_KEY KV_LIST_KEY KV_PRECINCT_LISTS_KEY KV_POINT_LISTS_KEY KV_ACCESS_PREFIX KV_ACCESS_SUFFIX KV_CONTACT_EMAIL)
   kv_cxx_escape(${var}_ESCAPED "${${var}}")
 endforeach()
 

@@ -7,15 +7,13 @@
 #include "platform/osfacts.h"
 #include "printing/document.h"
 #include "printing/layout.h"
+#include "storage/kvconfig.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 namespace kv::printing {
-
-// Where a failed test page is to be sent (a setting of the build).
-inline constexpr QLatin1StringView TestPageContactEmail{"volby@tallydesk.cz"};
 
 // What the page reports and the caller finds out: the system, the default
 // printer with the font families it prints, and the screen metrics.
@@ -27,7 +25,8 @@ struct TestPageFacts {
     int previewWidth = 0;
     int previewHeight = 0;
     int screenDpi = 96;
-    QString contactEmail = QString(TestPageContactEmail);
+    // Where a failed test page is to be sent (a build setting).
+    QString contactEmail = config::contactEmail();
 };
 
 // The Windows name the version rules give; empty when none applies.

@@ -140,7 +140,7 @@ private slots:
             u"Není-li test v pořádku, prosíme, dopište kontakt na Vás:"_s,
             u"Organizace ............................ Kontaktní"_s,
             u"Telefon .............. a zašlete"_s,
-            u"a zašlete naskenované na e-mail "_s + TestPageContactEmail + u'.',
+            u"a zašlete naskenované na e-mail "_s + kv::config::contactEmail() + u'.',
             u"Vámi zaslaný podklad využijeme k opravě nebo vylepšení tohoto software."_s,
             u"Zde je umístěna patička KV"_s,
         };

@@ -1,8 +1,10 @@
 // The print engine on a dense document: 30 pages of 50 lines, each a label
 // with a dotted leader up to a bold value, and a long remark broken into
 // lines; then the same pages written to a PDF file. And the counting sheet of
-// a full party list: 30 parties of 28 candidates, one page each.
+// a full party list: 30 parties of 28 candidates, one page each, and a
+// checks protocol of 871 entries spread over the parties.
 
+#include "printing/checksprotocol.h"
 #include "printing/countingsheet.h"
 #include "printing/layout.h"
 #include "printing/pdf.h"
@@ -138,6 +140,69 @@ void BM_CountingSheetLayOutAndWritePdf(benchmark::State& state) {
         writePdf(countingSheet(parties, candidates, precinct, layout), path);
 }
 BENCHMARK(BM_CountingSheetLayOutAndWritePdf)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// A protocol as long as a badly typed record can make it: 871 entries, one
+// general group and the rest spread over the 30 parties.
+constexpr int ProtocolEntries = 871;
+
+kv::TCisChyb protocolCatalogue() {
+    QList<kv::TChybaInfo> entries;
+    for (const int code : {12, 39, 93}) {
+        kv::TChybaInfo entry;
+        entry.Chyba = code;
+        entry.TypChyby = kv::ShortString<1>(code > 90 ? u"U"_s : u"B"_s);
+        entry.ZkrText =
+            kv::ShortString<62>(u"Přednostní hlasy kandidáta překračují hlasy strany"_s);
+        entries.append(entry);
+    }
+    return kv::TCisChyb(entries);
+}
+
+void fillProtocol(kv::TChybProt& protocol) {
+    for (int i = 0; i < ProtocolEntries; ++i) {
+        const int strana = i % (kv::kMaxParties + 1);
+        const int code = i % 7 == 0 ? 93 : (i % 2 ? 39 : 12);
+        protocol.PridejChybu(strana, code, u"kandidát %1"_s.arg(i % kv::kMaxCandidates + 1));
+    }
+}
+
+void BM_ProtocolLayOut(benchmark::State& state) {
+    const kv::TCisChyb catalogue = protocolCatalogue();
+    kv::TChybProt protocol(catalogue);
+    fillProtocol(protocol);
+    ProtocolPrecinct precinct;
+    precinct.obec = 554782;
+    precinct.okrsek = 12;
+    precinct.nazevObce = u"Horní Dolní"_s;
+    FixedClock clock;
+    PrintLayout layout(clock);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(checksProtocol(protocol, precinct, layout));
+}
+BENCHMARK(BM_ProtocolLayOut)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_ProtocolLayOutAndWritePdf(benchmark::State& state) {
+    const kv::TCisChyb catalogue = protocolCatalogue();
+    kv::TChybProt protocol(catalogue);
+    fillProtocol(protocol);
+    ProtocolPrecinct precinct;
+    precinct.obec = 554782;
+    precinct.okrsek = 12;
+    precinct.nazevObce = u"Horní Dolní"_s;
+    FixedClock clock;
+    PrintLayout layout(clock);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(u"protokol.pdf"_s);
+    for (auto _ : state)
+        writePdf(checksProtocol(protocol, precinct, layout), path);
+}
+BENCHMARK(BM_ProtocolLayOutAndWritePdf)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

@@ -169,14 +169,19 @@ void fillProtocol(kv::TChybProt& protocol) {
     }
 }
 
-void BM_ProtocolLayOut(benchmark::State& state) {
-    const kv::TCisChyb catalogue = protocolCatalogue();
-    kv::TChybProt protocol(catalogue);
-    fillProtocol(protocol);
+ProtocolPrecinct benchPrecinct() {
     ProtocolPrecinct precinct;
     precinct.obec = 554782;
     precinct.okrsek = 12;
     precinct.nazevObce = u"Horní Dolní"_s;
+    return precinct;
+}
+
+void BM_ProtocolLayOut(benchmark::State& state) {
+    const kv::TCisChyb catalogue = protocolCatalogue();
+    kv::TChybProt protocol(catalogue);
+    fillProtocol(protocol);
+    const ProtocolPrecinct precinct = benchPrecinct();
     FixedClock clock;
     PrintLayout layout(clock);
     for (auto _ : state)
@@ -191,10 +196,7 @@ void BM_ProtocolLayOutAndWritePdf(benchmark::State& state) {
     const kv::TCisChyb catalogue = protocolCatalogue();
     kv::TChybProt protocol(catalogue);
     fillProtocol(protocol);
-    ProtocolPrecinct precinct;
-    precinct.obec = 554782;
-    precinct.okrsek = 12;
-    precinct.nazevObce = u"Horní Dolní"_s;
+    const ProtocolPrecinct precinct = benchPrecinct();
     FixedClock clock;
     PrintLayout layout(clock);
     QTemporaryDir tmp;

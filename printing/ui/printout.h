@@ -1,0 +1,56 @@
+#pragma once
+// Sending a built document to a printer. The printer is the same for every
+// print of one run of the program: the system's default printer until the
+// user picks another with "Výběr tiskárny".
+
+#include "platform/printjobs.h"
+#include "printing/document.h"
+
+#include <QPrinter>
+#include <QString>
+#include <QStringView>
+#include <memory>
+
+class QWidget;
+
+namespace kv::printing {
+
+// What the user is told when the print system knows no printer at all.
+inline constexpr QStringView NoPrinterText =
+    u"Na tomto počítači není nainstalována žádná tiskárna.\rTisk není možný; dokument lze uložit "
+    u"do souboru PDF.";
+
+class PrinterSettings {
+public:
+    // The system's default printer (or the first one known) at high
+    // resolution; none when the print system knows no printer.
+    PrinterSettings();
+    ~PrinterSettings();
+    PrinterSettings(const PrinterSettings&) = delete;
+    PrinterSettings& operator=(const PrinterSettings&) = delete;
+
+    bool hasPrinter() const;
+    // The chosen printer's name ("" for none, or the output file when the
+    // printer writes a PDF file).
+    QString printerName() const;
+    QPrinter& printer();
+
+    // "Výběr tiskárny": the system's printer dialog on the chosen printer.
+    // True when the user confirmed; the choice then holds for every later
+    // print. Without any printer the user is told so and nothing opens.
+    bool choose(QWidget* parent);
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+// Prints pages `from` … `to` (1-based, clamped to the document) on the
+// settings' printer as `copies` separate jobs (fewer than 1 counts as 1),
+// each titled with the document's title and in its orientation, and hands
+// every job to `follower` when one is given. Throws KvError with
+// NoPrinterText when there is no printer, and KvError when the printer
+// cannot be opened.
+void printDocument(const Document& document, PrinterSettings& settings, int copies, int from,
+                   int to, platform::PrintJobFollower* follower = nullptr);
+
+} // namespace kv::printing

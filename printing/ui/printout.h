@@ -37,8 +37,13 @@ public:
 
     // "Výběr tiskárny": the system's printer dialog on the chosen printer.
     // True when the user confirmed; the choice then holds for every later
-    // print. Without any printer the user is told so and nothing opens.
+    // print. Without any printer it throws KvError with NoPrinterText and
+    // nothing opens.
     bool choose(QWidget* parent);
+
+    // Makes the printer write PDF files to `path` instead (each job replaces
+    // the file): for tests and for checking a layout without paper.
+    void printToPdfFile(const QString& path);
 
 private:
     std::unique_ptr<QPrinter> m_printer;

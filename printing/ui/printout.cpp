@@ -1,0 +1,109 @@
+#include "printing/ui/printout.h"
+
+#include "storage/kverror.h"
+
+#include <QAbstractPrintDialog>
+#include <QDateTime>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kv::printing {
+
+namespace {
+
+QPrinterInfo systemPrinter() {
+    const QPrinterInfo preferred = QPrinterInfo::defaultPrinter();
+    if (!preferred.isNull())
+        return preferred;
+    const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+    return all.isEmpty() ? QPrinterInfo() : all.first();
+}
+
+} // namespace
+
+PrinterSettings::PrinterSettings() {
+    const QPrinterInfo info = systemPrinter();
+    if (!info.isNull())
+        m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+PrinterSettings::~PrinterSettings() = default;
+
+bool PrinterSettings::hasPrinter() const { return m_printer != nullptr; }
+
+QString PrinterSettings::printerName() const {
+    if (!m_printer)
+        return {};
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        return m_printer->outputFileName();
+    return m_printer->printerName();
+}
+
+QPrinter& PrinterSettings::printer() {
+    if (!m_printer)
+        throw KvError(NoPrinterText.toString());
+    return *m_printer;
+}
+
+bool PrinterSettings::choose(QWidget* parent) {
+    QPrinter& target = printer();
+    QPrintDialog dialog(&target, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void PrinterSettings::printToPdfFile(const QString& path) {
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(path);
+}
+
+void printDocument(const Document& document, PrinterSettings& settings, int copies, int from,
+                   int to, platform::PrintJobFollower* follower) {
+    QPrinter& printer = settings.printer();
+    const int pages = int(document.pages.size());
+    if (pages == 0)
+        return;
+    const int first = std::clamp(from, 1, pages);
+    const int last = std::clamp(to, first, pages);
+
+    for (int copy = 0; copy < std::max(copies, 1); ++copy) {
+        // One job per copy: the printer's own copy count stays 1, so a
+        // printer that ignores it cannot print a different number.
+        printer.setDocName(document.title);
+        printer.setCopyCount(1);
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFullPage(true);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(document.orientation);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+
+        // The print system stamps a job in whole seconds.
+        QDateTime sentAt = QDateTime::currentDateTime();
+        sentAt.setTime(QTime(sentAt.time().hour(), sentAt.time().minute(), sentAt.time().second()));
+        QPainter painter;
+        if (!painter.begin(&printer))
+            throw KvError(u"Tiskárnu nelze otevřít"_s, settings.printerName());
+        for (int page = first; page <= last; ++page) {
+            if (page > first && !printer.newPage()) {
+                painter.end();
+                throw KvError(u"Tisk se nepodařilo dokončit"_s, settings.printerName());
+            }
+            renderPage(document, page - 1, painter);
+        }
+        if (!painter.end())
+            throw KvError(u"Tisk se nepodařilo dokončit"_s, settings.printerName());
+        if (follower && printer.outputFormat() == QPrinter::NativeFormat)
+            follower->follow(printer.printerName(), document.title, sentAt);
+    }
+}
+
+} // namespace kv::printing

@@ -101,8 +101,8 @@ void printDocument(const Document& document, PrinterSettings& settings, int copi
         }
         if (!painter.end())
             throw KvError(u"Tisk se nepodařilo dokončit"_s, settings.printerName());
-        if (follower && printer.outputFormat() == QPrinter::NativeFormat)
-            follower->follow(printer.printerName(), document.title, sentAt);
+        if (follower)
+            follower->follow(settings.printerName(), document.title, sentAt);
     }
 }
 

@@ -52,7 +52,8 @@ private:
 // Prints pages `from` … `to` (1-based, clamped to the document) on the
 // settings' printer as `copies` separate jobs (fewer than 1 counts as 1),
 // each titled with the document's title and in its orientation, and hands
-// every job to `follower` when one is given. Throws KvError with
+// every job to `follower` when one is given (with printerName(): a follower
+// of the print system ignores a PDF file's path). Throws KvError with
 // NoPrinterText when there is no printer, and KvError when the printer
 // cannot be opened.
 void printDocument(const Document& document, PrinterSettings& settings, int copies, int from,

@@ -1,5 +1,7 @@
 #include "printing/fonts.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QtMath>
 
 using namespace Qt::StringLiterals;
@@ -12,6 +14,34 @@ QString fontFamilyFor(QStringView name, QStringView fontSuffix) {
     QString family = courier ? QString(CourierFamily) : QString(ArialFamily);
     family.append(fontSuffix);
     return family;
+}
+
+bool fontResolves(const QString& family) {
+    QFont font(family);
+    const bool courier = family.startsWith(CourierFamily, Qt::CaseInsensitive);
+    font.setFixedPitch(courier);
+    const QFontInfo info(font);
+    const QString got = info.family();
+    if (got.compare(family, Qt::CaseInsensitive) == 0)
+        return true;
+    // Stand-ins count only for the plain names: a " CE" face exists where it
+    // is installed, it is not made up from the Western one.
+    const QStringList standIns = family.compare(ArialFamily, Qt::CaseInsensitive) == 0
+                                     ? QStringList{u"Liberation Sans"_s, u"Arimo"_s}
+                                 : family.compare(CourierFamily, Qt::CaseInsensitive) == 0
+                                     ? QStringList{u"Liberation Mono"_s, u"Cousine"_s}
+                                     : QStringList{};
+    return standIns.contains(got, Qt::CaseInsensitive) && (!courier || info.fixedPitch());
+}
+
+QStringList printableFontFamilies() {
+    QStringList families = QFontDatabase::families();
+    for (const QString& name : {QString(ArialFamily), ArialFamily + u" CE"_s,
+                                QString(CourierFamily), CourierFamily + u" CE"_s}) {
+        if (!families.contains(name, Qt::CaseInsensitive) && fontResolves(name))
+            families.append(name);
+    }
+    return families;
 }
 
 int fontPixelSize(int size) { return qRound(size * 96.0 / 72.0); }

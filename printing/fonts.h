@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace kv::printing {
@@ -17,6 +18,18 @@ inline constexpr QLatin1StringView CourierFamily{"Courier New"};
 // "Courier New" and "Courier" give "Courier New" + suffix, every other
 // name "Arial" + suffix. The suffix is empty or " CE".
 QString fontFamilyFor(QStringView name, QStringView fontSuffix);
+
+// Whether the font system really gives `family` when asked for it: the face
+// itself, or for "Arial" and "Courier New" their metric-compatible stand-ins
+// (Liberation Sans and Arimo, Liberation Mono and Cousine; the Courier ones
+// fixed pitch). A name the font system merely substitutes with something
+// else (any unknown name gets the default face) is not offered.
+bool fontResolves(const QString& family);
+
+// The font families the font system offers for printing: every installed
+// family, and "Arial", "Arial CE", "Courier New", "Courier New CE" when
+// fontResolves says so.
+QStringList printableFontFamilies();
 
 // Sizes are points at 96 pixels per inch: size S is round(S × 96 / 72)
 // pixels, and one pixel is one layout unit (24 → 32, 20 → 27, 15 → 20).

@@ -36,6 +36,7 @@ public:
     const TStaniceInfo& station() const { return m_station; }
     platform::Messages& messages() { return m_messages; }
     platform::Clock& clock() { return m_clock; }
+    const platform::Clock& clock() const { return m_clock; }
     platform::RandomSource& random() { return m_random; }
     // Where the precinct's files are, from the station record.
     PrecinctContext context() const;

@@ -52,6 +52,26 @@ private slots:
         }
     }
 
+    // What the test page lists as the printer's fonts: the two families the
+    // documents use, reached through their metric-compatible faces, but no
+    // " CE" variant made up from a substitute and no unknown name.
+    void printableFonts_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("Arial") << u"Arial"_s << true;
+        QTest::newRow("Courier New") << u"Courier New"_s << true;
+        QTest::newRow("Liberation Sans") << u"Liberation Sans"_s << true;
+        QTest::newRow("Arial CE") << u"Arial CE"_s << false;
+        QTest::newRow("Courier New CE") << u"Courier New CE"_s << false;
+        QTest::newRow("unknown") << u"Neexistující Písmo"_s << false;
+    }
+    void printableFonts() {
+        QFETCH(QString, family);
+        QFETCH(bool, offered);
+        QCOMPARE(fontResolves(family), offered);
+        QCOMPARE(printableFontFamilies().contains(family, Qt::CaseInsensitive), offered);
+    }
+
     void pixelSizes_data() {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("pixels");

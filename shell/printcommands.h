@@ -1,0 +1,42 @@
+#pragma once
+// The print commands of the main window: the checks protocol after a check
+// run, the counting sheet, the test page and the choice of printer. The
+// documents are built here from the session's records; showing them, the
+// information dialog and the printer dialog are handed in, so the commands
+// run and are tested without windows.
+
+#include "printing/document.h"
+#include "printing/testpage.h"
+#include "shell/session.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kv::shell {
+
+struct PrintServices {
+    // Shows a built document in the preview window until it is closed.
+    std::function<void(printing::Document)> preview;
+    // The plain information dialog: parent, caption, title line, body.
+    std::function<void(QWidget*, const QString&, const QString&, const QString&)> inform;
+    // "Výběr tiskárny": the system's printer dialog.
+    std::function<void(QWidget*)> choosePrinter;
+    // What the test page reports of this machine, its printer and screen.
+    std::function<printing::TestPageFacts()> testPageFacts;
+};
+
+// The protocol of the session's last check run.
+printing::Document buildChecksProtocol(const TallySession& session);
+// The counting sheet of the program's party list and candidates.
+printing::Document buildCountingSheet(const TallySession& session);
+// The title line of the counting sheet's notice for a sheet of `pages` pages
+// ("Tisk pomocného sčítacího archu má 30 stran.").
+QString countingSheetNotice(int pages);
+
+// Sets the session's print commands to build their documents and use the
+// services.
+void installPrintCommands(TallySession& session, PrintServices services);
+
+} // namespace kv::shell

@@ -1,0 +1,171 @@
+// The print commands of the main window over a demo precinct: which check
+// runs show their protocol, the counting sheet's notice and pages, the test
+// page's facts and the printer choice.
+
+#include "printing/checksprotocol.h"
+#include "printing/pdf.h"
+#include "shell/printcommands.h"
+#include "shell/session.h"
+#include "support/fakeclock.h"
+#include "support/fakemessages.h"
+#include "support/pdftext.h"
+#include "testutil_precinct.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using namespace kv;
+using kv::test::DemoPrecinct;
+using kv::test::FakeMessages;
+
+namespace {
+
+// What the services were asked to do, in order.
+struct Recorder {
+    QStringList calls;
+    QList<printing::Document> shown;
+    QStringList informed; // caption | title | body
+
+    shell::PrintServices services() {
+        return {
+            .preview =
+                [this](printing::Document document) {
+                    calls << u"preview"_s;
+                    shown << std::move(document);
+                },
+            .inform =
+                [this](QWidget*, const QString& caption, const QString& title,
+                       const QString& body) {
+                    calls << u"inform"_s;
+                    informed << caption << title << body;
+                },
+            .choosePrinter = [this](QWidget*) { calls << u"choosePrinter"_s; },
+            .testPageFacts =
+                [] {
+                    printing::TestPageFacts facts;
+                    facts.defaultPrinter = u"Tiskárna komise"_s;
+                    facts.printerFonts = {u"Arial"_s, u"Courier New"_s};
+                    return facts;
+                },
+        };
+    }
+};
+
+QString textOf(const printing::Document& document) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"d.pdf"_s);
+    printing::writePdf(document, path);
+    return test::pdfFileText(path);
+}
+
+} // namespace
+
+class TestPrintCommands : public QObject {
+    Q_OBJECT
+private slots:
+    // The entry form's save and the check command show the protocol; the
+    // export's own check run does not.
+    void protocolAfterCheckRun_data() {
+        QTest::addColumn<Vybrano>("vybrano");
+        QTest::addColumn<bool>("faulty");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("save, clean") << Vybrano::Porizeni << false << true;
+        QTest::newRow("check command, faulty") << Vybrano::Kontroly << true << true;
+        QTest::newRow("export") << Vybrano::ExportKontroly << false << false;
+        QTest::newRow("export after saving") << Vybrano::ExportZFormulare << false << false;
+    }
+    void protocolAfterCheckRun() {
+        QFETCH(Vybrano, vybrano);
+        QFETCH(bool, faulty);
+        DemoPrecinct precinct;
+        QVERIFY(precinct.isValid());
+        precinct.storeRecord(faulty);
+        FakeMessages messages;
+        test::FakeClock clock;
+        test::FakeRandom random;
+        shell::TallySession session(precinct.dirs(), messages, clock, random);
+        session.start();
+        Recorder recorder;
+        shell::installPrintCommands(session, recorder.services());
+
+        session.Kontroly(vybrano);
+        QTEST(!recorder.shown.isEmpty(), "shown");
+        if (recorder.shown.isEmpty())
+            return;
+        QCOMPARE(recorder.shown.size(), 1);
+        const printing::Document& protocol = recorder.shown.constFirst();
+        QCOMPARE(protocol.title, QString(printing::ChecksProtocolTitle));
+        const QString text = textOf(protocol);
+        if (text.isNull())
+            QSKIP("pdftotext is not installed");
+        QVERIFY2(text.contains(u"08.06.2024"_s), qPrintable(text));
+        const int errors = session.chybProt()->pocet();
+        QVERIFY(!faulty || errors > 0);
+        QCOMPARE(text.contains(u"Nebyly zjištěny žádné chyby"_s), errors == 0);
+        QCOMPARE(session.KontrolyOK, !faulty);
+    }
+
+    // The notice comes first and tells the number of pages the sheet has.
+    void countingSheet() {
+        DemoPrecinct precinct;
+        QVERIFY(precinct.isValid());
+        FakeMessages messages;
+        test::FakeClock clock;
+        test::FakeRandom random;
+        shell::TallySession session(precinct.dirs(), messages, clock, random);
+        session.start();
+        Recorder recorder;
+        shell::installPrintCommands(session, recorder.services());
+
+        session.commandScitaciArch(nullptr);
+        QCOMPARE(recorder.calls, (QStringList{u"inform"_s, u"preview"_s}));
+        const printing::Document& sheet = recorder.shown.constFirst();
+        QCOMPARE(sheet.orientation, QPageLayout::Landscape);
+        QCOMPARE(recorder.informed.at(0), u"Sčítací arch"_s);
+        QCOMPARE(recorder.informed.at(1), shell::countingSheetNotice(int(sheet.pages.size())));
+        QVERIFY(recorder.informed.at(2).startsWith(
+            u"Pokud chcete tisknout jen vybrané stránky,\rjejich výběr"_s));
+        QCOMPARE(sheet.pages.size(), 25); // the demo party list
+        QCOMPARE(recorder.informed.at(1), u"Tisk pomocného sčítacího archu má 25 stran."_s);
+        QVERIFY(messages.calls.isEmpty());
+    }
+
+    void countingSheetNotice_data() {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("1") << 1 << u"Tisk pomocného sčítacího archu má 1 stranu."_s;
+        QTest::newRow("3") << 3 << u"Tisk pomocného sčítacího archu má 3 strany."_s;
+        QTest::newRow("5") << 5 << u"Tisk pomocného sčítacího archu má 5 stran."_s;
+    }
+    void countingSheetNotice() {
+        QFETCH(int, pages);
+        QTEST(shell::countingSheetNotice(pages), "notice");
+    }
+
+    void testPageAndPrinter() {
+        DemoPrecinct precinct;
+        QVERIFY(precinct.isValid());
+        FakeMessages messages;
+        test::FakeClock clock;
+        test::FakeRandom random;
+        shell::TallySession session(precinct.dirs(), messages, clock, random);
+        session.start();
+        Recorder recorder;
+        shell::installPrintCommands(session, recorder.services());
+
+        session.commandVyberTiskarny(nullptr);
+        session.commandZkusebniTisk(nullptr);
+        QCOMPARE(recorder.calls, (QStringList{u"choosePrinter"_s, u"preview"_s}));
+        const QString text = textOf(recorder.shown.constFirst());
+        if (text.isNull())
+            QSKIP("pdftotext is not installed");
+        QVERIFY2(text.contains(u"Tiskárna komise"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"Arial, Courier New"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"08.06.2024, 22:30"_s), qPrintable(text));
+    }
+};
+
+QTEST_MAIN(TestPrintCommands)
+#include "tst_printcommands.moc"

@@ -61,7 +61,7 @@ QPainter& PrintLayout::canvas() {
 
 void PrintLayout::fontChanged() {
     m_metrics = m_reference.metrics(m_font);
-    if (m_canvas)
+    if (m_canvas && m_canvas->font() != m_font)
         m_canvas->setFont(m_font);
 }
 
@@ -87,11 +87,13 @@ int PrintLayout::MeasureText(QStringView text) {
 
 void PrintLayout::SetStyle(QStringView style) {
     const QChar code = style.size() == 1 ? style.front() : QChar(u' ');
+    const QFont before = m_font;
     m_font.setStrikeOut(code == u'-');
     m_font.setBold(code == u'B');
     m_font.setItalic(code == u'I');
     m_font.setUnderline(code == u'U');
-    fontChanged();
+    if (m_font != before || !m_metrics)
+        fontChanged();
 }
 
 void PrintLayout::Advance(int advance) {
@@ -107,8 +109,14 @@ void PrintLayout::Advance(int advance) {
 
 void PrintLayout::drawAt(int x, int y, const QString& text) {
     QPainter& painter = canvas();
-    painter.setPen(Qt::black);
-    painter.setFont(m_font);
+    // A page records every change of pen or font; set them only when they
+    // differ, or a page of many short texts grows many times over. Text is
+    // drawn in the pen's colour; its width and dashes do not matter.
+    const QPen& current = painter.pen();
+    if (current.style() == Qt::NoPen || current.brush() != QBrush(Qt::black))
+        painter.setPen(Qt::black);
+    if (painter.font() != m_font)
+        painter.setFont(m_font);
     // The point is the text's top-left corner; QPainter wants the baseline.
     painter.drawText(QPoint(x, y + m_metrics->ascent()), text);
 }

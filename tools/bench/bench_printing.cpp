@@ -117,11 +117,17 @@ void BM_CountingSheetLayOut(benchmark::State& state) {
     const SheetPrecinct precinct{u"Horní Dolní"_s, u"554782"_s, 12};
     FixedClock clock;
     PrintLayout layout(clock);
+    qint64 bytes = 0;
     for (auto _ : state) {
         const Document document = countingSheet(parties, candidates, precinct, layout);
         if (document.pages.size() != kv::kMaxParties)
             state.SkipWithError("wrong page count");
+        bytes = 0;
+        for (const QPicture& page : document.pages)
+            bytes += page.size();
     }
+    // What the recorded pages hold in memory.
+    state.counters["page_kB"] = double(bytes) / 1024;
 }
 BENCHMARK(BM_CountingSheetLayOut)
     ->Unit(benchmark::kMillisecond)

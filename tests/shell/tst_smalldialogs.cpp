@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "shell/infodialog.h"
 #include "shell/smalldialogs.h"
 #include "ui/sedit.h"
 
@@ -101,6 +102,19 @@ private slots:
                               u"okrskový program"_s, u"verze 5.0"_s}));
         QCOMPARE(about.windowTitle(), u"O programu"_s);
         QCOMPARE(about.size(), QSize(420, 256));
+    }
+
+    // The notice shows its lines as given ("\r" breaks a line) and OK ends it.
+    void infoDialog() {
+        TZ_infoE_F dialog;
+        QCOMPARE(dialog.windowTitle(), u"Export dat a tisk zápisu"_s);
+        QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Return); });
+        dialog.showModal(u"Sčítací arch"_s, u"Titulek"_s, u"první\rdruhý"_s);
+        QCOMPARE(dialog.windowTitle(), u"Sčítací arch"_s);
+        QCOMPARE(dialog.titleText(), u"Titulek"_s);
+        QCOMPARE(dialog.bodyText(), u"první\ndruhý"_s);
+        QCOMPARE(dialog.size(), QSize(460, 315));
+        QVERIFY(dialog.findChild<QPushButton*>(u"OK_Btn"_s)->isDefault());
     }
 };
 

@@ -60,14 +60,15 @@ CupsPrintSystem::CupsPrintSystem() = default;
 
 CupsPrintSystem::~CupsPrintSystem() { disconnect(); }
 
-bool CupsPrintSystem::isQueueName(const QString& name) {
+QString CupsPrintSystem::queueOf(const QString& destination) {
+    const QString name = destination.section(u'/', 0, 0);
     if (name.isEmpty() || name.size() > 127)
-        return false;
+        return {};
     for (const QChar c : name)
-        if (c.unicode() <= u' ' || c.unicode() == 127 || c == u'/' || c == u'\\' || c == u'\'' ||
-            c == u'"' || c == u'#')
-            return false;
-    return true;
+        if (c.unicode() <= u' ' || c.unicode() == 127 || c == u'\\' || c == u'\'' || c == u'"' ||
+            c == u'#')
+            return {};
+    return name;
 }
 
 http_t* CupsPrintSystem::connection() {
@@ -88,7 +89,8 @@ void CupsPrintSystem::disconnect() {
 
 PrintSystem::Result<PrinterStatus> CupsPrintSystem::printer(const QString& printer) {
     Result<PrinterStatus> result;
-    if (!isQueueName(printer)) {
+    const QString queue = queueOf(printer);
+    if (queue.isEmpty()) {
         result.answer = Answer::Unknown;
         return result;
     }
@@ -99,7 +101,7 @@ PrintSystem::Result<PrinterStatus> CupsPrintSystem::printer(const QString& print
                                          "printer-state-message", "printer-is-accepting-jobs"};
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 uri("/printers/" + printer.toUtf8()).constData());
+                 uri("/printers/" + queue.toUtf8()).constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
@@ -123,7 +125,8 @@ PrintSystem::Result<PrinterStatus> CupsPrintSystem::printer(const QString& print
 
 PrintSystem::Result<QList<PrintJobEntry>> CupsPrintSystem::jobs(const QString& printer) {
     Result<QList<PrintJobEntry>> result;
-    if (!isQueueName(printer)) {
+    const QString queue = queueOf(printer);
+    if (queue.isEmpty()) {
         result.answer = Answer::Unknown;
         return result;
     }
@@ -131,8 +134,7 @@ PrintSystem::Result<QList<PrintJobEntry>> CupsPrintSystem::jobs(const QString& p
     if (!http)
         return result;
     cups_job_t* jobs = nullptr;
-    const int count =
-        cupsGetJobs2(http, &jobs, printer.toUtf8().constData(), 1, CUPS_WHICHJOBS_ALL);
+    const int count = cupsGetJobs2(http, &jobs, queue.toUtf8().constData(), 1, CUPS_WHICHJOBS_ALL);
     if (count < 0) {
         result.answer =
             cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? Answer::Unknown : Answer::Unreachable;

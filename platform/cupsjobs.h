@@ -23,9 +23,10 @@ public:
     Result<QList<PrintJobEntry>> jobs(const QString& printer) override;
     Result<PrintJobStatus> job(int id) override;
 
-    // Whether `name` can be the name of a print queue at all: a file's path
-    // cannot, and is not asked about.
-    static bool isQueueName(const QString& name);
+    // The queue of a destination: "PDF" for "PDF" and for its instance
+    // "PDF/draft"; empty when `destination` cannot name a queue at all (a
+    // file's path), which is then not asked about.
+    static QString queueOf(const QString& destination);
 
 private:
     http_t* connection();

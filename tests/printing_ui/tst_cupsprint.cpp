@@ -46,6 +46,22 @@ std::optional<ipp_jstate_t> jobState(const QString& title, int* id = nullptr) {
     return state;
 }
 
+// The states of all of this user's jobs titled `title`, oldest first.
+QList<ipp_jstate_t> jobStates(const QString& title) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, Queue, 1, CUPS_WHICHJOBS_ALL);
+    QList<std::pair<int, ipp_jstate_t>> found;
+    for (int i = 0; i < count; ++i)
+        if (QString::fromUtf8(jobs[i].title) == title)
+            found.append({jobs[i].id, jobs[i].state});
+    cupsFreeJobs(count, jobs);
+    std::sort(found.begin(), found.end());
+    QList<ipp_jstate_t> states;
+    for (const auto& [id, state] : std::as_const(found))
+        states.append(state);
+    return states;
+}
+
 bool runs(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
@@ -113,7 +129,8 @@ private slots:
         pendingTitle.clear();
     }
 
-    void printedJobCompletesSilently() {
+    // Two copies are two jobs, each followed to its end.
+    void printedJobsCompleteSilently() {
         PrinterSettings settings;
         QVERIFY(settings.hasPrinter());
         settings.printer().setPrinterName(QString::fromLatin1(Queue));
@@ -121,8 +138,9 @@ private slots:
 
         const Document page = testPageTitled(uniqueTitle("completed"));
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        printDocument(page, settings, 1, 1, 1, &*follower);
-        QTRY_COMPARE_WITH_TIMEOUT(jobState(page.title), std::optional(IPP_JSTATE_COMPLETED), 30000);
+        printDocument(page, settings, 2, 1, 1, &*follower);
+        QTRY_COMPARE_WITH_TIMEOUT(jobStates(page.title),
+                                  (QList{IPP_JSTATE_COMPLETED, IPP_JSTATE_COMPLETED}), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(follower->followedJobs(), 0, 10000);
         QVERIFY(messages.calls.isEmpty());
 
@@ -141,6 +159,7 @@ private slots:
         QCOMPARE(job.answer, Answer::Ok);
         QCOMPARE(job.value.state, kv::platform::JobState::Completed);
         QCOMPARE(system.printer(u"PDF"_s).answer, Answer::Ok);
+        QCOMPARE(system.printer(u"PDF/draft"_s).answer, Answer::Ok); // an instance of PDF
         QCOMPARE(system.printer(u"NoSuchQueue"_s).answer, Answer::Unknown);
         QCOMPARE(system.printer(u"/tmp/KVKCH.pdf"_s).answer, Answer::Unknown);
     }

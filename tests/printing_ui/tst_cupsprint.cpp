@@ -122,11 +122,15 @@ private slots:
 
     void cleanup() {
         follower.reset();
-        runs(u"cupsenable"_s, {QString::fromLatin1(Queue)});
+        // The job on the stopped printer goes before the printer is started
+        // again, so that it never prints.
         int id = 0;
-        if (!pendingTitle.isEmpty() && jobState(pendingTitle, &id) == IPP_JSTATE_PENDING)
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, Queue, id, 1);
+        const std::optional<ipp_jstate_t> state =
+            pendingTitle.isEmpty() ? std::nullopt : jobState(pendingTitle, &id);
+        if (state && *state < IPP_JSTATE_CANCELED)
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, Queue, id, 0);
         pendingTitle.clear();
+        runs(u"cupsenable"_s, {QString::fromLatin1(Queue)});
     }
 
     // Two copies are two jobs, each followed to its end.

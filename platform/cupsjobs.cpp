@@ -4,7 +4,8 @@
 
 #include <sys/socket.h>
 
-#include <iterator>
+#include <initializer_list>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -41,18 +42,33 @@ QByteArray uri(const QByteArray& resource) {
     return QByteArray(buffer);
 }
 
-// Owns a response of the scheduler.
 struct Response {
-    ipp_t* ipp = nullptr;
-    ~Response() { ippDelete(ipp); }
-    PrintSystem::Answer answer() const {
-        const ipp_status_t status = ipp ? ippGetStatusCode(ipp) : cupsLastError();
-        if (status == IPP_STATUS_ERROR_NOT_FOUND)
-            return PrintSystem::Answer::Unknown;
-        return ipp && status <= IPP_STATUS_OK_EVENTS_COMPLETE ? PrintSystem::Answer::Ok
-                                                              : PrintSystem::Answer::Unreachable;
-    }
+    std::unique_ptr<ipp_t, void (*)(ipp_t*)> ipp{nullptr, ippDelete};
+    PrintSystem::Answer answer = PrintSystem::Answer::Unreachable;
 };
+
+// Asks the scheduler for the attributes `wanted` of the printer or job at
+// `uri`; `target` says which ("printer-uri", "job-uri").
+Response ask(http_t* http, ipp_op_t operation, const char* target, const QByteArray& uri,
+             std::initializer_list<const char*> wanted) {
+    Response response;
+    if (!http)
+        return response;
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, target, nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(wanted.size()), nullptr, wanted.begin());
+    response.ipp.reset(cupsDoRequest(http, request, "/"));
+    const ipp_status_t status =
+        response.ipp ? ippGetStatusCode(response.ipp.get()) : cupsLastError();
+    if (status == IPP_STATUS_ERROR_NOT_FOUND)
+        response.answer = PrintSystem::Answer::Unknown;
+    else if (response.ipp && status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        response.answer = PrintSystem::Answer::Ok;
+    return response;
+}
 
 } // namespace
 
@@ -87,6 +103,13 @@ void CupsPrintSystem::disconnect() {
     m_http = nullptr;
 }
 
+PrintSystem::Answer CupsPrintSystem::settle(Answer answer) {
+    // A connection that failed once is opened anew next time.
+    if (answer == Answer::Unreachable)
+        disconnect();
+    return answer;
+}
+
 PrintSystem::Result<PrinterStatus> CupsPrintSystem::printer(const QString& printer) {
     Result<PrinterStatus> result;
     const QString queue = queueOf(printer);
@@ -94,25 +117,14 @@ PrintSystem::Result<PrinterStatus> CupsPrintSystem::printer(const QString& print
         result.answer = Answer::Unknown;
         return result;
     }
-    http_t* http = connection();
-    if (!http)
-        return result;
-    static const char* const wanted[] = {"printer-state", "printer-state-reasons",
-                                         "printer-state-message", "printer-is-accepting-jobs"};
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 uri("/printers/" + queue.toUtf8()).constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  int(std::size(wanted)), nullptr, wanted);
-    Response response{cupsDoRequest(http, request, "/")};
-    result.answer = response.answer();
-    if (result.answer == Answer::Unreachable)
-        disconnect();
+    const Response response = ask(connection(), IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                                  uri("/printers/" + queue.toUtf8()),
+                                  {"printer-state", "printer-state-reasons",
+                                   "printer-state-message", "printer-is-accepting-jobs"});
+    result.answer = settle(response.answer);
     if (result.answer != Answer::Ok)
         return result;
-    ipp_t* ipp = response.ipp;
+    ipp_t* ipp = response.ipp.get();
     if (ipp_attribute_t* state = ippFindAttribute(ipp, "printer-state", IPP_TAG_ENUM))
         result.value.state = PrinterState(ippGetInteger(state, 0));
     if (ipp_attribute_t* accepting =
@@ -136,10 +148,8 @@ PrintSystem::Result<QList<PrintJobEntry>> CupsPrintSystem::jobs(const QString& p
     cups_job_t* jobs = nullptr;
     const int count = cupsGetJobs2(http, &jobs, queue.toUtf8().constData(), 1, CUPS_WHICHJOBS_ALL);
     if (count < 0) {
-        result.answer =
-            cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? Answer::Unknown : Answer::Unreachable;
-        if (result.answer == Answer::Unreachable)
-            disconnect();
+        result.answer = settle(cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? Answer::Unknown
+                                                                             : Answer::Unreachable);
         return result;
     }
     result.answer = Answer::Ok;
@@ -152,25 +162,13 @@ PrintSystem::Result<QList<PrintJobEntry>> CupsPrintSystem::jobs(const QString& p
 
 PrintSystem::Result<PrintJobStatus> CupsPrintSystem::job(int id) {
     Result<PrintJobStatus> result;
-    http_t* http = connection();
-    if (!http)
-        return result;
-    static const char* const wanted[] = {"job-state", "job-state-reasons",
-                                         "job-printer-state-message"};
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
-                 uri("/jobs/" + QByteArray::number(id)).constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  int(std::size(wanted)), nullptr, wanted);
-    Response response{cupsDoRequest(http, request, "/")};
-    result.answer = response.answer();
-    if (result.answer == Answer::Unreachable)
-        disconnect();
+    const Response response = ask(connection(), IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
+                                  uri("/jobs/" + QByteArray::number(id)),
+                                  {"job-state", "job-state-reasons", "job-printer-state-message"});
+    result.answer = settle(response.answer);
     if (result.answer != Answer::Ok)
         return result;
-    ipp_t* ipp = response.ipp;
+    ipp_t* ipp = response.ipp.get();
     ipp_attribute_t* state = ippFindAttribute(ipp, "job-state", IPP_TAG_ENUM);
     const int value = state ? ippGetInteger(state, 0) : 0;
     if (value < int(JobState::Pending) || value > int(JobState::Completed)) {

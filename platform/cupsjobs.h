@@ -31,6 +31,7 @@ public:
 private:
     http_t* connection();
     void disconnect();
+    Answer settle(Answer answer);
 
     http_t* m_http = nullptr;
 };

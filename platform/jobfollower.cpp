@@ -46,12 +46,6 @@ PrintSystemFollower::PrintSystemFollower(PrintSystem& system, Messages& messages
 
 void PrintSystemFollower::follow(const QString& printer, const QString& title,
                                  const QDateTime& sentAt) {
-    // A new print on a printer with nothing followed is a new command: its
-    // problems are told again.
-    const bool followed = std::any_of(m_jobs.cbegin(), m_jobs.cend(),
-                                      [&](const Job& job) { return job.printer == printer; });
-    if (!followed)
-        m_shown.remove(printer);
     m_jobs.append({printer, title, sentAt, m_clock.now(), 0});
     if (!m_timer.isActive())
         m_timer.start();
@@ -87,7 +81,8 @@ void PrintSystemFollower::poll() {
         shown.insert(text);
         m_messages.warning(u"Tisk"_s, text);
     }
-    // Forget the warnings of printers with nothing followed any more.
+    // Forget the warnings of printers with nothing followed any more: a new
+    // print there is a new command, and its problems are told again.
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         const QString& printer = it.key();
         const bool followed = std::any_of(m_jobs.cbegin(), m_jobs.cend(),

@@ -10,8 +10,10 @@
 // aborted or cancelled (a warning), or its printer is stopped (a warning: a
 // job on a stopped printer does not print). A job that cannot be found is
 // a warning too: when the printer refuses jobs, at once, otherwise after
-// `notFoundAfter`. A printer the print system does not know (a PDF file)
-// is ignored.
+// `notFoundAfter`. A printer that refuses new jobs still prints those it
+// has queued, so a job already found is not told for that. A printer the
+// print system does not know (a PDF file) is ignored; while the print system
+// cannot be reached, the job waits.
 //
 // A job that simply waits (a long queue, a printer warming up, a job held by
 // an administrator) is not a failure the program can name: it is followed

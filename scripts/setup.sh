@@ -11,6 +11,7 @@ KV_PACKAGES=(
   libbenchmark-dev
   fontconfig fonts-liberation2 fonts-dejavu-core poppler-utils
   clang-format
+  cups cups-client printer-driver-cups-pdf libcups2-dev
 )
 
 kv_as_root() {

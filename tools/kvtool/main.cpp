@@ -86,6 +86,15 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
 #ifdef KV_WITH_PRINTING
     if (commandName(argc, argv) == "print"_L1) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Qt's own notes on the way (no runtime folder for a user without a
+        // session, a painter that could not open the output file) are not
+        // the user's business: the command reports what failed itself, and
+        // stderr carries nothing else. Critical and fatal messages still go
+        // through.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                QTextStream(stderr) << text << '\n';
+        });
         return std::make_unique<QGuiApplication>(argc, argv);
     }
 #endif

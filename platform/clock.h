@@ -18,6 +18,16 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
+// Always the same moment: a print dated as the user asks, whenever it is made.
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(QDateTime moment) : m_moment(std::move(moment)) {}
+    QDateTime now() const override { return m_moment; }
+
+private:
+    QDateTime m_moment;
+};
+
 class RandomSource {
 public:
     virtual ~RandomSource() = default;

@@ -239,6 +239,11 @@ private slots:
                               << QStringList{u"--source <DIR>"_s, u"DIR"_s};
         QTest::newRow("check") << u"check"_s << u"check [--json] [--program-dir DIR] DATADIR"_s
                                << QStringList{u"--json"_s, u"--program-dir <DIR>"_s, u"DATADIR"_s};
+        QTest::newRow("print") << u"print"_s
+                               << u"print --pdf OUT [--program-dir DIR] [--at TIME] DOCUMENT "
+                                  u"DATADIR"_s
+                               << QStringList{u"--pdf <OUT>"_s, u"--at <TIME>"_s, u"DOCUMENT"_s,
+                                              u"counting-sheet"_s, u"test-page"_s};
     }
     void help() {
         QFETCH(QString, command);

@@ -1,34 +1,15 @@
 // kvtool check: the full check run over the stored files of one precinct,
-// loaded the way the program's "Kontroly" command loads them. Nothing is
-// written: not the results file, not the station record, not even the
-// container's temporary files (they go to a private folder), so a copy on
-// read-only media can be checked too.
+// loaded the way the program's "Kontroly" command loads them, writing nothing
+// (see precinctcheck.h).
 
 #include "commands.h"
 #include "fields.h"
-
-#include "checks/kvchyby.h"
-#include "checks/kvkontr.h"
-#include "codelists/station.h"
-#include "storage/hlasovani.h"
-#include "storage/komise.h"
-#include "storage/kverror.h"
-#include "storage/precinctrecords.h"
-#include "storage/vysledky.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include "precinctcheck.h"
 
 using namespace Qt::StringLiterals;
 
 namespace kvtool {
 namespace {
-
-QString withSlash(const QString& dir) {
-    const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
-    return clean.endsWith(u'/') ? clean : clean + u'/';
-}
 
 QString yesNo(bool value) { return value ? u"ano"_s : u"ne"_s; }
 
@@ -91,11 +72,7 @@ QString outcomeJson(const kv::TKontroly& run, const kv::TChybProt& prot, const k
 
 class CheckCommand final : public Command {
     const QCommandLineOption jsonOption{u"json"_s, u"Print the outcome as JSON"_s};
-    const QCommandLineOption programDirOption{
-        u"program-dir"_s,
-        u"The program folder with the code lists; by default two levels "
-        u"above DATADIR"_s,
-        u"DIR"_s};
+    const QCommandLineOption programDirOption = kvtool::programDirOption();
 
 public:
     Table table() const override {
@@ -109,37 +86,12 @@ public:
 protected:
     int run(const QCommandLineParser& args) const override {
         const QString given = positional(args, u"expected one precinct data folder"_s).constFirst();
-        if (!QFileInfo(given).isDir())
-            throw kv::KvError(u"Složka dat okrsku neexistuje"_s, given);
-        const QString dataDir = withSlash(given);
-        // The data folder is <program folder>/Data/<precinct>/.
-        const QString programDir = args.value(programDirOption).isEmpty()
-                                       ? withSlash(dataDir + u"../.."_s)
-                                       : withSlash(args.value(programDirOption));
-
-        const kv::TStaniceInfo station = kv::ReadStation(dataDir);
-        // The container's work files go to a private folder: nothing is written
-        // beside the data.
-        QTemporaryDir work;
-        if (!work.isValid())
-            throw kv::KvError(u"Nelze vytvořit dočasnou složku"_s, work.path());
-        const kv::PrecinctContext ctx{dataDir, station.Obec.text(), station.Okrsek, work.path()};
-        if (!kv::storedResultsKind(ctx))
-            throw kv::KvError(u"Data nejsou pořízena!"_s, ctx.dataDir);
-        kv::TVysledky v;
-        kv::THlasovani h;
-        kv::TKomiseList komise;
-        kv::loadPrecinctRecords(ctx, {v, h, komise});
-
-        const kv::TCisChyb catalogue(programDir);
-        kv::TChybProt prot(catalogue);
-        kv::TKontroly checks(v, h, komise, programDir, prot);
-        checks.ProvedKontroly(kv::Vybrano::Kontroly);
-
+        const PrecinctCheck checked(precinctDirs(given, args.value(programDirOption)));
         if (args.isSet(jsonOption))
-            out() << outcomeJson(checks, prot, v) << '\n';
+            out() << outcomeJson(checked.checks, checked.prot, checked.v) << '\n';
         else
-            out() << protocolText(prot, station, v) << outcomeText(checks, v);
+            out() << protocolText(checked.prot, checked.station, checked.v)
+                  << outcomeText(checked.checks, checked.v);
         return 0;
     }
 };

@@ -7,6 +7,12 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <algorithm>
+#include <memory>
+
+#ifdef KV_WITH_PRINTING
+#include <QGuiApplication>
+#include <cstring>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +27,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(makeConvertCommand());
     commands.push_back(makeDemoCommand());
     commands.push_back(makeCheckCommand());
+    commands.push_back(makePrintCommand());
     return commands;
 }
 
@@ -54,10 +61,51 @@ QString fullHelp(const QCommandLineParser& parser, const Commands& commands) {
     return kvtool::helpText(parser, u"kvtool"_s) + u'\n' + commandList(commands);
 }
 
+#ifdef KV_WITH_PRINTING
+// The command's name as the parser below finds it: the first argument that
+// is not an option (kvtool's own options take no value), or the one after
+// "--".
+QString commandName(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return i + 1 < argc ? QString::fromLocal8Bit(argv[i + 1]) : QString();
+        if (argv[i][0] != '-' || argv[i][1] == '\0')
+            return QString::fromLocal8Bit(argv[i]);
+    }
+    return {};
+}
+#endif
+
+// Printing lays out text with real fonts and paints pages, which needs a
+// QGuiApplication; every other command runs on QCoreApplication and never
+// touches a display. kvtool shows no window, so the print always runs on the
+// offscreen platform, whatever QT_QPA_PLATFORM says: a PDF made on a desktop
+// is the same as one made over ssh, and a platform without a display (xcb
+// with no X server) cannot abort it.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
+#ifdef KV_WITH_PRINTING
+    if (commandName(argc, argv) == "print"_L1) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Qt's own notes on the way (no runtime folder for a user without a
+        // session, a painter that could not open the output file) are not
+        // the user's business: the command reports what failed itself, and
+        // stderr carries nothing else. Critical and fatal messages still go
+        // through.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                QTextStream(stderr) << text << '\n';
+        });
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+#endif
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(u"kvtool"_s);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(KV_VERSION));
     QTextStream err(stderr);

@@ -1,0 +1,87 @@
+#include "printdocs.h"
+
+#include "codelists/lookups.h"
+#include "codelists/station.h"
+#include "platform/osfacts.h"
+#include "printing/checksprotocol.h"
+#include "printing/countingsheet.h"
+#include "printing/pdf.h"
+#include "printing/testpage.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+using namespace kv::printing;
+
+namespace kvtool {
+
+namespace {
+
+// The preview window's client area as the program creates it; kvtool shows
+// no window, so the test page reports that size.
+constexpr int kPreviewWidth = 801;
+constexpr int kPreviewHeight = 412;
+
+Document checksProtocolOf(const PrecinctDirs& dirs, const kv::platform::Clock& clock) {
+    const PrecinctCheck checked(dirs);
+    PrintLayout layout(clock, checked.station.FontSuffix.text());
+    return checksProtocol(checked.prot, protocolPrecinct(checked.v, checked.station), layout);
+}
+
+Document countingSheetOf(const PrecinctDirs& dirs, const kv::platform::Clock& clock) {
+    const kv::TStaniceInfo station = kv::ReadStation(dirs.dataDir);
+    const QList<kv::TStranaInfo> parties = kv::LoadParties(dirs.programDir);
+    const kv::CandidateTable candidates = kv::LoadCandidates(dirs.programDir);
+    PrintLayout layout(clock, station.FontSuffix.text());
+    return countingSheet(parties, candidates, sheetPrecinct(station), layout);
+}
+
+// What the page reports of this computer. kvtool writes a file and never
+// talks to a printer: the default printer stays empty (asking the print
+// system would need Qt Print Support, which brings the widget library with
+// it), and the fonts are those the font system offers for printing.
+TestPageFacts testPageFacts(const kv::TStaniceInfo& station) {
+    TestPageFacts facts;
+    facts.os = kv::platform::currentOsFacts();
+    facts.os.windowsCode = station.KodWindows.text();
+    facts.printerFonts = QFontDatabase::families();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        facts.screenDpi = qRound(screen->logicalDotsPerInch());
+        facts.previewDpi = facts.screenDpi;
+    }
+    facts.previewWidth = kPreviewWidth;
+    facts.previewHeight = kPreviewHeight;
+    return facts;
+}
+
+Document testPageOf(const PrecinctDirs& dirs, const kv::platform::Clock& clock) {
+    const kv::TStaniceInfo station = kv::ReadStation(dirs.dataDir);
+    PrintLayout layout(clock, station.FontSuffix.text());
+    return testPage(testPageFacts(station), layout);
+}
+
+Document build(PrintedDocument document, const PrecinctDirs& dirs,
+               const kv::platform::Clock& clock) {
+    switch (document) {
+    case PrintedDocument::ChecksProtocol:
+        return checksProtocolOf(dirs, clock);
+    case PrintedDocument::CountingSheet:
+        return countingSheetOf(dirs, clock);
+    case PrintedDocument::TestPage:
+        return testPageOf(dirs, clock);
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+int printToPdf(PrintedDocument document, const PrecinctDirs& dirs, const kv::platform::Clock& clock,
+               const QString& pdfPath) {
+    const Document built = build(document, dirs, clock);
+    writePdf(built, pdfPath);
+    return static_cast<int>(built.pages.size());
+}
+
+} // namespace kvtool

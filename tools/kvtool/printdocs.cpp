@@ -5,10 +5,10 @@
 #include "platform/osfacts.h"
 #include "printing/checksprotocol.h"
 #include "printing/countingsheet.h"
+#include "printing/fonts.h"
 #include "printing/pdf.h"
 #include "printing/testpage.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -46,7 +46,7 @@ TestPageFacts testPageFacts(const kv::TStaniceInfo& station) {
     TestPageFacts facts;
     facts.os = kv::platform::currentOsFacts();
     facts.os.windowsCode = station.KodWindows.text();
-    facts.printerFonts = QFontDatabase::families();
+    facts.printerFonts = kv::printing::printableFontFamilies();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         facts.screenDpi = qRound(screen->logicalDotsPerInch());
         facts.previewDpi = facts.screenDpi;

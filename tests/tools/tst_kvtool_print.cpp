@@ -296,8 +296,7 @@ private slots:
                  qPrintable(pages.at(0)));
         for (const QString& text : {u"verze 5.1003.24"_s, u"P r o m ě n n á H o d n o t a Systém"_s,
                                     u"Defaultní tiskárna"_s, u"Datum tisku 07.06.2024, 06:05"_s,
-                                    u"Arial, Courier New"_s,
-                                    u"Zde je umístěna patička KV"_s})
+                                    u"Arial, Courier New"_s, u"Zde je umístěna patička KV"_s})
             QVERIFY2(pages.at(0).contains(text), qPrintable(text + u"\n"_s + pages.at(0)));
     }
 

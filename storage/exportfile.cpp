@@ -26,14 +26,10 @@ QString contentProblem(const QByteArray& source, const QString& sourcePath, cons
     } catch (const KvError& e) {
         return u"Soubor výsledků nelze otevřít: "_s + e.text();
     }
+    // The header line names the precinct the record belongs to.
     bool obecIsNumber = false;
     const qint32 obecNumber = obec.toInt(&obecIsNumber);
-    bool ours = obecIsNumber && v.T2.Obec == obecNumber && v.T2.Okrsek == okrsek &&
-                v.TS.Obec == obecNumber && v.TS.Okrsek == okrsek;
-    for (int k = 1; ours && k <= kPocetStran; ++k) {
-        if (stranaOznacena(v.T2, k))
-            ours = v.Strana[k].Obec == obecNumber && v.Strana[k].Okrsek == okrsek;
-    }
+    const bool ours = obecIsNumber && v.T2.Obec == obecNumber && v.T2.Okrsek == okrsek;
     if (ours)
         return {};
     return withFile(

@@ -4,23 +4,18 @@
 // written path is printed, or the reason why no export was made.
 
 #include "commands.h"
+#include "precinctcheck.h"
 
 #include "codelists/station.h"
 #include "storage/exportfile.h"
 #include "storage/kverror.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace kvtool {
 namespace {
-
-QString withSlash(const QString& dir) {
-    const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
-    return clean.endsWith(u'/') ? clean : clean + u'/';
-}
 
 class ExportCommand final : public Command {
     const QCommandLineOption programDirOption{
@@ -46,19 +41,15 @@ protected:
         const QStringList values = args.positionalArguments();
         if (values.isEmpty() || values.size() > 2)
             throw UsageError(u"expected a precinct data folder and at most one target folder"_s);
-        if (!QFileInfo(values.at(0)).isDir())
-            throw kv::KvError(u"Složka dat okrsku neexistuje"_s, values.at(0));
-        const QString dataDir = withSlash(values.at(0));
-        // The data folder is <program folder>/Data/<precinct>/.
-        const QString programDir = args.value(programDirOption).isEmpty()
-                                       ? withSlash(dataDir + u"../.."_s)
-                                       : withSlash(args.value(programDirOption));
-        const QString targetDir =
-            values.size() == 2 ? withSlash(values.at(1)) : programDir + u"Export/"_s;
+        const PrecinctDirs dirs = precinctDirs(values.at(0), args.value(programDirOption));
+        const QString targetDir = values.size() == 2
+                                      ? QDir::cleanPath(QDir(values.at(1)).absolutePath())
+                                      : dirs.programDir + u"Export"_s;
 
-        const kv::TStaniceInfo station = kv::ReadStation(dataDir);
-        const kv::ExportCopyResult copied = kv::KopirujVysledky(
-            dataDir, targetDir, station.Obec.text(), kv::ResultsKind::Confirmed, station.Okrsek);
+        const kv::TStaniceInfo station = kv::ReadStation(dirs.dataDir);
+        const kv::ExportCopyResult copied =
+            kv::KopirujVysledky(dirs.dataDir, targetDir, station.Obec.text(),
+                                kv::ResultsKind::Confirmed, station.Okrsek);
         if (!copied.ok())
             throw kv::KvError(u"Export se nepovedl. "_s + copied.reason);
         out() << copied.path << '\n';

@@ -144,4 +144,39 @@ FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
     return syncFolder(dir);
 }
 
+FsResult readFromDevice(const QString& path, QByteArray& data) {
+    data.clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fromErrno(errno);
+    // Advice only: where the system ignores it, the cache answers.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    int error = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, n);
+    }
+    ::close(fd);
+    if (error != 0) {
+        data.clear();
+        return fromErrno(error);
+    }
+    return {};
+}
+
+FsResult removeFileDurably(const QString& path) {
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        return errno == ENOENT ? FsResult{} : fromErrno(errno);
+    return syncFolder(QFileInfo(path).absolutePath());
+}
+
 } // namespace kv::platform

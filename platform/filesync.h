@@ -38,4 +38,14 @@ FsResult renameReplacing(const QString& from, const QString& to);
 // 0666 less the umask, a replaced one keeps its mode.
 FsResult replaceFileAtomically(const QString& path, const QByteArray& data);
 
+// Reads the whole of `path` into `data` as the device holds it, as far as
+// the system lets us: the file's cached pages are dropped first (they are
+// clean after a sync), so a removable disk that lost the data shows it here
+// instead of the cache answering for it.
+FsResult readFromDevice(const QString& path, QByteArray& data);
+
+// Removes `path` and makes the removal durable (folder synced). A file that
+// is already gone counts as removed.
+FsResult removeFileDurably(const QString& path);
+
 } // namespace kv::platform

@@ -206,6 +206,13 @@ void removeResultsFile(const PrecinctContext& ctx, ResultsKind kind);
 // every case.
 void CistVysledky(const PrecinctContext& ctx, ResultsKind kind, TVysledky& v);
 
+// Reads the bytes of a results file held in memory the way CistVysledky
+// reads the file: the container opened with the results key and the first
+// line of its payload parsed (remarks only with `sPoznamkami`). Any damage
+// is a KvError naming `fileName`; nothing is written anywhere.
+TVysledky readResultsContainer(const QByteArray& container, bool sPoznamkami,
+                               const QString& fileName);
+
 // Stores the record as the results file of `kind` (saved or confirmed;
 // remarks only when confirmed), then deletes the "PE" file and, for a
 // confirmed store, the "EE" one. Values are checked before anything is

@@ -103,6 +103,12 @@ void CistVysledky(const PrecinctContext& ctx, ResultsKind kind, TVysledky& v) {
     removeTempFiles(workDir);
 }
 
+TVysledky readResultsContainer(const QByteArray& container, bool sPoznamkami,
+                               const QString& fileName) {
+    const QByteArray packed = decipherFromBase64(container, config::resultsKey(), fileName);
+    return parseResultsLine(firstLine(unpackPayload(packed, fileName)), sPoznamkami, fileName);
+}
+
 void ZapisVysledky(const PrecinctContext& ctx, ResultsKind kind, const TVysledky& v) {
     requireStoreKind(kind);
     const QString name = resultsFileName(kind, ctx.obec, ctx.okrsek);

@@ -32,4 +32,9 @@ bool SmallFileSystem::fill(qint64 leave) {
     return filler.resize(qMax<qint64>(0, filler.size() - leave));
 }
 
+bool SmallFileSystem::remountReadOnly() {
+    return m_mounted &&
+           QProcess::execute(u"mount"_s, {u"-o"_s, u"remount,ro"_s, m_mountPoint.path()}) == 0;
+}
+
 } // namespace kv::test

@@ -22,6 +22,11 @@ public:
     // bytes are free (whole pages). False when the filler cannot be written.
     bool fill(qint64 leave = 0);
 
+    // Makes the file system write-protected, as a locked USB disk is: every
+    // write and every removal fails with EROFS, also for root (who ignores
+    // permission bits). False when the remount fails.
+    bool remountReadOnly();
+
 private:
     QTemporaryDir m_mountPoint;
     bool m_mounted = false;

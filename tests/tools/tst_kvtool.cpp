@@ -244,6 +244,10 @@ private slots:
                                   u"DATADIR"_s
                                << QStringList{u"--pdf <OUT>"_s, u"--at <TIME>"_s, u"DOCUMENT"_s,
                                               u"counting-sheet"_s, u"test-page"_s};
+        QTest::newRow("export") << u"export"_s
+                                << u"export [--program-dir DIR] DATADIR [TARGETDIR]"_s
+                                << QStringList{u"--program-dir <DIR>"_s, u"DATADIR"_s,
+                                               u"[TARGETDIR]"_s};
     }
     void help() {
         QFETCH(QString, command);
@@ -304,6 +308,9 @@ private slots:
             << u"kvtool convert: unknown option --json"_s;
         QTest::newRow("value missing") << QStringList{u"check"_s, u"/tmp"_s, u"--program-dir"_s}
                                        << u"kvtool check: --program-dir needs a value"_s;
+        QTest::newRow("export without a data folder")
+            << QStringList{u"export"_s}
+            << u"kvtool export: expected a precinct data folder and at most one target folder"_s;
         QTest::newRow("required option missing") << QStringList{u"encrypt"_s, u"a"_s, u"b"_s}
                                                  << u"kvtool encrypt: --key KIND is required"_s;
         QTest::newRow("argument missing") << QStringList{u"convert"_s, u"--obec"_s, u"999999"_s}
@@ -320,6 +327,45 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QCOMPARE(run.err.section(u'\n', 0, 0), message);
         QVERIFY2(run.err.contains(u"\nCommands:\n"_s), qPrintable(run.err));
+    }
+
+    // The demo precinct's confirmed file exported to the program's Export/
+    // folder, to a folder given, to another program folder's Export/, and
+    // to a folder that does not exist.
+    void exportCommand_data() {
+        QTest::addColumn<QStringList>("args"); // after DATADIR; "@" is the temporary folder
+        QTest::addColumn<QString>("written");  // relative to the temporary folder; empty: fails
+        QTest::newRow("program's Export folder") << QStringList() << u"Volby/Export"_s;
+        QTest::newRow("target folder") << QStringList{u"@/usb"_s} << u"usb"_s;
+        QTest::newRow("other program folder")
+            << QStringList{u"--program-dir"_s, u"@/other"_s} << u"other/Export"_s;
+        QTest::newRow("missing target") << QStringList{u"@/gone"_s} << QString();
+    }
+    void exportCommand() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(u"Volby"_s);
+        QCOMPARE(kvtool({u"demo"_s, program, u"--source"_s, kDemoSource}).status, 0);
+        const QString dataDir = program + u"/Data/00999./"_s;
+        storeSample(dataDir);
+        QVERIFY(QDir().mkpath(dir.filePath(u"usb"_s)));
+        QVERIFY(QDir().mkpath(dir.filePath(u"other/Export"_s)));
+        args.replaceInStrings(u"@"_s, dir.path());
+
+        const Run run = kvtool(QStringList{u"export"_s, dataDir} + args);
+        if (written.isEmpty()) {
+            QCOMPARE(run.status, 1);
+            QVERIFY(run.out.isEmpty());
+            QVERIFY2(run.err.startsWith(u"kvtool export: Export se nepovedl. "_s) &&
+                         run.err.contains(u"složka neexistuje"_s),
+                     qPrintable(run.err));
+            return;
+        }
+        QCOMPARE(run.status, 0);
+        const QString path = dir.filePath(written) + u"/OE999999.00999"_s;
+        QCOMPARE(run.out, path + u'\n');
+        QCOMPARE(readWholeFile(path), readWholeFile(dataDir + u"OE999999.00999"_s));
     }
 
     void damagedFilesAreReportedNotCrashed() {

@@ -92,5 +92,6 @@ std::unique_ptr<Command> makeConvertCommand();
 std::unique_ptr<Command> makeDemoCommand();
 std::unique_ptr<Command> makeCheckCommand();
 std::unique_ptr<Command> makePrintCommand();
+std::unique_ptr<Command> makeExportCommand();
 
 } // namespace kvtool

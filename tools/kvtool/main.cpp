@@ -28,6 +28,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(makeDemoCommand());
     commands.push_back(makeCheckCommand());
     commands.push_back(makePrintCommand());
+    commands.push_back(makeExportCommand());
     return commands;
 }
 

@@ -194,7 +194,7 @@ void TpreviewF::showModal(Document document) {
     exec();
 }
 
-// --- handlers of the spec ---------------------------------------------------------
+// --- handlers ----------------------------------------------------------------
 
 void TpreviewF::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -388,7 +388,7 @@ std::optional<TpreviewF::PrintChoice> TpreviewF::runPrintDialog(QPrinter& printe
     }
     // Qt 6.4's free "Pages" field leaves the selection to the print server
     // and then refuses every entry as malformed; the from–to range is the
-    // one the spec asks for.
+    // one the preview works with.
     for (const char* name : {"pagesRadioButton", "pagesLineEdit"})
         if (QWidget* field = dialog.findChild<QWidget*>(QLatin1String(name)))
             field->hide();

@@ -1,5 +1,5 @@
 #pragma once
-// TpreviewF (unit Prevunt): the preview window every printed document is
+// TpreviewF: the preview window every printed document is
 // shown in. The user pages through the document, zooms, picks the printer,
 // page range and copies, prints with "Tisk", saves the pages as a PDF file
 // or closes the window.

@@ -1,6 +1,6 @@
 #pragma once
-// The print-preview component of the preview window (TPrintPreview in the
-// spec): the pages of one document, one at a time, on a white sheet with a
+// The print-preview component of the preview window (TPrintPreview): the
+// pages of one document, one at a time, on a white sheet with a
 // shadow, zoomed by a percentage of the sheet's real size or to the width or
 // the whole of the window, paged with PageUp, PageDown, Home and End.
 

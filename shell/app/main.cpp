@@ -4,17 +4,27 @@
 #include "entry/entryhost.h"
 #include "entry/rvstupniform.h"
 #include "platform/clock.h"
+#include "platform/cupsjobs.h"
+#include "platform/jobfollower.h"
+#include "platform/osfacts.h"
 #include "platform/singleinstance.h"
+#include "printing/fonts.h"
+#include "printing/ui/prevunt.h"
+#include "printing/ui/printout.h"
+#include "shell/infodialog.h"
 #include "shell/mainwindow.h"
+#include "shell/printcommands.h"
 #include "shell/session.h"
 #include "shell/startup.h"
 #include "ui/application.h"
 #include "ui/guard.h"
+#include "ui/help.h"
 #include "ui/messageboxes.h"
 #include "ui/translation.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +93,42 @@ int main(int argc, char* argv[]) {
             entryForm = new kv::TR_Vstupni_Form(entryHost, &window);
         entryForm->spust(parent);
     };
+
+    // Printing: the printer of the run (the default one until the user picks
+    // another), the follower that watches every job to its end, and the
+    // preview window and the notice, created once and reused.
+    kv::printing::PrinterSettings printer;
+    kv::platform::CupsPrintSystem printSystem;
+    kv::platform::PrintSystemFollower follower(printSystem, messages, clock);
+    kv::printing::TpreviewF preview(printer, messages, &follower, &window);
+    preview.setHelpOpener(
+        [programDir = dirs->programDir](int context) { kv::ui::openHelp(programDir, context); });
+    kv::shell::TZ_infoE_F notice(&window);
+    kv::shell::installPrintCommands(
+        session,
+        {
+            .preview =
+                [&preview](kv::printing::Document document) {
+                    preview.showModal(std::move(document));
+                },
+            .inform = [&notice](QWidget*, const QString& caption, const QString& title,
+                                const QString& body) { notice.showModal(caption, title, body); },
+            .choosePrinter = [&printer](QWidget* parent) { printer.choose(parent); },
+            .testPageFacts =
+                [&printer, &preview, &session] {
+                    kv::printing::TestPageFacts facts;
+                    facts.os = kv::platform::currentOsFacts();
+                    facts.os.windowsCode = session.station().KodWindows.text();
+                    facts.defaultPrinter = printer.printerName();
+                    facts.printerFonts = kv::printing::printableFontFamilies();
+                    facts.previewDpi = preview.logicalDpiX();
+                    facts.previewWidth = preview.width();
+                    facts.previewHeight = preview.height();
+                    if (const QScreen* screen = QGuiApplication::primaryScreen())
+                        facts.screenDpi = qRound(screen->logicalDotsPerInch());
+                    return facts;
+                },
+        });
 
     window.show();
     return app.exec();

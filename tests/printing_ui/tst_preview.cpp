@@ -134,7 +134,7 @@ private slots:
         qputenv("CUPS_SERVER", QFile::encodeName(m_home.filePath(u"no-cups.sock"_s)));
     }
 
-    void theSpecsControls() {
+    void controlsAndTexts() {
         PrinterSettings printer;
         Window w(printer);
         QCOMPARE(w.form.windowTitle(), u"Preview"_s);

@@ -11,6 +11,7 @@ KV_PACKAGES=(
   libbenchmark-dev
   fontconfig fonts-liberation2 fonts-dejavu-core poppler-utils
   clang-format
+  dbus python3-dbusmock
 )
 
 kv_as_root() {

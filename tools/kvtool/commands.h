@@ -91,5 +91,6 @@ std::unique_ptr<Command> makeRecordsCommand();
 std::unique_ptr<Command> makeConvertCommand();
 std::unique_ptr<Command> makeDemoCommand();
 std::unique_ptr<Command> makeCheckCommand();
+std::unique_ptr<Command> makeDrivesCommand();
 
 } // namespace kvtool

@@ -21,6 +21,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(makeConvertCommand());
     commands.push_back(makeDemoCommand());
     commands.push_back(makeCheckCommand());
+    commands.push_back(makeDrivesCommand());
     return commands;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/udisksdrives.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -96,6 +98,18 @@ Snapshot readSnapshot(const QDBusConnection& bus) {
     qDBusRegisterMetaType<Interfaces>();
     qDBusRegisterMetaType<ManagedObjects>();
     Snapshot s;
+    // Asked first so that a machine without UDisks2 gets no error reply:
+    // Qt 6.4 warns on the way out of a program that had one.
+    if (!bus.isConnected()) {
+        s.error = u"Systémová sběrnice D-Bus není dostupná: "_s + bus.lastError().message();
+        return s;
+    }
+    const QDBusConnectionInterface* daemon = bus.interface();
+    if (!daemon->isServiceRegistered(kService).value() &&
+        !daemon->activatableServiceNames().value().contains(kService)) {
+        s.error = u"Služba %1 není k dispozici"_s.arg(kService);
+        return s;
+    }
     const QDBusMessage reply =
         call(bus, u"/org/freedesktop/UDisks2"_s, u"org.freedesktop.DBus.ObjectManager"_s,
              u"GetManagedObjects"_s);

@@ -200,14 +200,22 @@ private slots:
             QVERIFY(m_drives->NactiZarizeni().isEmpty());
     }
 
-    // Without UDisks2 nothing is listed (the hard disk stays a target), but a
-    // removal says why it could not be done.
+    // Without UDisks2, or without a bus, nothing is listed (the hard disk
+    // stays a target), but a removal says why it could not be done.
     void serviceMissing() {
         m_mock.stopService();
         QVERIFY(m_drives->NactiZarizeni().isEmpty());
-        const RemovalResult r = m_drives->OdeberZarizeni(media(u"stick"_s));
+        RemovalResult r = m_drives->OdeberZarizeni(media(u"stick"_s));
         QCOMPARE(r.outcome, Outcome::Failed);
-        QVERIFY2(r.error.contains(u"org.freedesktop.UDisks2"_s), qPrintable(r.error));
+        QCOMPARE(r.error, u"Služba org.freedesktop.UDisks2 není k dispozici"_s);
+
+        UDisksDrives noBus(
+            QDBusConnection::connectToBus(u"unix:path="_s + media(u"no-bus-here"_s), u"no-bus"_s));
+        QVERIFY(noBus.NactiZarizeni().isEmpty());
+        r = noBus.OdeberZarizeni(media(u"stick"_s));
+        QCOMPARE(r.outcome, Outcome::Failed);
+        QVERIFY2(r.error.startsWith(u"Systémová sběrnice D-Bus není dostupná: "_s),
+                 qPrintable(r.error));
     }
 };
 

@@ -26,10 +26,11 @@ class TestKvtoolDrives : public QObject {
         QString err;
     };
 
-    Run kvtool(const QStringList& args) {
+    Run kvtool(const QStringList& args, const QString& busAddress = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, m_mock.address());
+        env.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s,
+                   busAddress.isEmpty() ? m_mock.address() : busAddress);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(KV_KVTOOL), args);
         if (!p.waitForFinished(60000))
@@ -97,11 +98,13 @@ private slots:
         QCOMPARE(drives.at(1)[u"Pozice"_s].toString(), media + u"/karta"_s);
     }
 
-    // No drive, and no drive service at all: nothing printed, success.
+    // No drive, no drive service, no bus at all: nothing printed, success.
     void nothingToOffer() {
         QVERIFY(m_mock.load(QJsonObject{}));
-        for (int round = 0; round < 2; ++round) {
-            const Run r = kvtool({u"drives"_s});
+        for (int round = 0; round < 3; ++round) {
+            const Run r =
+                kvtool({u"drives"_s},
+                       round < 2 ? QString() : u"unix:path="_s + m_media.filePath(u"no-bus"_s));
             QCOMPARE(r.status, 0);
             QCOMPARE(r.out, QString());
             QCOMPARE(r.err, QString());

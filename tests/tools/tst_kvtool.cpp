@@ -239,6 +239,7 @@ private slots:
                               << QStringList{u"--source <DIR>"_s, u"DIR"_s};
         QTest::newRow("check") << u"check"_s << u"check [--json] [--program-dir DIR] DATADIR"_s
                                << QStringList{u"--json"_s, u"--program-dir <DIR>"_s, u"DATADIR"_s};
+        QTest::newRow("drives") << u"drives"_s << u"drives [--json]"_s << QStringList{u"--json"_s};
     }
     void help() {
         QFETCH(QString, command);

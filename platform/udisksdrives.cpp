@@ -66,6 +66,8 @@ QStringList mountPointsOf(const QVariant& value) {
     QList<QByteArray> raw;
     if (value.canConvert<QDBusArgument>()) {
         const QDBusArgument arg = value.value<QDBusArgument>();
+        if (arg.currentSignature() != "aay"_L1)
+            return {};
         arg.beginArray();
         while (!arg.atEnd()) {
             QByteArray bytes;
@@ -113,8 +115,12 @@ Snapshot readSnapshot(const QDBusConnection& bus) {
     const QDBusMessage reply =
         call(bus, u"/org/freedesktop/UDisks2"_s, u"org.freedesktop.DBus.ObjectManager"_s,
              u"GetManagedObjects"_s);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+    if (reply.type() != QDBusMessage::ReplyMessage) {
         s.error = messageOf(reply);
+        return s;
+    }
+    if (reply.signature() != "a{oa{sa{sv}}}"_L1) {
+        s.error = u"Služba %1 odpověděla neočekávaně (%2)"_s.arg(kService, reply.signature());
         return s;
     }
     const auto objects = qdbus_cast<ManagedObjects>(reply.arguments().constFirst());

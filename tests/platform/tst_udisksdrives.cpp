@@ -96,6 +96,10 @@ private slots:
                        {"name": "sdc2", "drive": "s2", "filesystem": false},
                        {"name": "loop0", "mountPoints": ["@/disk"]}]})")
             << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("mount points of the wrong type") << QByteArray(R"({
+            "drives": [{"name": "stick", "Removable": true}],
+            "blocks": [{"name": "sdb1", "drive": "stick", "mountPoints": ["@/stick"],
+                        "mountPointsAsText": true}]})") << QStringList{};
         QTest::newRow("mount point that cannot be read") << QByteArray(R"({
             "drives": [{"name": "stick", "Removable": true}],
             "blocks": [{"name": "sdb1", "drive": "stick", "mountPoints": ["@/vanished"]}]})")

@@ -9,7 +9,7 @@ JSON describes the machine:
                  "powerOffError": "", "ejectError": ""}],
      "blocks": [{"name": "sdb1", "drive": "stick", "filesystem": true,
                  "mountPoints": ["/media/stick"], "busy": 0, "unmountError": "",
-                 "HintIgnore": false, "HintSystem": false}]}
+                 "HintIgnore": false, "HintSystem": false, "mountPointsAsText": false}]}
 
 Unmount answers DeviceBusy as many times as "busy" says, then unmounts (the
 mount points empty); a non-empty "...Error" makes the call fail with that
@@ -92,10 +92,11 @@ def add_block(mock, b):
     if not b.get('filesystem', True):
         return
     obj = mockobject.objects[path]
-    obj.AddProperties(FS_IFACE, {
-        'MountPoints': dbus.Array([byte_string(p) for p in b.get('mountPoints', [])],
-                                  signature='ay'),
-    })
+    if b.get('mountPointsAsText'):  # a broken service: strings, not byte strings
+        points = dbus.Array(b.get('mountPoints', []), signature='s')
+    else:
+        points = dbus.Array([byte_string(p) for p in b.get('mountPoints', [])], signature='ay')
+    obj.AddProperties(FS_IFACE, {'MountPoints': points})
     state = {'busy': b.get('busy', 0)}
 
     def unmount(self, _options):

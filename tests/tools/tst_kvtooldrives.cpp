@@ -2,12 +2,12 @@
 // private bus, reached through DBUS_SYSTEM_BUS_ADDRESS as any client would.
 
 #include "support/mockudisks.h"
+#include "testutil_kvtool.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,24 +20,12 @@ class TestKvtoolDrives : public QObject {
     kv::test::MockUDisks m_mock;
     QTemporaryDir m_media;
 
-    struct Run {
-        int status = -1;
-        QString out;
-        QString err;
-    };
-
-    Run kvtool(const QStringList& args, const QString& busAddress = {}) {
-        QProcess p;
+    // kvtool with the mock's bus, or `busAddress`, as the system bus.
+    Run kvtoolOnBus(const QStringList& args, const QString& busAddress = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s,
                    busAddress.isEmpty() ? m_mock.address() : busAddress);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(KV_KVTOOL), args);
-        if (!p.waitForFinished(60000))
-            return {};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return kvtool(args, env);
     }
 
 private slots:
@@ -75,7 +63,7 @@ private slots:
                                     {u"mountPoints"_s, QJsonArray{media}}}}}};
         QVERIFY(m_mock.load(machine));
 
-        const Run text = kvtool({u"drives"_s});
+        const Run text = kvtoolOnBus({u"drives"_s});
         QCOMPARE(text.status, 0);
         const QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
@@ -88,7 +76,7 @@ private slots:
                      pattern.arg(QRegularExpression::escape(media + u"/karta"_s)))),
                  qPrintable(lines.at(1)));
 
-        const Run json = kvtool({u"drives"_s, u"--json"_s});
+        const Run json = kvtoolOnBus({u"drives"_s, u"--json"_s});
         QCOMPARE(json.status, 0);
         const QJsonArray drives = QJsonDocument::fromJson(json.out.toUtf8()).array();
         QCOMPARE(drives.size(), 2);
@@ -102,15 +90,15 @@ private slots:
     void nothingToOffer() {
         QVERIFY(m_mock.load(QJsonObject{}));
         for (int round = 0; round < 3; ++round) {
-            const Run r =
-                kvtool({u"drives"_s},
-                       round < 2 ? QString() : u"unix:path="_s + m_media.filePath(u"no-bus"_s));
+            const Run r = kvtoolOnBus({u"drives"_s},
+                                      round < 2 ? QString()
+                                                : u"unix:path="_s + m_media.filePath(u"no-bus"_s));
             QCOMPARE(r.status, 0);
             QCOMPARE(r.out, QString());
             QCOMPARE(r.err, QString());
             m_mock.stopService();
         }
-        const Run json = kvtool({u"drives"_s, u"--json"_s});
+        const Run json = kvtoolOnBus({u"drives"_s, u"--json"_s});
         QCOMPARE(json.status, 0);
         QVERIFY(QJsonDocument::fromJson(json.out.toUtf8()).array().isEmpty());
     }

@@ -27,8 +27,8 @@ struct TZarExp {
     qint64 Free = -1; // bytes free for the user, -1 when unreadable
 };
 
-// Size and free space of the file system mounted at `mountPoint` (statvfs);
-// both -1 when it cannot be read.
+// Fills Size and Free from the file system mounted at drive.Pozice
+// (statvfs); both -1 when it cannot be read.
 void readSpace(TZarExp& drive);
 
 // The drives that hold a readable medium (Size > 0): those the export offers.

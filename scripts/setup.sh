@@ -12,6 +12,7 @@ KV_PACKAGES=(
   fontconfig fonts-liberation2 fonts-dejavu-core poppler-utils
   clang-format
   cups cups-client printer-driver-cups-pdf libcups2-dev
+  dbus python3-dbusmock
 )
 
 kv_as_root() {

@@ -4,6 +4,7 @@
 #include "installer/precinctsetup.h"
 #include "storage/fileio.h"
 #include "storage/vysledky.h"
+#include "testutil_kvtool.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,22 +21,6 @@ using namespace kv;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run kvtool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(KV_KVTOOL), args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QJsonValue parseJson(const QString& text) {
     QJsonParseError error;
@@ -248,6 +233,7 @@ private slots:
                                 << u"export [--program-dir DIR] DATADIR [TARGETDIR]"_s
                                 << QStringList{u"--program-dir <DIR>"_s, u"DATADIR"_s,
                                                u"[TARGETDIR]"_s};
+        QTest::newRow("drives") << u"drives"_s << u"drives [--json]"_s << QStringList{u"--json"_s};
     }
     void help() {
         QFETCH(QString, command);

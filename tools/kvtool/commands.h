@@ -93,5 +93,6 @@ std::unique_ptr<Command> makeDemoCommand();
 std::unique_ptr<Command> makeCheckCommand();
 std::unique_ptr<Command> makePrintCommand();
 std::unique_ptr<Command> makeExportCommand();
+std::unique_ptr<Command> makeDrivesCommand();
 
 } // namespace kvtool

@@ -29,6 +29,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(makeCheckCommand());
     commands.push_back(makePrintCommand());
     commands.push_back(makeExportCommand());
+    commands.push_back(makeDrivesCommand());
     return commands;
 }
 

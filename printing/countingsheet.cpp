@@ -4,6 +4,8 @@
 
 #include <QPen>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace kv::printing {
@@ -57,6 +59,27 @@ private:
     int L() const { return m_layout.LeftX; }
     int R() const { return m_layout.RightX; }
     int boxX(int i) const { return L() + kNameWidth + (i - 1) * kBoxWidth; }
+
+    // Whether a box's pattern and two blanks are exactly one box wide in the
+    // row's font: then the fifteen patterns of a row are drawn as one text,
+    // each pattern landing where it would alone. They are in Arial and its
+    // metric-compatible faces, whose dot and blank are equally wide; a sheet
+    // of thirty parties then holds one text per row instead of fifteen and
+    // is built, previewed and printed several times faster. Another face
+    // gets the patterns one by one.
+    bool patternsFillBoxes(QStringView style) {
+        const bool bold = style == u"B";
+        std::optional<bool>& known = bold ? m_fillsBold : m_fillsPlain;
+        if (!known) {
+            PrintLayout& l = m_layout;
+            l.SetStyle(style);
+            known = l.MeasureText(kBoxPattern.toString() + u"  "_s) == kBoxWidth;
+            l.SetStyle({});
+            m_tallyRow =
+                RepeatText(kBoxPattern.toString() + u"  "_s, kBoxes - 1) + kBoxPattern.toString();
+        }
+        return *known;
+    }
 
     QPainter& pen(int width, Qt::PenStyle style = Qt::SolidLine) {
         QPainter& canvas = m_layout.canvas();
@@ -149,11 +172,15 @@ private:
         const int top = l.CursorY - 10;
         const int bottom = l.CursorY + l.LineHeight + 10;
         pen(1).drawLine(L() + kNameWidth, top, L() + kNameWidth, bottom);
+        if (patternsFillBoxes(style)) {
+            l.WriteLine(0, boxX(1) + 5, 10, m_tallyRow, style);
+        } else {
+            for (int i = 1; i <= kBoxes; ++i)
+                l.WriteLine(0, boxX(i) + 5, 10, kBoxPattern.toString(), style);
+        }
         for (int i = 1; i <= kBoxes; ++i) {
-            const int x = boxX(i);
-            l.WriteLine(0, x + 5, 10, kBoxPattern.toString(), style);
             pen(1, i == kBoxes ? Qt::SolidLine : Qt::DashDotLine)
-                .drawLine(x + kBoxWidth, top, x + kBoxWidth, bottom);
+                .drawLine(boxX(i) + kBoxWidth, top, boxX(i) + kBoxWidth, bottom);
         }
         pen(1).drawLine(L(), top, L(), bottom);
 
@@ -197,6 +224,9 @@ private:
     const TStranaInfo* m_party = nullptr; // the party in progress, if any
     int m_totalWidth = 0;
     PrintJob m_job{Document().title, QPageLayout::Landscape};
+    std::optional<bool> m_fillsPlain;
+    std::optional<bool> m_fillsBold;
+    QString m_tallyRow;
 };
 
 } // namespace

@@ -207,6 +207,30 @@ private slots:
         QCOMPARE(ink(row) > plain, bold);
     }
 
+    // The row's fifteen tally patterns are drawn as one text; each pattern
+    // still starts 5 units into its box, as it would drawn alone.
+    void patternsInTheirBoxes() {
+        FakeClock clock;
+        PrintLayout layout(clock);
+        const Document document =
+            countingSheet({party(1, u"Strana"_s, 3)}, candidates({1}), precinct(), layout);
+        const QImage page = kv::test::renderAtUnits(document, 0);
+        const int top = 100 + 4 * 45 + 2 * 45 + 10; // the second candidate's row
+        for (int box = 1; box <= 15; ++box) {
+            const int boxLeft = layout.LeftX + 630 + (box - 1) * 135;
+            int firstInk = -1;
+            for (int x = boxLeft + 2; x < boxLeft + 130 && firstInk < 0; ++x)
+                for (int y = top; y < top + 30; ++y)
+                    if (qGray(page.pixel(x, y)) < 128) {
+                        firstInk = x;
+                        break;
+                    }
+            QVERIFY2(
+                firstInk >= boxLeft + 5 && firstInk <= boxLeft + 9,
+                qPrintable(u"box %1: ink at %2, box at %3"_s.arg(box).arg(firstInk).arg(boxLeft)));
+        }
+    }
+
     // The demo installation's code lists and station, as the menu command
     // loads them: one page per party, each starting with its heading.
     void demoInstallation() {

@@ -58,11 +58,13 @@ public:
     // of the program for the hard-disk item, else the item's drive.
     QString targetDirectory() const;
 
+    // "Zrušit" and Esc: no export.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
 
 private:
     void ulozitClick();

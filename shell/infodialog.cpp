@@ -10,8 +10,9 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +29,21 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
+
+// The eject sign (a triangle over a bar), drawn so that no image file is
+// needed where the desktop's icon theme has none.
+QIcon ejectIcon() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 51, 153));
+    const QPointF triangle[] = {{10, 3}, {17, 11}, {3, 11}};
+    p.drawPolygon(triangle, 3);
+    p.drawRect(QRectF(3, 14, 14, 3));
+    return QIcon(pixmap);
+}
 
 } // namespace
 
@@ -56,8 +72,7 @@ TZ_infoE_F::TZ_infoE_F(QWidget* parent)
 
     m_odebrat->setObjectName(u"Odebrat_Btn"_s);
     m_odebrat->setGeometry(410, 250, 30, 30);
-    m_odebrat->setIcon(
-        QIcon::fromTheme(u"media-eject"_s, style()->standardIcon(QStyle::SP_DriveFDIcon)));
+    m_odebrat->setIcon(QIcon::fromTheme(u"media-eject"_s, ejectIcon()));
     m_odebrat->setToolTip(u"Bezpečně odebrat USB disk"_s);
     m_odebrat->setAutoDefault(false);
     m_odebrat->hide();

@@ -15,7 +15,9 @@
 #include "testutil_precinct.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -242,7 +244,14 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, waits);
 
-        FakeDrives drives;
+        // While the removal waits for a busy disk the cursor says so.
+        bool busyCursorWhileWaiting = true;
+        FakeDrives drives(platform::UnmountPause{std::chrono::milliseconds(0), [&](auto) {
+                                                     const QCursor* c =
+                                                         QGuiApplication::overrideCursor();
+                                                     busyCursorWhileWaiting &=
+                                                         c && c->shape() == Qt::WaitCursor;
+                                                 }});
         FakeMessages messages;
         const QString drive = drives.addDrive();
         drives.drive(drive).busyAttempts = busyAttempts;
@@ -266,6 +275,7 @@ private slots:
         QVERIFY(odebrat->isHidden());
         QCOMPARE(drives.removalRequests, QStringList{drive});
         QCOMPARE(drives.waits, waits);
+        QVERIFY(busyCursorWhileWaiting);
         QCOMPARE(messages.calls.size(), 1);
         QCOMPARE(int(messages.calls[0].kind), kind);
         QCOMPARE(messages.calls[0].caption, caption);

@@ -1,18 +1,55 @@
 #include "shell/infodialog.h"
 
+#include "platform/drives.h"
+#include "platform/messages.h"
+#include "storage/kverror.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
+#include "ui/guard.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
 namespace kv::shell {
 
+namespace {
+
+// The removal waits for a busy disk up to about ten seconds; the cursor says
+// so, and comes back whatever the removal ends with.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The eject sign (a triangle over a bar), drawn so that no image file is
+// needed where the desktop's icon theme has none.
+QIcon ejectIcon() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 51, 153));
+    const QPointF triangle[] = {{10, 3}, {17, 11}, {3, 11}};
+    p.drawPolygon(triangle, 3);
+    p.drawRect(QRectF(3, 14, 14, 3));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
 TZ_infoE_F::TZ_infoE_F(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_titulek2(new QLabel(this)), m_titulek3(new QLabel(this)) {
+      m_titulek2(new QLabel(this)), m_titulek3(new QLabel(this)), m_odebrat(new QPushButton(this)) {
     setWindowTitle(kInfoDialogCaption.toString());
     setFixedSize(460, 315);
 
@@ -32,6 +69,14 @@ TZ_infoE_F::TZ_infoE_F(QWidget* parent)
     ok->setGeometry(192, 250, 75, 30);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_odebrat->setObjectName(u"Odebrat_Btn"_s);
+    m_odebrat->setGeometry(410, 250, 30, 30);
+    m_odebrat->setIcon(QIcon::fromTheme(u"media-eject"_s, ejectIcon()));
+    m_odebrat->setToolTip(u"Bezpečně odebrat USB disk"_s);
+    m_odebrat->setAutoDefault(false);
+    m_odebrat->hide();
+    connect(m_odebrat, &QPushButton::clicked, this, &TZ_infoE_F::odebratClick);
 }
 
 void TZ_infoE_F::setTexts(const QString& caption, const QString& title, const QString& body) {
@@ -47,8 +92,62 @@ void TZ_infoE_F::showModal(const QString& caption, const QString& title, const Q
     exec();
 }
 
+void TZ_infoE_F::showExportResult(const QString& title, const QString& body,
+                                  platform::Drives& drives, platform::Messages& messages,
+                                  const QString& mountPoint) {
+    if (!mountPoint.isEmpty())
+        offerRemoval(drives, messages, mountPoint);
+    showModal(kInfoDialogCaption.toString(), title, body);
+    withdrawRemoval();
+}
+
+void TZ_infoE_F::offerRemoval(platform::Drives& drives, platform::Messages& messages,
+                              const QString& mountPoint) {
+    m_drives = &drives;
+    m_messages = &messages;
+    m_mountPoint = mountPoint;
+    m_odebrat->show();
+}
+
+void TZ_infoE_F::withdrawRemoval() {
+    m_odebrat->hide();
+    m_drives = nullptr;
+    m_messages = nullptr;
+    m_mountPoint.clear();
+}
+
 QString TZ_infoE_F::titleText() const { return m_titulek2->text(); }
 QString TZ_infoE_F::bodyText() const { return m_titulek3->text(); }
+
+QString TZ_infoE_F::removedText(const QString& mountPoint) {
+    return u"Odebrán vyjímatelný disk "_s + mountPoint + u'.';
+}
+
+void TZ_infoE_F::odebratClick() {
+    if (!m_drives || !m_messages)
+        return; // the button is only visible while a drive is offered
+    platform::Messages& messages = *m_messages;
+    const QString mountPoint = m_mountPoint;
+    ui::runGuarded(messages, [&] {
+        platform::RemovalResult result;
+        {
+            const BusyCursor busy;
+            result = m_drives->OdeberZarizeni(mountPoint);
+        }
+        switch (result.outcome) {
+        case platform::RemovalResult::Outcome::Removed:
+            messages.plain(removedText(mountPoint));
+            break;
+        case platform::RemovalResult::Outcome::NotRemoved:
+            messages.plain(u"Odebrání se nepovedlo."_s);
+            break;
+        case platform::RemovalResult::Outcome::Failed:
+            // The system's message, as the general error handler shows it;
+            // the export itself stays valid.
+            throw KvError(result.error);
+        }
+    });
+}
 
 void TZ_infoE_F::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -178,11 +178,25 @@ void TKV_menu::buildClientArea() {
     m_statusOkrsek = new QLabel(status);
     m_statusOkrsek->setObjectName(u"Z_StatusOkrsek_Lbl"_s);
     m_statusOkrsek->setGeometry(320, 2, 121, kStatusHeight - 4);
+    m_statusStav = new QLabel(status);
+    m_statusStav->setObjectName(u"Z_StatusStav_Lbl"_s);
+    m_statusStav->setGeometry(445, 2, kClientWidth - 445 - 8, kStatusHeight - 4);
 }
 
 void TKV_menu::run(const std::function<void()>& body) {
     ui::runGuarded(m_session.messages(), body);
+    // Whatever the command came to (the entry form closed, an export, a
+    // failure half-way), the state shown is the one on disk now.
+    refreshStatusStav();
 }
+
+void TKV_menu::refreshStatusStav() {
+    ui::runGuarded(m_session.messages(), [this] {
+        m_statusStav->setText(u"Stav: "_s + stavOkrskuText(m_session.stavOkrsku()));
+    });
+}
+
+QString TKV_menu::statusStavText() const { return m_statusStav->text(); }
 
 void TKV_menu::prepareSession() {
     if (m_prepared)

@@ -32,6 +32,11 @@ public:
     // The status line's two texts.
     QString statusObecText() const;
     QString statusOkrsekText() const;
+    // The precinct's state ("Stav: Uloženo, nepotvrzeno"), as shown after
+    // the last command.
+    QString statusStavText() const;
+    // Shows the precinct's state as it is now.
+    void refreshStatusStav();
 
     // The actions of the menu, for tests and the entry form.
     QAction* PorizeniDat_MI = nullptr;
@@ -65,6 +70,7 @@ private:
     TallySession& m_session;
     QLabel* m_statusObec = nullptr;
     QLabel* m_statusOkrsek = nullptr;
+    QLabel* m_statusStav = nullptr;
     QTimer* m_timer = nullptr;
     bool m_prepared = false;
     std::function<void()> m_showStartupDialog;

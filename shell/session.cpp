@@ -29,6 +29,20 @@ void callHook(const std::function<void(QWidget*)>& hook, QWidget* parent,
 
 } // namespace
 
+QString stavOkrskuText(StavOkrsku stav) {
+    switch (stav) {
+    case StavOkrsku::Neporizeno:
+        return u"Nepořízeno"_s;
+    case StavOkrsku::Ulozeno:
+        return u"Uloženo, nepotvrzeno"_s;
+    case StavOkrsku::Potvrzeno:
+        return u"Potvrzeno (bez blokujících chyb)"_s;
+    case StavOkrsku::Exportovano:
+        return u"Exportováno"_s;
+    }
+    return {};
+}
+
 TallySession::TallySession(StartupDirs dirs, platform::Messages& messages, platform::Clock& clock,
                            platform::RandomSource& random)
     : m_dirs(std::move(dirs)), m_messages(messages), m_clock(clock), m_random(random) {
@@ -51,6 +65,17 @@ PrecinctContext TallySession::context() const {
 }
 
 bool TallySession::exported() const { return m_station.Stav.text() == "A"_L1; }
+
+StavOkrsku TallySession::stavOkrsku() const {
+    if (m_station.Obec.text().isEmpty())
+        return StavOkrsku::Neporizeno; // the station record could not be read
+    const std::optional<ResultsKind> kind = storedResultsKind(context());
+    if (!kind)
+        return StavOkrsku::Neporizeno;
+    if (*kind == ResultsKind::Saved)
+        return StavOkrsku::Ulozeno;
+    return exported() ? StavOkrsku::Exportovano : StavOkrsku::Potvrzeno;
+}
 
 void TallySession::setStav(const QString& stav) {
     m_station = UpdateStation(m_dirs.dataDir, [&stav](TStaniceInfo& st) { st.Stav.setText(stav); });

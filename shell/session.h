@@ -21,6 +21,17 @@ class QWidget;
 
 namespace kv::shell {
 
+// Where the precinct stands, from its results files and the exported flag.
+enum class StavOkrsku {
+    Neporizeno,  // no results file
+    Ulozeno,     // saved, not confirmed by a clean check run
+    Potvrzeno,   // confirmed by a check run without blocking errors
+    Exportovano, // confirmed and exported
+};
+
+// The state as the main window's status line shows it.
+QString stavOkrskuText(StavOkrsku stav);
+
 class TallySession {
 public:
     TallySession(StartupDirs dirs, platform::Messages& messages, platform::Clock& clock,
@@ -64,6 +75,8 @@ public:
     // Recomputes the summary line of the results record (and the appendix
     // sheet count) with the clock and the random source.
     void ProcDopoctiTS();
+    // The precinct's state now (the station record as last read or written).
+    StavOkrsku stavOkrsku() const;
     // Sets the station record's `Stav` in the file and in memory.
     void setStav(const QString& stav);
 

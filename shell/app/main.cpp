@@ -8,13 +8,17 @@
 #include "platform/jobfollower.h"
 #include "platform/osfacts.h"
 #include "platform/singleinstance.h"
+#include "platform/udisksdrives.h"
 #include "printing/fonts.h"
 #include "printing/ui/prevunt.h"
 #include "printing/ui/printout.h"
+#include "shell/exportcommand.h"
+#include "shell/exportdialog.h"
 #include "shell/infodialog.h"
 #include "shell/mainwindow.h"
 #include "shell/printcommands.h"
 #include "shell/session.h"
+#include "shell/smalldialogs.h"
 #include "shell/startup.h"
 #include "ui/application.h"
 #include "ui/guard.h"
@@ -128,6 +132,39 @@ int main(int argc, char* argv[]) {
                         facts.screenDpi = qRound(screen->logicalDotsPerInch());
                     return facts;
                 },
+        });
+
+    // Export and print: the USB disks through UDisks2, the export dialog and
+    // its result dialog (which offers the disk's removal), the copies dialog.
+    // The record print is not part of this program yet: the command says so
+    // after the export.
+    kv::platform::UDisksDrives drives;
+    kv::shell::TZ_infoE_F exportResult(&window);
+    kv::shell::TZ_ExportDat_F exportDialog(
+        drives, messages, dirs->programDir,
+        [&exportResult, &drives, &messages](const kv::shell::ExportReport& report) {
+            exportResult.showExportResult(report.title, report.body, drives, messages,
+                                          report.mountPoint);
+        },
+        &window);
+    kv::shell::TZ_PocetKopii_F copiesDialog(&window);
+    kv::shell::installExportCommand(
+        session,
+        {
+            .inform = [&exportResult](
+                          QWidget*, const QString& caption, const QString& title,
+                          const QString& body) { exportResult.showModal(caption, title, body); },
+            .exportData =
+                [&exportDialog](QWidget*, const kv::PrecinctContext& ctx) {
+                    return exportDialog.exportuj(ctx);
+                },
+            .askCopies =
+                [&copiesDialog](QWidget*) {
+                    copiesDialog.exec();
+                    return copiesDialog.pocetKopii();
+                },
+            .printRecordDirect = {},
+            .previewRecord = {},
         });
 
     window.show();

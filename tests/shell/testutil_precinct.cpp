@@ -65,14 +65,29 @@ void DemoPrecinct::fillCleanRecord(TVysledky& v, THlasovani& h, TKomiseList& kom
 }
 
 void DemoPrecinct::storeRecord(bool faulty) {
+    storeRecordWith([faulty](TVysledky& v) {
+        if (faulty) {
+            v.Strana[1].PocHl = 310; // party votes no longer add up to the valid votes
+            ProcDopoctiT2P(v.Strana[1], 28);
+        }
+    });
+}
+
+void DemoPrecinct::storeConfirmedUnchecked(bool faulty) {
+    storeRecord(faulty);
+    TVysledky v;
+    CistVysledky(context(), ResultsKind::Saved, v);
+    ZapisVysledky(context(), ResultsKind::Confirmed, v);
+    removeResultsFile(context(), ResultsKind::Saved);
+}
+
+void DemoPrecinct::storeRecordWith(const std::function<void(TVysledky&)>& change) {
     TVysledky v;
     THlasovani h;
     TKomiseList komise;
     fillCleanRecord(v, h, komise);
-    if (faulty) {
-        v.Strana[1].PocHl = 310; // party votes no longer add up to the valid votes
-        ProcDopoctiT2P(v.Strana[1], 28);
-    }
+    change(v);
+    v.T2.KC2 = v.T2.ZapsOsoby + v.T2.VydObalky + v.T2.OdevzdObalky + v.T2.PlatneHlasy;
     QList<int> order;
     for (const TStranaInfo& party : LoadParties(m_dirs.programDir))
         order << party.ESTRANA.text().trimmed().toInt();

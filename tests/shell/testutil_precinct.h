@@ -8,6 +8,7 @@
 #include "storage/vysledky.h"
 
 #include <QTemporaryDir>
+#include <functional>
 
 namespace kv::test {
 
@@ -23,6 +24,12 @@ public:
     // Stores a record as the entry form does on a page change ("EE",
     // HLASO.RCD, KOMISE.RCD); with `faulty` the party votes do not add up.
     void storeRecord(bool faulty);
+    // The same with the clean record changed first; the header's KC2
+    // follows the changed totals.
+    void storeRecordWith(const std::function<void(TVysledky&)>& change);
+    // Stores a record as confirmed ("OE") whatever its errors: a file that
+    // a later check run must refuse.
+    void storeConfirmedUnchecked(bool faulty);
 
     bool hasFile(const QString& name) const;
     QString stav() const;

@@ -121,6 +121,28 @@ private slots:
                  QStringList({u"&Nápověda"_s, u"&O programu"_s, u"-"_s, u"&Zkušební tisk"_s}));
     }
 
+    // The state panel follows the precinct through the commands that move it.
+    void statePanelAfterEveryCommand() {
+        Harness h;
+        h.window->show();
+        QCOMPARE(h.window->statusStavText(), u"Stav: Nepořízeno"_s);
+
+        h.session->entryForm = [&h](QWidget*) { h.precinct.storeRecord(false); };
+        h.window->PorizeniDat_MI->trigger();
+        QCOMPARE(h.window->statusStavText(), u"Stav: Uloženo, nepotvrzeno"_s);
+
+        h.window->Kontroly_MI->trigger();
+        QCOMPARE(h.window->statusStavText(), u"Stav: Potvrzeno (bez blokujících chyb)"_s);
+
+        h.session->exportAndPrint = [&h](QWidget*, Vybrano) { h.session->setStav(u"A"_s); };
+        h.window->ExportTisk_MI->trigger();
+        QCOMPARE(h.window->statusStavText(), u"Stav: Exportováno"_s);
+
+        h.messages.answers.enqueue(true);
+        h.window->ZrusitData_MI->trigger();
+        QCOMPARE(h.window->statusStavText(), u"Stav: Nepořízeno"_s);
+    }
+
     void longNameIsCutTo55() {
         Harness h;
         UpdateStation(h.precinct.dirs().dataDir, [](TStaniceInfo& st) {

@@ -1,0 +1,43 @@
+#pragma once
+// "Export dat a tisk zápisu": after a check run without blocking errors the
+// export file goes to a carrier, the station record is marked exported and
+// the record is printed. The command is a function over the session; the
+// dialogs and the record print are handed in, so it runs and is tested
+// without windows.
+
+#include "checks/vybrano.h"
+#include "shell/session.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kv::shell {
+
+struct ExportServices {
+    // The information dialog: parent, caption, title line, body; until OK.
+    std::function<void(QWidget*, const QString&, const QString&, const QString&)> inform;
+    // The export dialog for the precinct: true when the export file was
+    // written (and its result shown).
+    std::function<bool(QWidget*, const PrecinctContext&)> exportData;
+    // The copies dialog: the number of copies of the record, 1 to 9.
+    std::function<int(QWidget*)> askCopies;
+    // The record T/2 with its appendix sheets: `copies` direct print jobs,
+    // then the record once more in the preview window. Until the program
+    // has the record print, these stay unset and the command says so after
+    // the export.
+    std::function<void(int copies)> printRecordDirect;
+    std::function<void()> previewRecord;
+};
+
+// The command as started from the menu (`odkud` ExportKontroly: the checks
+// run again first, without their protocol) or after the entry form's save
+// (ExportZFormulare: its check run has just ended).
+void exportTisk(TallySession& session, const ExportServices& services, QWidget* parent,
+                Vybrano odkud);
+
+// Sets the session's export command to run exportTisk with the services.
+void installExportCommand(TallySession& session, ExportServices services);
+
+} // namespace kv::shell

@@ -1,0 +1,202 @@
+#include "shell/exportdialog.h"
+
+#include "platform/drives.h"
+#include "platform/messages.h"
+#include "storage/exportfile.h"
+#include "ui/centre.h"
+#include "ui/fonts.h"
+#include "ui/guard.h"
+#include "ui/help.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+using namespace Qt::StringLiterals;
+
+namespace kv::shell {
+
+namespace {
+
+constexpr int kHelpContextExport = 80;
+const QString kDriveSuffix = u" - vyjímatelné zařízení"_s;
+const QString kHardDiskPrefix = u"do adresáře"_s; // 11 characters
+// Said of the file after every successful export.
+const QString kPredatZapis =
+    u"\r\rS tímto souborem je nutno na PM předat jen zápis,\r který bude nyní vytisknut."
+    u"\rZápis je nutno vytisknout ve 2 kopiích."_s;
+
+QString withSlash(const QString& dir) { return dir.endsWith(u'/') ? dir : dir + u'/'; }
+
+} // namespace
+
+QString driveItem(const QString& mountPoint) { return mountPoint + kDriveSuffix; }
+
+QString hardDiskItem(const QString& programDir) {
+    return kHardDiskPrefix + u' ' + withSlash(programDir) + u"Export "_s;
+}
+
+bool isHardDiskItem(const QString& item) { return item.left(11) == kHardDiskPrefix; }
+
+ExportReport hardDiskReport(const QString& fileName, const QString& programDir) {
+    return {u"Export dat na pevný disk proveden."_s,
+            u"Soubor "_s + fileName + u"\rje uložen v adresáři "_s + withSlash(programDir) +
+                u"Export.\rSoubor překopírujte na technický nosič."_s + kPredatZapis,
+            {}};
+}
+
+ExportReport driveReport(const QString& fileName, const QString& item, const QString& mountPoint) {
+    // What follows the drive in its item: always "vyjímatelné zařízení".
+    const QString what = item.mid(mountPoint.size() + 3).trimmed();
+    return {u"Export dat na "_s + what + u" proveden."_s,
+            u"Soubor "_s + fileName + u"\rje uložen na "_s + what + u" v jednotce "_s +
+                withSlash(mountPoint) + u'.' + kPredatZapis,
+            mountPoint};
+}
+
+TZ_ExportDat_F::TZ_ExportDat_F(platform::Drives& drives, platform::Messages& messages,
+                               QString programDir, ShowResult showResult, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_drives(drives),
+      m_messages(messages), m_programDir(std::move(programDir)),
+      m_showResult(std::move(showResult)), m_seznam(new QComboBox(this)) {
+    setWindowTitle(u"Export dat"_s);
+    setFixedSize(384, 199);
+
+    auto* label = new QLabel(u"Zvolte zařízení, na které chcete data exportovat"_s, this);
+    label->setObjectName(u"Z_ExportDat_Lbl"_s);
+    label->setGeometry(10, 16, 364, 22);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(ui::arial(14));
+
+    m_seznam->setObjectName(u"Z_SeznZar_CB"_s);
+    m_seznam->setGeometry(24, 50, 336, 26);
+    m_seznam->setEditable(true);
+    m_seznam->setInsertPolicy(QComboBox::NoInsert);
+    m_seznam->setCompleter(nullptr);
+    m_seznam->installEventFilter(this);
+    m_seznam->lineEdit()->installEventFilter(this);
+    connect(m_seznam, &QComboBox::editTextChanged, this, &TZ_ExportDat_F::editTextChanged);
+
+    auto* znovu = new QPushButton(u"Znovu načíst zařízení"_s, this);
+    znovu->setObjectName(u"Z_ZnovuNacist_Btn"_s);
+    znovu->setGeometry(102, 90, 180, 28);
+    znovu->setAutoDefault(false);
+    connect(znovu, &QPushButton::clicked, this,
+            [this] { ui::runGuarded(m_messages, [this] { NactiSeznam(); }); });
+
+    auto* ulozit =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), u"Uložit"_s, this);
+    ulozit->setObjectName(u"Z_ExportDatOK_Btn"_s);
+    ulozit->setGeometry(70, 146, 110, 32);
+    ulozit->setAutoDefault(false);
+    connect(ulozit, &QPushButton::clicked, this, &TZ_ExportDat_F::ulozitClick);
+
+    auto* zrusit =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u"Zrušit"_s, this);
+    zrusit->setObjectName(u"Z_ExportDatZrus_Btn"_s);
+    zrusit->setGeometry(204, 146, 110, 32);
+    zrusit->setAutoDefault(false);
+    connect(zrusit, &QPushButton::clicked, this, &TZ_ExportDat_F::reject);
+
+    setTabOrder(m_seznam, znovu);
+    setTabOrder(znovu, ulozit);
+    setTabOrder(ulozit, zrusit);
+}
+
+bool TZ_ExportDat_F::exportuj(const PrecinctContext& ctx) {
+    m_ctx = ctx;
+    m_exportDone = false;
+    exec();
+    return m_exportDone;
+}
+
+void TZ_ExportDat_F::NactiSeznam() {
+    const QSignalBlocker quiet(m_seznam);
+    m_seznam->clear();
+    for (const platform::TZarExp& d : platform::withMedium(m_drives.NactiZarizeni()))
+        m_seznam->addItem(driveItem(d.Pozice), d.Pozice);
+    m_seznam->addItem(hardDiskItem(m_programDir));
+    m_seznam->setCurrentIndex(0);
+    m_seznam->setEditText(m_seznam->itemText(0));
+    m_seznam->setFocus();
+}
+
+QString TZ_ExportDat_F::targetDirectory() const {
+    const QString item = m_seznam->currentText();
+    if (isHardDiskItem(item))
+        return withSlash(m_programDir) + u"Export/"_s;
+    const int index = m_seznam->findText(item, Qt::MatchExactly);
+    return withSlash(m_seznam->itemData(index).toString());
+}
+
+void TZ_ExportDat_F::ulozitClick() {
+    ui::runGuarded(m_messages, [this] {
+        const QString item = m_seznam->currentText();
+        const bool hardDisk = isHardDiskItem(item);
+        const QString target = targetDirectory();
+        if (hardDisk)
+            QDir().mkpath(target); // a folder that cannot be made fails the copy below
+        const ExportCopyResult copy = KopirujVysledky(m_ctx.dataDir, target, m_ctx.obec,
+                                                      ResultsKind::Confirmed, m_ctx.okrsek);
+        if (!copy.ok()) {
+            // The user is told the plain fact; the details go to the log.
+            qWarning("Export: %s", qUtf8Printable(copy.reason));
+            m_messages.plain(u"Export se nepovedl."_s);
+            done(QDialog::Rejected);
+            return;
+        }
+        const QString fileName = exportFileName(m_ctx.obec, m_ctx.okrsek);
+        const int index = m_seznam->findText(item, Qt::MatchExactly);
+        m_showResult(hardDisk ? hardDiskReport(fileName, m_programDir)
+                              : driveReport(fileName, item, m_seznam->itemData(index).toString()));
+        m_exportDone = true;
+        done(QDialog::Accepted);
+    });
+}
+
+void TZ_ExportDat_F::editTextChanged(const QString& text) {
+    if (m_seznam->count() == 0 || m_seznam->findText(text, Qt::MatchExactly) >= 0)
+        return;
+    const QSignalBlocker quiet(m_seznam);
+    m_seznam->setCurrentIndex(0);
+    m_seznam->setEditText(m_seznam->itemText(0));
+    m_seznam->lineEdit()->selectAll();
+}
+
+void TZ_ExportDat_F::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ui::centreOnScreen(this);
+    m_exportDone = false;
+    ui::runGuarded(m_messages, [this] { NactiSeznam(); });
+}
+
+void TZ_ExportDat_F::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        ui::openHelp(m_programDir, kHelpContextExport);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TZ_ExportDat_F::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the list moves on as Tab does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TZ_ExportDat_F::reject() {
+    m_exportDone = false;
+    QDialog::reject();
+}
+
+} // namespace kv::shell

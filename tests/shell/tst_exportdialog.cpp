@@ -1,0 +1,376 @@
+// The export dialog and its result dialog on real widgets (offscreen) over a
+// demo precinct and fake drives (temporary folders): the list of targets,
+// the combo box's rules, the copy to a drive and to the hard disk with the
+// texts that follow, a failed copy, cancelling, the safe removal's three
+// outcomes, and the whole command run through the real export dialog.
+
+#include "shell/exportcommand.h"
+#include "shell/exportdialog.h"
+#include "shell/infodialog.h"
+#include "shell/session.h"
+#include "storage/fileio.h"
+#include "support/fakeclock.h"
+#include "support/fakedrives.h"
+#include "support/fakemessages.h"
+#include "testutil_precinct.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+using namespace kv;
+using kv::shell::ExportReport;
+using kv::shell::TZ_ExportDat_F;
+using kv::shell::TZ_infoE_F;
+using kv::test::DemoPrecinct;
+using kv::test::FakeDrives;
+using kv::test::FakeMessages;
+
+namespace {
+
+const QString kFile = u"OE999999.00999"_s;
+const QString kPredat = u"\r\rS tímto souborem je nutno na PM předat jen zápis,\r který bude nyní "
+                        u"vytisknut.\rZápis je nutno vytisknout ve 2 kopiích."_s;
+
+// A precinct whose record is confirmed by a clean check run.
+void confirm(DemoPrecinct& precinct) {
+    precinct.storeRecord(false);
+    FakeMessages messages;
+    test::FakeClock clock;
+    test::FakeRandom random;
+    shell::TallySession s(precinct.dirs(), messages, clock, random);
+    s.start();
+    s.commandKontroly();
+    QVERIFY(precinct.hasFile(kFile));
+}
+
+QStringList items(const QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+struct DialogHarness {
+    DemoPrecinct precinct;
+    FakeDrives drives;
+    FakeMessages messages;
+    QList<ExportReport> reports;
+    TZ_ExportDat_F dialog{drives, messages, precinct.dirs().programDir,
+                          [this](const ExportReport& r) { reports << r; }};
+
+    QComboBox* combo() { return dialog.findChild<QComboBox*>(u"Z_SeznZar_CB"_s); }
+    QPushButton* button(const char* name) {
+        return dialog.findChild<QPushButton*>(QLatin1StringView(name));
+    }
+    QString hardDiskItem() const {
+        return u"do adresáře "_s + precinct.dirs().programDir + u"Export "_s;
+    }
+};
+
+enum class Target { Drive, HardDisk, VanishedDrive, Cancel };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Target)
+
+class TestExportDialog : public QObject {
+    Q_OBJECT
+private slots:
+    // Drives with a medium in order, then the hard-disk folder; a disk
+    // plugged in later shows after "Znovu načíst zařízení".
+    void targetList() {
+        DialogHarness h;
+        const QString b = h.drives.addDrive();
+        const QString a = h.drives.addDrive();
+        const QString empty = h.drives.addDrive();
+        h.drives.drive(empty).medium = false;
+        QStringList drives{a, b};
+        std::sort(drives.begin(), drives.end());
+
+        h.dialog.show();
+        QCOMPARE(items(h.combo()),
+                 (QStringList{drives[0] + u" - vyjímatelné zařízení"_s,
+                              drives[1] + u" - vyjímatelné zařízení"_s, h.hardDiskItem()}));
+        QCOMPARE(h.combo()->currentText(), items(h.combo()).first());
+        QVERIFY(h.hardDiskItem().startsWith(u"do adresáře /"_s));
+
+        const QString later = h.drives.addDrive();
+        QCOMPARE(h.combo()->count(), 3);
+        h.button("Z_ZnovuNacist_Btn")->click();
+        QCOMPARE(h.combo()->count(), 4);
+        QVERIFY(items(h.combo()).contains(later + u" - vyjímatelné zařízení"_s));
+        QCOMPARE(items(h.combo()).last(), h.hardDiskItem());
+        h.dialog.reject();
+    }
+
+    void onlyTheHardDiskWithoutDrives() {
+        DialogHarness h;
+        h.dialog.show();
+        QCOMPARE(items(h.combo()), QStringList{h.hardDiskItem()});
+        QCOMPARE(h.combo()->currentText(), h.hardDiskItem());
+        h.dialog.reject();
+    }
+
+    // A text that names no target goes back to the first item; Enter moves
+    // on as Tab does.
+    void comboBoxKeys() {
+        DialogHarness h;
+        const QString drive = h.drives.addDrive();
+        h.dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.dialog));
+        h.combo()->setCurrentIndex(1); // the hard disk
+        QLineEdit* edit = h.combo()->lineEdit();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, u"x"_s);
+        QCOMPARE(h.combo()->currentText(), drive + u" - vyjímatelné zařízení"_s);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(h.button("Z_ZnovuNacist_Btn")->hasFocus());
+        QVERIFY(h.dialog.isVisible());
+        QVERIFY(h.reports.isEmpty());
+        h.dialog.reject();
+    }
+
+    void exportTo_data() {
+        QTest::addColumn<Target>("target");
+        QTest::newRow("drive") << Target::Drive;
+        QTest::newRow("hard disk") << Target::HardDisk;
+        QTest::newRow("drive gone before the copy") << Target::VanishedDrive;
+        QTest::newRow("cancel") << Target::Cancel;
+    }
+    void exportTo() {
+        QFETCH(Target, target);
+        DialogHarness h;
+        confirm(h.precinct);
+        const QString drive = h.drives.addDrive();
+        const QString exportDir = h.precinct.dirs().programDir + u"Export/"_s;
+        QDir(exportDir).removeRecursively(); // the export creates its folder
+
+        QTimer::singleShot(0, &h.dialog, [&] {
+            switch (target) {
+            case Target::Drive:
+                h.button("Z_ExportDatOK_Btn")->click();
+                break;
+            case Target::HardDisk:
+                h.combo()->setCurrentIndex(h.combo()->count() - 1);
+                h.button("Z_ExportDatOK_Btn")->click();
+                break;
+            case Target::VanishedDrive:
+                QVERIFY(QDir(drive).removeRecursively());
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Export: "_s));
+                h.button("Z_ExportDatOK_Btn")->click();
+                break;
+            case Target::Cancel:
+                QTest::keyClick(&h.dialog, Qt::Key_Escape);
+                break;
+            }
+        });
+        const bool done = h.dialog.exportuj(h.precinct.context());
+
+        QVERIFY(!h.dialog.isVisible());
+        const QByteArray source = readWholeFile(h.precinct.dirs().dataDir + kFile);
+        switch (target) {
+        case Target::Drive:
+            QVERIFY(done);
+            QCOMPARE(readWholeFile(drive + u'/' + kFile), source);
+            QCOMPARE(h.reports.size(), 1);
+            QCOMPARE(h.reports[0].title, u"Export dat na vyjímatelné zařízení proveden."_s);
+            QCOMPARE(h.reports[0].body, u"Soubor "_s + kFile +
+                                            u"\rje uložen na vyjímatelné zařízení v jednotce "_s +
+                                            drive + u"/."_s + kPredat);
+            QCOMPARE(h.reports[0].mountPoint, drive);
+            QVERIFY(h.messages.calls.isEmpty());
+            break;
+        case Target::HardDisk:
+            QVERIFY(done);
+            QCOMPARE(readWholeFile(exportDir + kFile), source);
+            QCOMPARE(h.reports.size(), 1);
+            QCOMPARE(h.reports[0].title, u"Export dat na pevný disk proveden."_s);
+            QCOMPARE(h.reports[0].body, u"Soubor "_s + kFile + u"\rje uložen v adresáři "_s +
+                                            h.precinct.dirs().programDir +
+                                            u"Export.\rSoubor překopírujte na technický nosič."_s +
+                                            kPredat);
+            QVERIFY(h.reports[0].mountPoint.isEmpty()); // no removal for the hard disk
+            QVERIFY(h.messages.calls.isEmpty());
+            break;
+        case Target::VanishedDrive:
+            QVERIFY(!done);
+            QVERIFY(h.reports.isEmpty());
+            QCOMPARE(h.messages.calls.size(), 1);
+            QCOMPARE(h.messages.calls[0].kind, FakeMessages::Kind::Plain);
+            QCOMPARE(h.messages.calls[0].text, u"Export se nepovedl."_s);
+            break;
+        case Target::Cancel:
+            QVERIFY(!done);
+            QVERIFY(h.reports.isEmpty());
+            QVERIFY(h.messages.calls.isEmpty());
+            QVERIFY(!QFile::exists(drive + u'/' + kFile));
+            break;
+        }
+    }
+
+    // The removal button: shown only while a drive export's result is open,
+    // and the dialog stays open whatever the removal comes to.
+    void removal_data() {
+        QTest::addColumn<int>("busyAttempts");
+        QTest::addColumn<QString>("releaseError");
+        QTest::addColumn<int>("kind"); // FakeMessages::Kind
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text"); // "%1": the mount point
+        QTest::addColumn<int>("waits");
+        QTest::newRow("removed after a busy while")
+            << 3 << QString() << int(FakeMessages::Kind::Plain) << QString()
+            << u"Odebrán vyjímatelný disk %1."_s << 3;
+        QTest::newRow("stays busy") << 20 << QString() << int(FakeMessages::Kind::Plain)
+                                    << QString() << u"Odebrání se nepovedlo."_s << 19;
+        QTest::newRow("power-off fails")
+            << 0 << u"Zařízení nelze vypnout."_s << int(FakeMessages::Kind::Warning) << u"Chyba"_s
+            << u"Zařízení nelze vypnout."_s << 0;
+    }
+    void removal() {
+        QFETCH(int, busyAttempts);
+        QFETCH(QString, releaseError);
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(int, waits);
+
+        // While the removal waits for a busy disk the cursor says so.
+        bool busyCursorWhileWaiting = true;
+        FakeDrives drives(platform::UnmountPause{std::chrono::milliseconds(0), [&](auto) {
+                                                     const QCursor* c =
+                                                         QGuiApplication::overrideCursor();
+                                                     busyCursorWhileWaiting &=
+                                                         c && c->shape() == Qt::WaitCursor;
+                                                 }});
+        FakeMessages messages;
+        const QString drive = drives.addDrive();
+        drives.drive(drive).busyAttempts = busyAttempts;
+        drives.drive(drive).releaseError = releaseError;
+
+        TZ_infoE_F dialog;
+        QPushButton* odebrat = dialog.findChild<QPushButton*>(u"Odebrat_Btn"_s);
+        QCOMPARE(odebrat->toolTip(), u"Bezpečně odebrat USB disk"_s);
+        bool shownWhileOpen = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            shownWhileOpen = odebrat->isVisible();
+            odebrat->click();
+            QVERIFY(dialog.isVisible());
+            QVERIFY(!QGuiApplication::overrideCursor()); // the busy cursor is gone again
+            dialog.accept();
+        });
+        dialog.showExportResult(u"Export dat na vyjímatelné zařízení proveden."_s, u"..."_s, drives,
+                                messages, drive);
+
+        QVERIFY(shownWhileOpen);
+        QVERIFY(odebrat->isHidden());
+        QCOMPARE(drives.removalRequests, QStringList{drive});
+        QCOMPARE(drives.waits, waits);
+        QVERIFY(busyCursorWhileWaiting);
+        QCOMPARE(messages.calls.size(), 1);
+        QCOMPARE(int(messages.calls[0].kind), kind);
+        QCOMPARE(messages.calls[0].caption, caption);
+        QCOMPARE(messages.calls[0].text, QString(text).replace(u"%1"_s, drive));
+    }
+
+    void noRemovalAfterAHardDiskExport() {
+        FakeDrives drives;
+        FakeMessages messages;
+        TZ_infoE_F dialog;
+        QPushButton* odebrat = dialog.findChild<QPushButton*>(u"Odebrat_Btn"_s);
+        bool shownWhileOpen = true;
+        QTimer::singleShot(0, &dialog, [&] {
+            shownWhileOpen = odebrat->isVisible();
+            dialog.accept();
+        });
+        dialog.showExportResult(u"Export dat na pevný disk proveden."_s, u"..."_s, drives, messages,
+                                {});
+        QVERIFY(!shownWhileOpen);
+    }
+
+    // The command with the real export dialog: after a copy the station is
+    // marked exported and the record prints; after a failed copy or a
+    // cancel nothing prints and the flag stays.
+    void commandThroughTheDialog_data() {
+        QTest::addColumn<Target>("target");
+        QTest::addColumn<QString>("stav");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QStringList>("plain");
+        const QStringList whole{u"inform"_s, u"result"_s, u"copies"_s, u"print 3"_s, u"preview"_s};
+        QTest::newRow("drive") << Target::Drive << "A" << whole << QStringList{};
+        QTest::newRow("hard disk") << Target::HardDisk << "A" << whole << QStringList{};
+        QTest::newRow("failed copy") << Target::VanishedDrive << "N" << QStringList{u"inform"_s}
+                                     << QStringList{u"Export se nepovedl."_s};
+        QTest::newRow("cancel") << Target::Cancel << "N" << QStringList{u"inform"_s}
+                                << QStringList{};
+    }
+    void commandThroughTheDialog() {
+        QFETCH(Target, target);
+        QFETCH(QString, stav);
+        QFETCH(QStringList, calls);
+        QFETCH(QStringList, plain);
+
+        DemoPrecinct precinct;
+        confirm(precinct);
+        FakeDrives drives;
+        const QString drive = drives.addDrive();
+        FakeMessages messages;
+        test::FakeClock clock;
+        test::FakeRandom random;
+        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        s.start();
+
+        QStringList ran;
+        TZ_ExportDat_F dialog(drives, messages, precinct.dirs().programDir,
+                              [&](const ExportReport&) { ran << u"result"_s; });
+        shell::installExportCommand(
+            s, {
+                   .inform = [&](QWidget*, const QString&, const QString&,
+                                 const QString&) { ran << u"inform"_s; },
+                   .exportData = [&](QWidget*,
+                                     const PrecinctContext& ctx) { return dialog.exportuj(ctx); },
+                   .askCopies =
+                       [&](QWidget*) {
+                           ran << u"copies"_s;
+                           return 3;
+                       },
+                   .printRecordDirect = [&](int n) { ran << u"print "_s + QString::number(n); },
+                   .previewRecord = [&] { ran << u"preview"_s; },
+               });
+        QTimer::singleShot(0, &dialog, [&] {
+            auto* combo = dialog.findChild<QComboBox*>(u"Z_SeznZar_CB"_s);
+            auto* ok = dialog.findChild<QPushButton*>(u"Z_ExportDatOK_Btn"_s);
+            if (target == Target::HardDisk)
+                combo->setCurrentIndex(combo->count() - 1);
+            if (target == Target::VanishedDrive) {
+                QVERIFY(QDir(drive).removeRecursively());
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Export: "_s));
+            }
+            if (target == Target::Cancel)
+                dialog.findChild<QPushButton*>(u"Z_ExportDatZrus_Btn"_s)->click();
+            else
+                ok->click();
+        });
+
+        s.commandExportTisk(nullptr);
+
+        QCOMPARE(ran, calls);
+        QCOMPARE(precinct.stav(), stav);
+        QStringList plainShown;
+        for (const FakeMessages::Call& c : messages.calls)
+            plainShown << c.text;
+        QCOMPARE(plainShown, plain);
+    }
+};
+
+QTEST_MAIN(TestExportDialog)
+#include "tst_exportdialog.moc"

@@ -34,9 +34,9 @@ void PrintLayout::InitPrintLayout() {
     ProductCode = u"KV"_s;
     ProgramVersion = u"5.1003.24"_s;
     // Taken once, so that every page of the document shows the same moment.
-    const QDateTime now = m_clock.now();
-    PrintDate = now.date().toString(u"dd.MM.yyyy"_s);
-    PrintTime = now.time().toString(u"hh:mm"_s);
+    PrintMoment = m_clock.now();
+    PrintDate = PrintMoment.date().toString(u"dd.MM.yyyy"_s);
+    PrintTime = PrintMoment.time().toString(u"hh:mm"_s);
 
     m_font = QFont();
     // Advances without hinting are the font's design widths, the same on

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "printing/fonts.h"
 
+#include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -44,8 +45,9 @@ public:
     int PageMark = 1;
     int FooterPageNo = 1;
     bool OverflowWatch = false;
-    QString PrintDate; // "dd.mm.yyyy"
-    QString PrintTime; // "hh:mm"
+    QDateTime PrintMoment; // when the print command started
+    QString PrintDate;     // "dd.mm.yyyy"
+    QString PrintTime;     // "hh:mm"
     QString ProductCode = QStringLiteral("KV");
     QString ProgramVersion = QStringLiteral("5.1003.24");
     QString FontSuffix;

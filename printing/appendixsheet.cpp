@@ -86,7 +86,8 @@ void RecordBuilder::printSheetHeading() {
     l.SetStyle({});
     const int forX = R() - m_stampWidth - b - p;
     const int okresEnd = L() + l.MeasureText(okresText);
-    l.WriteLine(1, L(), 0, okresText + l.DotLeader(okresEnd, forX));
+    l.WriteLine(1, L(), 0, okresText);
+    l.WriteLeader(0, okresEnd, 0, l.DotsToFill(okresEnd, forX));
     l.WriteLine(0, forX, 0, forText);
     l.WriteLine(0, R() - m_stampWidth - b, 0, parliament, u"B");
     l.WriteLine(0, okresEnd, -10, trimmed(m_src.nazevOkresu), u"B");

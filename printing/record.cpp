@@ -136,7 +136,8 @@ void RecordBuilder::printPageOne() {
                              u".......... v obci (městysu, městě, městské části, městském obvodu) "
                              u"...."_s;
     const int obecEnd = L() + l.MeasureText(obecText);
-    l.WriteLine(2, L(), 0, obecText + l.DotLeader(obecEnd, R() - 40));
+    l.WriteLine(2, L(), 0, obecText);
+    l.WriteLeader(0, obecEnd, 0, l.DotsToFill(obecEnd, R() - 40));
     l.WriteLine(0, L() + l.MeasureText(okrsekText) - 25, -12, PadSpaces(t2.Okrsek, 5), u"B");
     QString obec = trimmed(m_src.nazevObce);
     l.SetStyle(u"B");
@@ -149,7 +150,8 @@ void RecordBuilder::printPageOne() {
     const int okresEnd = L() + l.MeasureText(okresText);
     const int okresDots =
         qMax(0, l.DotsToFill(okresEnd, R() - l.MeasureText(okresTail)) + corrected(-90, 10));
-    l.WriteLine(1, L(), 0, okresText + RepeatText(u".", okresDots) + okresTail);
+    l.WriteLine(1, L(), 0, okresText);
+    l.WriteLine(0, okresEnd + l.WriteLeader(0, okresEnd, 0, okresDots), 0, okresTail);
     l.WriteLine(0, okresEnd, -12, trimmed(m_src.nazevOkresu), u"B");
 
     const QString electionText = RepeatText(u".", 50) + u"  hlasování ve volbách do "_s;
@@ -258,7 +260,8 @@ void RecordBuilder::printEventLine(const EventLine& line) {
     }
     const int d = dotWidth();
     const int dots = qMax(0, l.DotsToFill(L() + a[1] + a[3], R()) + line.leaderCorrection);
-    l.WriteLine(0, L() + p, 0, text + RepeatText(u".", dots));
+    l.WriteLine(0, L() + p, 0, text);
+    l.WriteLeader(0, L() + p + a[3], 0, dots);
     int wrapAt = 0;
     QString reason;
     int reasonSize = l.SmallSize;
@@ -278,8 +281,7 @@ void RecordBuilder::printEventLine(const EventLine& line) {
         l.WriteLine(0, start, line.dy, wrapAt > 0 ? reason.left(wrapAt) : reason);
         l.SetFontSize(l.BodySize);
     }
-    l.WriteLine(1, L(), 0,
-                RepeatText(u".", qMax(0, l.DotsToFill(L(), R()) + line.dottedCorrection)));
+    l.WriteLeader(1, L(), 0, l.DotsToFill(L(), R()) + line.dottedCorrection);
     if (wrapAt > 0) {
         l.SetFontSize(reasonSize);
         l.WriteLine(0, L(), line.dy, reason.mid(wrapAt));
@@ -425,9 +427,9 @@ void RecordBuilder::PrintRecordFooter() {
     l.WriteText(0, x1, yf, t1);
     const QString total = footerControlTotal(m_src.vysledky.TS.KontrolniSoucet);
     l.SetStyle(u"B");
-    QString digits = total;
-    digits.remove(u' ');
-    const int x2 = x1 - l.MeasureText(digits) - 26;
+    // The groups end 26 units before the page number: measured without
+    // their blanks they would run into it.
+    const int x2 = x1 - l.MeasureText(total) - 26;
     l.WriteText(0, x2, yf, total);
     l.SetStyle(u" ");
     const QString t2Text =

@@ -53,7 +53,9 @@ void RecordBuilder::printSectionThree() {
         l.WriteCentered(2, L(), R(), kContinued.toString(), u"B");
     }
     const QString refusedText = u"Zápis odmítl podepsat (jméno, příjmení a podpis): .."_s;
-    l.WriteLine(2, L(), 0, refusedText + l.DotLeader(L() + l.MeasureText(refusedText), R() - 120));
+    const int refusedEnd = L() + l.MeasureText(refusedText);
+    l.WriteLine(2, L(), 0, refusedText);
+    l.WriteLeader(0, refusedEnd, 0, l.DotsToFill(refusedEnd, R() - 120));
     l.WriteLine(1, L(), 0, u"Důvody odmítnutí jsou uvedeny v samostatné příloze k zápisu."_s);
     l.WriteLine(2, L(), 0, u"    nehodící se škrtněte"_s);
     l.FootnoteMark(L(), l.CursorY, 1);
@@ -75,8 +77,8 @@ void RecordBuilder::printOthersPresent() {
     PrintLayout& l = m_layout;
     const QString text = u"Dále byli přítomni: ...."_s;
     const int end = L() + l.MeasureText(text);
-    const int dots = qMax(0, l.DotsToFill(end, R()) + corrected(-10, 0));
-    l.WriteLine(1, L(), 0, text + RepeatText(u".", dots));
+    l.WriteLine(1, L(), 0, text);
+    l.WriteLeader(0, end, 0, l.DotsToFill(end, R()) + corrected(-10, 0));
     const QString others = trimmed(m_src.hlasovani.Ostatni.text());
     const int b = breakOf(others, end, l.SmallSize, u"B");
     l.SetFontSize(l.SmallSize);
@@ -84,7 +86,7 @@ void RecordBuilder::printOthersPresent() {
     l.SetFontSize(l.BodySize);
     if (b == 0)
         return;
-    l.WriteLine(1, L(), 0, RepeatText(u".", qMax(0, l.DotsToFill(L(), R()) + corrected(6, 26))));
+    l.WriteLeader(1, L(), 0, l.DotsToFill(L(), R()) + corrected(6, 26));
     l.SetFontSize(l.SmallSize);
     l.WriteLine(0, L(), -14, others.mid(b), u"B");
     l.SetFontSize(l.BodySize);
@@ -95,7 +97,8 @@ void RecordBuilder::printDeliveringMember() {
     const QString text =
         u"příslušném pracovišti a k opravám případných chyb v zápisu na místě: ......"_s;
     const int end = L() + l.MeasureText(text);
-    l.WriteLine(1, L(), 0, text + l.DotLeader(end, R() - 20));
+    l.WriteLine(1, L(), 0, text);
+    l.WriteLeader(0, end, 0, l.DotsToFill(end, R() - 20));
     const QString member = trimmed(m_src.hlasovani.PoverPred.text());
     const int b = breakOf(member, end, l.SmallSize, u"B");
     l.SetFontSize(l.SmallSize);
@@ -105,7 +108,7 @@ void RecordBuilder::printDeliveringMember() {
         l.WriteCentered(1, end, R(), u"jméno a příjmení"_s, {}, -12);
         return;
     }
-    l.WriteLine(2, L(), 0, l.DotLeader(L(), R()));
+    l.WriteLeader(2, L(), 0, l.DotsToFill(L(), R()));
     l.SetFontSize(l.SmallSize);
     l.WriteLine(0, L(), -16, member.mid(b), u"B");
     l.SetFontSize(l.BodySize);
@@ -119,7 +122,8 @@ void RecordBuilder::printDateLine(int leaderEndDirect) {
     const QString text = u"Hodina, den, měsíc a rok vyhotovení zápisu:  "_s;
     const int end = L() + l.MeasureText(text);
     l.CursorY += 20;
-    l.WriteLine(1, L(), 0, text + l.DotLeader(end, direct() ? leaderEndDirect : R()));
+    l.WriteLine(1, L(), 0, text);
+    l.WriteLeader(0, end, 0, l.DotsToFill(end, direct() ? leaderEndDirect : R()));
     l.WriteLine(0, end + 15, -12, l.PrintTime + u" hod., "_s + l.PrintDate, u"B");
 }
 
@@ -128,7 +132,9 @@ void RecordBuilder::printRecorderLine(int leaderEndDirect) {
     const QString text = u"Jméno, příjmení a podpis zapisovatele:  "_s;
     const int end = L() + l.MeasureText(text);
     l.CursorY += 20;
-    l.WriteLine(1, L(), 0, text + l.DotLeader(end + 20, direct() ? leaderEndDirect : R()));
+    l.WriteLine(1, L(), 0, text);
+    // Counted from 20 units on, drawn from the text's end.
+    l.WriteLeader(0, end, 0, l.DotsToFill(end + 20, direct() ? leaderEndDirect : R()));
     l.WriteLine(0, end + 20, -12, trimmed(m_src.hlasovani.Zapisovatel.text()), u"B");
 }
 

@@ -386,43 +386,71 @@ private slots:
     }
 
     // The printer's and the preview's leaders differ by the dots measured
-    // for each; so do the moment's and the recorder's leaders and the
-    // interruption's times.
+    // for each; so do the moment's and the recorder's leaders.
     void outputModes_data() {
         QTest::addColumn<int>("page");
-        QTest::addColumn<QString>("start");  // the text that carries the leader
-        QTest::addColumn<int>("occurrence"); // which of the texts starting so
+        QTest::addColumn<QString>("after");  // the leader follows this text; empty: a full line
+        QTest::addColumn<int>("occurrence"); // which of those texts or full lines
         QTest::addColumn<int>("extraDots");  // the preview's dots more than the printer's
         QTest::newRow("okres") << 0 << RepeatText(u".", 35) + u"  okres"_s << 0 << 100;
         QTest::newRow("adjournment") << 0 << u"odročeno dne"_s << 0 << 5;
         QTest::newRow("extension") << 0 << u"prodloužena dne"_s << 0 << 4;
         QTest::newRow("interruption") << 0 << u"přerušeno dne"_s << 0 << 4;
-        QTest::newRow("dotted after adjournment") << 0 << RepeatText(u".", 100) << 0 << 20;
-        QTest::newRow("dotted after interruption") << 0 << RepeatText(u".", 100) << 2 << 20;
+        QTest::newRow("dotted after adjournment") << 0 << QString() << 0 << 20;
+        QTest::newRow("dotted after interruption") << 0 << QString() << 2 << 20;
         QTest::newRow("others present") << 1 << u"Dále byli přítomni"_s << 0 << 10;
+        // 50 and 40 units shorter: 6 and 4 dots of size 24 (× 1.13) here.
         QTest::newRow("moment") << 1 << u"Hodina, den"_s << 0 << 6;
         QTest::newRow("recorder") << 1 << u"Jméno, příjmení a podpis zap"_s << 0 << 4;
         QTest::newRow("sheet moment") << 2 << u"Hodina, den"_s << 0 << 6;
     }
     void outputModes() {
         QFETCH(int, page);
-        QFETCH(QString, start);
+        QFETCH(QString, after);
         QFETCH(int, occurrence);
         QFETCH(int, extraDots);
         Record record;
         record.tick(1, 10);
+        const auto isLeader = [](const QString& text) {
+            return !text.isEmpty() && text.count(u'.') == text.size();
+        };
         const auto dots = [&](RecordOutput output) {
-            QList<DrawnText> found;
-            for (const DrawnText& t : kv::test::drawnPage(record.build(output), page).texts)
-                if (t.text.startsWith(start))
-                    found.append(t);
-            return found.size() > occurrence ? int(found.at(occurrence).text.count(u'.')) : -1;
+            const QList<DrawnText> texts = kv::test::drawnPage(record.build(output), page).texts;
+            int seen = 0;
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                const DrawnText& t = texts.at(i);
+                const bool fullLine = after.isEmpty() && isLeader(t.text) && qRound(t.pos.x()) == L;
+                if (!fullLine && (after.isEmpty() || !t.text.startsWith(after)))
+                    continue;
+                if (seen++ < occurrence)
+                    continue;
+                if (fullLine)
+                    return int(t.text.size());
+                for (qsizetype j = i + 1; j < texts.size(); ++j)
+                    if (isLeader(texts.at(j).text))
+                        return int(texts.at(j).text.size());
+            }
+            return -1;
         };
         const int direct = dots(RecordOutput::DirectPrint);
         QVERIFY(direct > 0);
-        // The moment's and the recorder's leaders end 50 and 40 units
-        // shorter: 6 and 4 dots of size 24 (× 1.13) here.
         QCOMPARE(dots(RecordOutput::Preview) - direct, extraDots);
+    }
+
+    // A leader covers the span it was counted for: a full dotted line
+    // reaches R, give or take a dot, and stays on the sheet.
+    void leadersStayOnTheSheet() {
+        Record record;
+        const DrawnPage page = kv::test::drawnPage(record.build(), 0);
+        QCOMPARE(page.texts.size() > 0, true);
+        FakeClock clock;
+        PrintLayout layout(clock);
+        for (const DrawnText& t : page.texts) {
+            if (t.text.count(u'.') != t.text.size() || qRound(t.pos.x()) != L)
+                continue;
+            const int width = layout.LeaderWidth(int(t.text.size()));
+            QVERIFY2(qAbs(L + width - 1900) < 60, qPrintable(QString::number(width)));
+        }
     }
 
     void interruptionTimesMove() {

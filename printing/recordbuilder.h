@@ -61,6 +61,7 @@ private:
     void printSectionThree();
     void printOthersPresent();
     void printDeliveringMember();
+    void printContinuation(QString rest, int advance, int dottedCorrection, int dy);
     void printMemberList();
     void StartRecordPage();
 

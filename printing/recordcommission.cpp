@@ -84,12 +84,8 @@ void RecordBuilder::printOthersPresent() {
     l.SetFontSize(l.SmallSize);
     l.WriteLine(0, end, -14, b > 0 ? others.left(b) : others, u"B");
     l.SetFontSize(l.BodySize);
-    if (b == 0)
-        return;
-    l.WriteLeader(1, L(), 0, l.DotsToFill(L(), R()) + corrected(6, 26));
-    l.SetFontSize(l.SmallSize);
-    l.WriteLine(0, L(), -14, others.mid(b), u"B");
-    l.SetFontSize(l.BodySize);
+    if (b > 0)
+        printContinuation(others.mid(b), 1, corrected(6, 26), -14);
 }
 
 void RecordBuilder::printDeliveringMember() {
@@ -108,11 +104,25 @@ void RecordBuilder::printDeliveringMember() {
         l.WriteCentered(1, end, R(), u"jméno a příjmení"_s, {}, -12);
         return;
     }
-    l.WriteLeader(2, L(), 0, l.DotsToFill(L(), R()));
-    l.SetFontSize(l.SmallSize);
-    l.WriteLine(0, L(), -16, member.mid(b), u"B");
-    l.SetFontSize(l.BodySize);
+    printContinuation(member.mid(b), 2, 0, -16);
     l.WriteLine(1, L(), -12, RepeatText(u" ", 100) + u"jméno a příjmení"_s);
+}
+
+// The rest of a wrapped value, bold in size 20, at L over a full dotted
+// line. A rest that is still too long for the line (a delivering member
+// of 200 characters starts far to the right) goes on over as many further
+// dotted lines as it needs instead of running off the sheet.
+void RecordBuilder::printContinuation(QString rest, int advance, int dottedCorrection, int dy) {
+    PrintLayout& l = m_layout;
+    while (!rest.isEmpty()) {
+        l.WriteLeader(advance, L(), 0, l.DotsToFill(L(), R()) + dottedCorrection);
+        const int b = breakOf(rest, L(), l.SmallSize, u"B");
+        l.SetFontSize(l.SmallSize);
+        l.WriteLine(0, L(), dy, b > 0 ? rest.left(b) : rest, u"B");
+        l.SetFontSize(l.BodySize);
+        rest = b > 0 ? rest.mid(b) : QString();
+        advance = 1;
+    }
 }
 
 // The moment of the print over its leader; the printer's leader stops

@@ -271,23 +271,79 @@ private slots:
         }
     }
 
-    // Long values push section III down: the footers then show the pages
-    // there are, not the ones foreseen.
+    // Long values push section III down, and a list of many names needs
+    // more continuation pages than foreseen: the footers then show the
+    // pages there are, and the sheet keeps its number.
+    void footerTotalFollowsTheRealPages_data() {
+        QTest::addColumn<int>("members");
+        QTest::addColumn<bool>("longValues");
+        QTest::addColumn<int>("predicted");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("sheetPage"); // index of the sheet's first page
+        QTest::newRow("31 names, long values") << 31 << true << 4 << 5 << 3;
+        QTest::newRow("98 names") << 98 << false << 5 << 7 << 4;
+    }
     void footerTotalFollowsTheRealPages() {
+        QFETCH(int, members);
+        QFETCH(bool, longValues);
+        QFETCH(int, predicted);
+        QFETCH(int, pages);
+        QFETCH(int, sheetPage);
         Record record;
         record.tick(1, 10);
-        record.setMembers(31);
-        record.h.Ostatni.setText(QString(u"pozorovatel Jan Novák, "_s).repeated(8));
-        record.h.PoverPred.setText(QString(u"Petr Dvořák, "_s).repeated(12));
-        QCOMPARE(predictedRecordPages(31, 1), 4);
+        record.setMembers(members);
+        if (longValues) {
+            record.h.Ostatni.setText(QString(u"pozorovatel Jan Novák, "_s).repeated(8));
+            record.h.PoverPred.setText(QString(u"Petr Dvořák, "_s).repeated(12));
+        }
+        QCOMPARE(predictedRecordPages(members, 1), predicted);
         const Document document = record.build();
-        QCOMPARE(document.pages.size(), 5);
-        for (int p = 0; p < 5; ++p)
+        QCOMPARE(document.pages.size(), pages);
+        for (int p = 0; p < pages; ++p)
             QCOMPARE(kv::test::drawnPage(document, p)
-                         .containing(u" Strana: %1/5 KV"_s.arg(p + 1))
+                         .containing(u" Strana: %1/%2 KV"_s.arg(p + 1).arg(pages))
                          .size(),
                      1);
         QCOMPARE(kv::test::drawnPage(document, 2).texts.front().text, u"III. - pokračování"_s);
+        const DrawnPage sheet = kv::test::drawnPage(document, sheetPage);
+        QCOMPARE(sheet.containing(u"list č.   1"_s).size(), 1);
+        int listed = 0;
+        for (int p = 0; p < pages; ++p)
+            listed += int(kv::test::drawnPage(document, p).containing(u"Člen Komise"_s).size());
+        QCOMPARE(listed, 2 * members);
+    }
+
+    // A value of 200 characters stays on the sheet: what does not fit on
+    // its line and the dotted line below goes on over further dotted lines.
+    void longestValuesStayOnTheSheet_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("others present") << u"Ostatni"_s << 2;
+        QTest::newRow("delivering member") << u"PoverPred"_s << 3;
+    }
+    void longestValuesStayOnTheSheet() {
+        QFETCH(QString, field);
+        QFETCH(int, lines);
+        Record record;
+        const QString value = QString(u"Wolfgang Amadeus Mozartová, "_s).repeated(8).left(200);
+        (field == u"Ostatni" ? record.h.Ostatni : record.h.PoverPred).setText(value);
+        const DrawnPage page = kv::test::drawnPage(record.build(), 1);
+        FakeClock clock;
+        PrintLayout layout(clock);
+        layout.SetFontSize(20);
+        layout.SetStyle(u"B");
+        const QList<DrawnText> parts = page.containing(u"Mozart"_s);
+        QCOMPARE(parts.size(), lines);
+        QString joined;
+        for (const DrawnText& part : parts) {
+            QVERIFY(part.bold);
+            QVERIFY2(part.pos.x() + layout.MeasureText(part.text) < PageWidthA4 - 50,
+                     qPrintable(part.text));
+            joined += part.text;
+        }
+        QCOMPARE(joined, value);
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            QCOMPARE(qRound(parts.at(i).pos.x()), L);
     }
 
     // Numbers 1–20 on the first row, 21–30 on the second; circles exactly

@@ -178,7 +178,7 @@ void RecordBuilder::printPageOne() {
                     .valueShift = {0, 0, 0},
                     .reason = h.DuvodOdroc.text(),
                     .dy = -12,
-                    .dateDy = -12,
+                    .continuationDy = -12,
                     .dottedCorrection = corrected(-16, 4)});
     printEventLine({.lead = u"Doba hlasování    ",
                     .negative = u"nebyla",
@@ -190,8 +190,8 @@ void RecordBuilder::printPageOne() {
                     .values = {h.ProdlouzD.text(), h.ProdlouzH.text(), h.ProdlouzM.text()},
                     .valueShift = {0, 0, 0},
                     .reason = h.DuvodProdl.text(),
-                    .dy = -16,
-                    .dateDy = -12,
+                    .dy = -12,
+                    .continuationDy = -16,
                     .dottedCorrection = corrected(-16, 4)});
     printEventLine({.lead = u"Hlasování   ",
                     .negative = u"nebylo",
@@ -204,7 +204,7 @@ void RecordBuilder::printPageOne() {
                     .valueShift = {0, corrected(0, 2 * d), corrected(0, 4 * d)},
                     .reason = h.DuvodPrer.text(),
                     .dy = -16,
-                    .dateDy = -16,
+                    .continuationDy = -16,
                     .dottedCorrection = prerus ? corrected(0, 20) : corrected(-16, 4)});
     printComplaints();
     printPortableBox();
@@ -269,9 +269,9 @@ void RecordBuilder::printEventLine(const EventLine& line) {
         const QString date = line.values[0];
         if (trimmed(date).size() > kLongDate)
             l.SetFontSize(l.TinySize);
-        l.WriteLine(0, L() + p + a[0] + d, line.dateDy, date);
+        l.WriteLine(0, L() + p + a[0] + d, line.dy, date);
         l.SetFontSize(l.BodySize);
-        l.WriteLine(0, L() + p + a[1] - line.valueShift[1], line.dateDy, line.values[1]);
+        l.WriteLine(0, L() + p + a[1] - line.valueShift[1], line.dy, line.values[1]);
         l.WriteLine(0, L() + p + a[2] - line.valueShift[2], line.dy, line.values[2]);
         reason = trimmed(line.reason);
         reasonSize = reason.size() >= kLongReason ? l.TinySize : l.SmallSize;
@@ -284,7 +284,7 @@ void RecordBuilder::printEventLine(const EventLine& line) {
     l.WriteLeader(1, L(), 0, l.DotsToFill(L(), R()) + line.dottedCorrection);
     if (wrapAt > 0) {
         l.SetFontSize(reasonSize);
-        l.WriteLine(0, L(), line.dy, reason.mid(wrapAt));
+        l.WriteLine(0, L(), line.continuationDy, reason.mid(wrapAt));
         l.SetFontSize(l.BodySize);
     }
 }

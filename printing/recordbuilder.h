@@ -45,8 +45,8 @@ private:
         QString values[3];    // date and two times
         int valueShift[3];    // moved left of their place by
         QString reason;
-        int dy;               // of the values and the reason's continuation
-        int dateDy;           // of the date and the first two values
+        int dy;               // of the values and the reason
+        int continuationDy;   // of the reason's continuation
         int dottedCorrection; // of the full dotted line below
     };
     void printEventLine(const EventLine& line);

@@ -34,9 +34,9 @@ void PrintLayout::InitPrintLayout() {
     ProductCode = u"KV"_s;
     ProgramVersion = u"5.1003.24"_s;
     // Taken once, so that every page of the document shows the same moment.
-    const QDateTime now = m_clock.now();
-    PrintDate = now.date().toString(u"dd.MM.yyyy"_s);
-    PrintTime = now.time().toString(u"hh:mm"_s);
+    PrintMoment = m_clock.now();
+    PrintDate = PrintMoment.date().toString(u"dd.MM.yyyy"_s);
+    PrintTime = PrintMoment.time().toString(u"hh:mm"_s);
 
     m_font = QFont();
     // Advances without hinting are the font's design widths, the same on
@@ -149,7 +149,7 @@ int PrintLayout::DotsToFill(int x1, int x2) {
     if (x2 < x1)
         return 0;
     const int span = x2 - x1;
-    const bool scaled = m_size <= 24 && m_font.family().contains(ArialFamily);
+    const bool scaled = scaledLeaders();
     // One dot more than fits. Arial's dots were laid out 1.13 times as
     // many; the product is rounded half to even in exact decimal (i × 113 /
     // 100), so that e.g. 150 dots give 170 and not whatever 169.4999… of a
@@ -178,6 +178,36 @@ int PrintLayout::dotsWidth(QList<int>& widths, int count) {
 }
 
 QString PrintLayout::DotLeader(int x1, int x2) { return RepeatText(u".", DotsToFill(x1, x2)); }
+
+bool PrintLayout::scaledLeaders() const {
+    return m_size <= 24 && m_font.family().contains(ArialFamily);
+}
+
+QFont PrintLayout::leaderFont() const {
+    QFont font = m_font;
+    if (scaledLeaders())
+        font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * 100 / 113);
+    return font;
+}
+
+int PrintLayout::LeaderWidth(int count) {
+    if (count <= 0)
+        return 0;
+    return m_reference.metrics(leaderFont()).horizontalAdvance(RepeatText(u".", count));
+}
+
+int PrintLayout::WriteLeader(int advance, int x, int dy, int count) {
+    Advance(advance);
+    if (count <= 0)
+        return 0;
+    const QFont font = m_font;
+    m_font = leaderFont();
+    fontChanged();
+    drawAt(x, CursorY + dy, RepeatText(u".", count));
+    m_font = font;
+    fontChanged();
+    return LeaderWidth(count);
+}
 
 int PrintLayout::FindLineBreak(QStringView text, int x1, int x2) {
     if (x2 < x1)

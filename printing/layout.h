@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "printing/fonts.h"
 
+#include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -44,8 +45,9 @@ public:
     int PageMark = 1;
     int FooterPageNo = 1;
     bool OverflowWatch = false;
-    QString PrintDate; // "dd.mm.yyyy"
-    QString PrintTime; // "hh:mm"
+    QDateTime PrintMoment; // when the print command started
+    QString PrintDate;     // "dd.mm.yyyy"
+    QString PrintTime;     // "hh:mm"
     QString ProductCode = QStringLiteral("KV");
     QString ProgramVersion = QStringLiteral("5.1003.24");
     QString FontSuffix;
@@ -84,6 +86,13 @@ public:
     // Number of "." for a dotted leader from x1 to x2 in the current font.
     int DotsToFill(int x1, int x2);
     QString DotLeader(int x1, int x2);
+    // Draws a leader of `count` dots (a DotsToFill count) at x, CursorY + dy
+    // after the advance and returns its width. Where DotsToFill counts 1.13
+    // times the dots that fit, the dots are drawn that much closer, so that
+    // the leader covers the span it was counted for and not 13 % more.
+    int WriteLeader(int advance, int x, int dy, int count);
+    // The width WriteLeader gives `count` dots in the current font.
+    int LeaderWidth(int count);
     // 0 when the text fits between x1 and x2, otherwise the number of
     // characters to print on this line.
     int FindLineBreak(QStringView text, int x1, int x2);
@@ -95,6 +104,8 @@ private:
     void fontChanged();
     void drawAt(int x, int y, const QString& text);
     int dotsWidth(QList<int>& widths, int count);
+    bool scaledLeaders() const;
+    QFont leaderFont() const;
 
     const platform::Clock& m_clock;
     ReferenceBitmap m_reference;

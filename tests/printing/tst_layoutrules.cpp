@@ -155,6 +155,33 @@ private slots:
         QCOMPARE(layout.DotLeader(x1, x2), QString(expected, u'.'));
     }
 
+    // A leader drawn with WriteLeader covers the span its count was made
+    // for, within a dot, whether or not the count was scaled.
+    void leaderCoversItsSpan_data() {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<int>("size");
+        QTest::newRow("Arial 24 (scaled)") << u"Arial"_s << 24;
+        QTest::newRow("Arial 20 (scaled)") << u"Arial"_s << 20;
+        QTest::newRow("Arial 25") << u"Arial"_s << 25;
+        QTest::newRow("Courier New 24") << u"Courier New"_s << 24;
+    }
+    void leaderCoversItsSpan() {
+        QFETCH(QString, font);
+        QFETCH(int, size);
+        FakeClock clock;
+        PrintLayout layout(clock);
+        layout.SelectFont(font);
+        layout.SetFontSize(size);
+        const int dot = layout.MeasureText(u".");
+        for (const int span : {100, 1000, 1700}) {
+            const int count = layout.DotsToFill(200, 200 + span);
+            const int width = layout.LeaderWidth(count);
+            QVERIFY2(qAbs(width - span) <= 2 * dot,
+                     qPrintable(u"span %1: %2 dots, %3 wide"_s.arg(span).arg(count).arg(width)));
+        }
+        QCOMPARE(layout.LeaderWidth(0), 0);
+    }
+
     // In Courier New 24 a character is 19.2 units and "DlouhéSlovo" 211:
     // for a span of 500 a line may end at a blank or punctuation past 289
     // (character 16 on) and ends in mid-word past 711 (character 38).

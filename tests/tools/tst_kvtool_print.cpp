@@ -243,6 +243,58 @@ private slots:
                  qPrintable(second));
     }
 
+    // The record of a clean precinct: page 1, section III and a sheet for
+    // each of the two parties, every page with its footer; the printer's
+    // layout and the preview's differ only in their leaders.
+    void record_data() {
+        QTest::addColumn<QStringList>("mode");
+        QTest::newRow("preview by default") << QStringList{};
+        QTest::newRow("direct") << QStringList{u"--copies-mode"_s, u"direct"_s};
+    }
+    void record() {
+        REQUIRE_PRINTING();
+        REQUIRE_PDFTOTEXT();
+        QFETCH(QStringList, mode);
+        DemoPrecinct demo;
+        QVERIFY(demo.isValid());
+        demo.storeClean();
+        const QStringList before = snapshot(demo.program());
+        const QString pdf = demo.file(u"KVT2.pdf"_s);
+        const Run run = kvtool(
+            QStringList{u"print"_s, u"record"_s, demo.data(), u"--pdf"_s, pdf, u"--at"_s, kAt} +
+            mode);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, pdf + u": 4 strany\n"_s);
+        QCOMPARE(snapshot(demo.program()), before);
+        const QStringList pages = flatPages(pdf);
+        QCOMPARE(pages.size(), 4);
+        const QList<TStranaInfo> parties = LoadParties(demo.program());
+        const auto name = [&](int number) {
+            for (const TStranaInfo& party : parties)
+                if (party.cislo() == number)
+                    return party.NAZEV_STRE.text().trimmed();
+            return QString();
+        };
+        const QStringList expected[] = {
+            // Page 1 keeps of a long municipality name what fits before R.
+            {u"ZÁPIS O PRŮBĚHU A VÝSLEDKU HLASOVÁNÍ VE VOLEBNÍM OKRSKU T/2"_s, u"Cvičná obec"_s,
+             u"Cvičný okres Lhotsko"_s, u"Identifikace volebního okrsku 999999 999 5"_s,
+             u"Počet osob zapsaných do výpisu ze seznamu voličů celkem 712"_s},
+            {u"III."_s, u"Petr Dvořák"_s, u"22:30 hod., 08.06.2024"_s, u"Jana Nováková"_s,
+             u"Eva Malá"_s, u"Tomáš Král"_s},
+            {u"list č. 1"_s, u"Cvičná obec Javorová Lhota"_s, name(1), u"1. 40 40"_s, u"2. 25 50"_s,
+             u"5. 12 60"_s},
+            {u"list č. 2"_s, name(2)},
+        };
+        for (int p = 0; p < 4; ++p) {
+            for (const QString& text :
+                 expected[p] + QStringList{u"Strana: %1/4 KV 08.06.2024 22:30:15,000"_s.arg(p + 1),
+                                           u"999999 - 999 -"_s})
+                QVERIFY2(pages.at(p).contains(text),
+                         qPrintable(u"page %1: %2\n%3"_s.arg(p + 1).arg(text, pages.at(p))));
+        }
+    }
+
     // One page per party of the demo list, each with the sheet header, the
     // party's heading, the table header and its numbered footer.
     void countingSheet() {
@@ -312,8 +364,13 @@ private slots:
         QTest::newRow("--at without time")
             << QStringList{u"test-page"_s, u"DATA"_s, u"--at=08.06.2024"_s} + out << 2
             << u"kvtool print: --at takes a moment as"_s;
-        QTest::newRow("unknown document") << QStringList{u"record"_s, u"DATA"_s} + out << 2
-                                          << u"kvtool print: unknown document 'record'"_s;
+        QTest::newRow("unknown document") << QStringList{u"zapis"_s, u"DATA"_s} + out << 2
+                                          << u"kvtool print: unknown document 'zapis'"_s;
+        QTest::newRow("bad --copies-mode")
+            << QStringList{u"record"_s, u"DATA"_s, u"--copies-mode"_s, u"printer"_s} + out << 2
+            << u"kvtool print: --copies-mode takes direct or preview, not 'printer'"_s;
+        QTest::newRow("record, nothing entered") << QStringList{u"record"_s, u"DATA"_s} + out << 1
+                                                 << u"kvtool print: Data nejsou pořízena!"_s;
         QTest::newRow("no --pdf") << QStringList{u"test-page"_s, u"DATA"_s} << 2
                                   << u"kvtool print: --pdf OUT is required"_s;
         QTest::newRow("no data folder") << QStringList{u"counting-sheet"_s} + out << 2

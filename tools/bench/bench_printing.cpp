@@ -1,13 +1,15 @@
 // The print engine on a dense document: 30 pages of 50 lines, each a label
 // with a dotted leader up to a bold value, and a long remark broken into
 // lines; then the same pages written to a PDF file. And the counting sheet of
-// a full party list: 30 parties of 28 candidates, one page each, and a
-// checks protocol of 871 entries spread over the parties.
+// a full party list: 30 parties of 28 candidates, one page each, a checks
+// protocol of 871 entries spread over the parties, and the official record
+// T/2 with an Appendix 1 sheet for each of the 30 parties.
 
 #include "printing/checksprotocol.h"
 #include "printing/countingsheet.h"
 #include "printing/layout.h"
 #include "printing/pdf.h"
+#include "printing/record.h"
 #include "printing/textutil.h"
 
 #include <QGuiApplication>
@@ -213,6 +215,98 @@ void BM_ProtocolLayOutAndWritePdf(benchmark::State& state) {
 BENCHMARK(BM_ProtocolLayOutAndWritePdf)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The record at its largest usual size: every party with votes and
+// preferential votes for all its candidates, section I with reasons,
+// twelve members beside the recorder (one sheet page each).
+struct BenchRecord {
+    kv::TVysledky v;
+    kv::THlasovani h;
+    kv::TKomiseList komise;
+    kv::TCisChyb catalogue{QList<kv::TChybaInfo>{}};
+    kv::TChybProt protokol{catalogue};
+    QHash<int, QString> names;
+
+    BenchRecord() {
+        kv::VycistiVysledky(v);
+        v.T2.Obec = 554782;
+        v.T2.Okrsek = 12;
+        v.T2.KC1 = kv::KontrolniCislo1(554782, 12);
+        v.T2.ZapsOsoby = 1712;
+        v.T2.PlatneHlasy = 1490;
+        v.TS.KontrolniSoucet = 8062024;
+        for (int k = 1; k <= kv::kMaxParties; ++k) {
+            kv::oznacStranu(v.T2, k, true);
+            kv::TVetaT2P& line = v.Strana[k];
+            line.CisStr = quint16(k);
+            line.PocHl = quint16(40 + k);
+            for (int c = 1; c <= kv::kPocetKandidatu; ++c)
+                line.PrefHl[c] = quint16(c % 7);
+            kv::ProcDopoctiT2P(line, kv::kPocetKandidatu);
+            names.insert(k, u"Sdružení nezávislých kandidátů pro obec č. "_s + QString::number(k));
+        }
+        for (kv::ShortString<1>* flag : {&h.Odroc, &h.Prodl, &h.Prerus, &h.Stizn, &h.Schranka})
+            *flag = "B";
+        const QString reason = u"Komise hlasování přerušila, protože v celé obci vypadl proud a "
+                               u"volební místnost nebylo možné osvětlit ani vytápět."_s;
+        h.DuvodOdroc.setText(reason);
+        h.DuvodProdl.setText(reason);
+        h.DuvodPrer.setText(reason);
+        h.Zapisovatel.setText(u"Jana Nováková"_s);
+        h.PoverPred.setText(u"Petr Dvořák"_s);
+        for (int i = 1; i <= 12; ++i)
+            komise.append(kv::TKomise{kv::ShortString<50>(u"Člen Komise Číslo %1"_s.arg(i))});
+        protokol.PridejChybu(0, 93, QString());
+    }
+
+    RecordSources sources() const {
+        return {.vysledky = v,
+                .hlasovani = h,
+                .komise = komise,
+                .protokol = protokol,
+                .nazevObce = u"Horní Dolní"_s,
+                .nazevOkresu = u"Praha-západ"_s,
+                .nazvyStran = names};
+    }
+};
+
+constexpr int RecordPages = 2 + kv::kMaxParties;
+
+void BM_RecordLayOut(benchmark::State& state) {
+    const BenchRecord record;
+    const RecordSources sources = record.sources();
+    FixedClock clock;
+    PrintLayout layout(clock);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const Document document = recordT2(sources, RecordOutput::Preview, layout);
+        if (document.pages.size() != RecordPages)
+            state.SkipWithError("wrong page count");
+        bytes = 0;
+        for (const QPicture& page : document.pages)
+            bytes += page.size();
+    }
+    state.counters["page_kB"] = double(bytes) / 1024;
+}
+BENCHMARK(BM_RecordLayOut)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_RecordLayOutAndWritePdf(benchmark::State& state) {
+    const BenchRecord record;
+    const RecordSources sources = record.sources();
+    FixedClock clock;
+    PrintLayout layout(clock);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(u"KVT2.pdf"_s);
+    for (auto _ : state)
+        writePdf(recordT2(sources, RecordOutput::Preview, layout), path);
+}
+BENCHMARK(BM_RecordLayOutAndWritePdf)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 } // namespace

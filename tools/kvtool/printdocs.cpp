@@ -7,6 +7,7 @@
 #include "printing/countingsheet.h"
 #include "printing/fonts.h"
 #include "printing/pdf.h"
+#include "printing/record.h"
 #include "printing/testpage.h"
 
 #include <QGuiApplication>
@@ -62,8 +63,26 @@ Document testPageOf(const PrecinctDirs& dirs, const kv::platform::Clock& clock) 
     return testPage(testPageFacts(station), layout);
 }
 
-Document build(PrintedDocument document, const PrecinctDirs& dirs,
-               const kv::platform::Clock& clock) {
+// The record as the export-and-print command prints it after the check
+// run: the stored records, the station's municipality name, the district
+// of the code lists and the run's errors for the first footer.
+Document recordOf(const PrecinctDirs& dirs, const kv::platform::Clock& clock, RecordOutput output) {
+    const PrecinctCheck checked(dirs);
+    const kv::MunicipalityMatch municipality =
+        kv::FindMunicipality(dirs.programDir, checked.station.Obec, checked.station.Okrsek);
+    const RecordSources sources{.vysledky = checked.v,
+                                .hlasovani = checked.h,
+                                .komise = checked.komise,
+                                .protokol = checked.prot,
+                                .nazevObce = checked.station.Nazev.text(),
+                                .nazevOkresu = municipality.info.NAZEVNUTS.text(),
+                                .nazvyStran = partyNames(kv::LoadParties(dirs.programDir))};
+    PrintLayout layout(clock, checked.station.FontSuffix.text());
+    return recordT2(sources, output, layout);
+}
+
+Document build(PrintedDocument document, const PrecinctDirs& dirs, const kv::platform::Clock& clock,
+               RecordOutput recordOutput) {
     switch (document) {
     case PrintedDocument::ChecksProtocol:
         return checksProtocolOf(dirs, clock);
@@ -71,6 +90,8 @@ Document build(PrintedDocument document, const PrecinctDirs& dirs,
         return countingSheetOf(dirs, clock);
     case PrintedDocument::TestPage:
         return testPageOf(dirs, clock);
+    case PrintedDocument::Record:
+        return recordOf(dirs, clock, recordOutput);
     }
     Q_UNREACHABLE();
 }
@@ -78,8 +99,8 @@ Document build(PrintedDocument document, const PrecinctDirs& dirs,
 } // namespace
 
 int printToPdf(PrintedDocument document, const PrecinctDirs& dirs, const kv::platform::Clock& clock,
-               const QString& pdfPath) {
-    const Document built = build(document, dirs, clock);
+               const QString& pdfPath, RecordOutput recordOutput) {
+    const Document built = build(document, dirs, clock, recordOutput);
     writePdf(built, pdfPath);
     return static_cast<int>(built.pages.size());
 }

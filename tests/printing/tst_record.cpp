@@ -1,0 +1,568 @@
+#include "printing/layout.h"
+#include "printing/record.h"
+#include "printing/textutil.h"
+#include "support/fakeclock.h"
+#include "testutil_drawn.h"
+#include "testutil_pdftext.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace kv;
+using namespace kv::printing;
+using kv::test::DrawnPage;
+using kv::test::DrawnText;
+using kv::test::FakeClock;
+
+namespace {
+
+constexpr int L = 200;
+
+// A precinct's records as the entry form leaves them: parties with votes,
+// section I answered, the commission present.
+class Record {
+public:
+    Record() {
+        VycistiVysledky(v);
+        v.T2.TypVety = 1;
+        v.T2.Obec = 554782;
+        v.T2.Okrsek = 12;
+        v.T2.KC1 = KontrolniCislo1(554782, 12);
+        v.T2.ZapsOsoby = 712;
+        v.T2.VydObalky = 501;
+        v.T2.OdevzdObalky = 498;
+        v.T2.PlatneHlasy = 490;
+        v.T2.KC2 = 712 + 501 + 498 + 490;
+        v.TS.KontrolniSoucet = 8062024;
+        h.Zahajeno1 = "14:00";
+        h.Ukonceno1 = "22:00";
+        h.Zahajeno2 = "08:00";
+        h.Ukonceno2 = "14:00";
+        setFlags(u"N"_s);
+        h.ClenuOVKC = "7";
+        h.ClenuOVKP = "5";
+        h.Zapisovatel.setText(u"Jana Nováková"_s);
+        h.PoverPred.setText(u"Petr Dvořák"_s);
+        setMembers(4);
+        names = {{1, u"Strana zelených lesů"_s}, {7, u"Hnutí za lepší okrsek"_s}};
+    }
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
+
+    void setFlags(const QString& flag) {
+        for (ShortString<1>* f : {&h.Odroc, &h.Prodl, &h.Prerus, &h.Stizn, &h.Schranka})
+            *f = ShortString<1>(flag);
+        if (flag == u"B") {
+            h.OdrocenoD = "7.6.2024";
+            h.OdrocenoH = "09";
+            h.OdrocenoM = "30";
+            h.DuvodOdroc.setText(u"povodeň"_s);
+            h.ProdlouzD = "8.6.2024";
+            h.ProdlouzH = "14";
+            h.ProdlouzM = "15";
+            h.DuvodProdl.setText(u"fronta voličů"_s);
+            h.PrerusD = "07.06.";
+            h.PrerusOd = "18:00";
+            h.PrerusDo = "19:00";
+            h.DuvodPrer.setText(u"výpadek proudu"_s);
+            h.StizListu = "3";
+        }
+    }
+    void setMembers(int n) {
+        komise.clear();
+        for (int i = 1; i <= n; ++i)
+            komise.append(TKomise{ShortString<50>(u"Člen Komise %1"_s.arg(i))});
+    }
+    void tick(int party, int votes, const QList<std::pair<int, int>>& preferential = {}) {
+        oznacStranu(v.T2, party, true);
+        TVetaT2P& line = v.Strana[party];
+        line.TypVety = 2;
+        line.Obec = v.T2.Obec;
+        line.Okrsek = v.T2.Okrsek;
+        line.CisStr = quint16(party);
+        line.PocHl = quint16(votes);
+        for (const auto& [candidate, hlasy] : preferential)
+            line.PrefHl[candidate] = quint16(hlasy);
+        ProcDopoctiT2P(line, kPocetKandidatu);
+    }
+
+    Document build(RecordOutput output = RecordOutput::Preview) const {
+        const RecordSources sources{.vysledky = v,
+                                    .hlasovani = h,
+                                    .komise = komise,
+                                    .protokol = protokol,
+                                    .nazevObce = u"Horní Dolní                    "_s,
+                                    .nazevOkresu = u"Praha-západ         "_s,
+                                    .nazvyStran = names};
+        PrintLayout layout(clock);
+        return recordT2(sources, output, layout);
+    }
+
+    TVysledky v;
+    THlasovani h;
+    TKomiseList komise;
+    TCisChyb catalogue{QList<TChybaInfo>{}};
+    TChybProt protokol{catalogue};
+    QHash<int, QString> names;
+    FakeClock clock{QDateTime(QDate(2024, 6, 8), QTime(22, 30, 15, 123))};
+};
+
+// The alternatives of section I in the order they are drawn, with their
+// strike-out.
+QList<std::pair<QString, bool>> alternatives(const DrawnPage& page) {
+    const QStringList words{u"nebylo"_s, u"bylo"_s, u"nebyla"_s, u"byla"_s, u"nebyly"_s, u"byly"_s};
+    QList<std::pair<QString, bool>> found;
+    for (const DrawnText& t : page.texts)
+        if (words.contains(t.text))
+            found.append({t.text, t.strikeOut});
+    return found;
+}
+
+const QString kStamp = u"08.06.2024 22:30:15,123"_s;
+
+// The footer as pdftotext reads it: the bold total ends close to "Strana",
+// and may be read as one word with it.
+QRegularExpression footer(int page, int total) {
+    return QRegularExpression(
+        QRegularExpression::escape(u"554782 - 12 - 8 062 024"_s) + u" ?"_s +
+        QRegularExpression::escape(u"Strana: %1/%2 KV "_s.arg(page).arg(total) + kStamp));
+}
+
+} // namespace
+
+class TestRecord : public QObject {
+    Q_OBJECT
+private slots:
+    // Of each pair the word that does not apply is struck out; an empty
+    // complaints flag strikes out neither, and prints no sheet count.
+    void sectionOneAlternatives_data() {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("struck"); // per word in drawing order
+        QTest::addColumn<QString>("sheets"); // over the complaints' dots; empty: nothing
+        QTest::newRow("all N") << u"N"_s << u"0101010101"_s << u"---"_s;
+        QTest::newRow("all B") << u"B"_s << u"1010101010"_s << u"3"_s;
+        QTest::newRow("not answered") << QString() << u"0101010001"_s << QString();
+    }
+    void sectionOneAlternatives() {
+        QFETCH(QString, flag);
+        QFETCH(QString, struck);
+        QFETCH(QString, sheets);
+        Record record;
+        record.setFlags(flag);
+        const DrawnPage page = kv::test::drawnPage(record.build(), 0);
+        const QList<std::pair<QString, bool>> found = alternatives(page);
+        const QStringList order{u"nebylo"_s, u"bylo"_s,   u"nebyla"_s, u"byla"_s,   u"nebylo"_s,
+                                u"bylo"_s,   u"nebyly"_s, u"byly"_s,   u"nebyla"_s, u"byla"_s};
+        QCOMPARE(found.size(), order.size());
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QCOMPARE(found.at(i).first, order.at(i));
+            QVERIFY2(found.at(i).second == (struck.at(i) == u'1'), qPrintable(order.at(i)));
+        }
+        const QList<DrawnText> atSheets = [&] {
+            QList<DrawnText> atX;
+            for (const DrawnText& t : page.texts)
+                if (qRound(t.pos.x()) == L + 50)
+                    atX.append(t);
+            return atX;
+        }();
+        QCOMPARE(atSheets.size(), sheets.isEmpty() ? 0 : 1);
+        if (!sheets.isEmpty()) {
+            QCOMPARE(atSheets.front().text, sheets);
+            QCOMPARE(atSheets.front().bold, sheets == u"---");
+        }
+        // Without "B" no value of the three events is printed.
+        QCOMPARE(page.find(u"povodeň"_s).size(), flag == u"B" ? 1 : 0);
+        QCOMPARE(page.find(u"18:00"_s).size(), flag == u"B" ? 1 : 0);
+    }
+
+    // A reason is printed in size 20 up to 160 characters and in size 16
+    // from 161; one that does not fit goes on at L on the dotted line
+    // below. A date over 12 characters is printed in size 16.
+    void longValues_data() {
+        QTest::addColumn<int>("reasonLength");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("reasonPixels"); // size 20 is 27 units, 16 is 21
+        QTest::addColumn<int>("datePixels");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("short") << 20 << u"6.6."_s << 27 << 32 << false;
+        QTest::newRow("160 characters") << 160 << u"08.06.2024 sob"_s << 27 << 21 << true;
+        QTest::newRow("161 characters") << 161 << u"sobota 8. června 2024 x"_s << 21 << 21 << true;
+        QTest::newRow("12-character date") << 20 << u"sobota 8.6.2"_s << 27 << 32 << false;
+    }
+    void longValues() {
+        QFETCH(int, reasonLength);
+        QFETCH(QString, date);
+        QFETCH(int, reasonPixels);
+        QFETCH(int, datePixels);
+        QFETCH(bool, wraps);
+        Record record;
+        record.setFlags(u"B"_s);
+        QString reason;
+        while (reason.size() < reasonLength)
+            reason += u"slovo "_s;
+        reason = reason.left(reasonLength - 1) + u'x';
+        record.h.DuvodOdroc.setText(reason);
+        record.h.OdrocenoD.setText(date);
+        const DrawnPage page = kv::test::drawnPage(record.build(), 0);
+        const DrawnText shownDate = page.one(date);
+        QCOMPARE(shownDate.pixelSize, datePixels);
+        const QList<DrawnText> parts = page.containing(u"slov"_s);
+        QCOMPARE(parts.size(), wraps ? 2 : 1);
+        QString joined;
+        for (const DrawnText& part : parts) {
+            QCOMPARE(part.pixelSize, reasonPixels);
+            joined += part.text;
+        }
+        QCOMPARE(joined, reason);
+        if (wraps) {
+            // The continuation sits at L, one line below the first part.
+            QCOMPARE(qRound(parts.at(1).pos.x()), L);
+            QCOMPARE(qRound(parts.at(1).pos.y() - parts.at(0).pos.y()), 50);
+            QVERIFY(parts.at(0).pos.x() > 1000);
+        }
+    }
+
+    // Up to 31 names section III keeps to page 2; from 32 it goes on on
+    // page 3 under "III. - pokračování". A sheet holds 13 names; with 14
+    // its list goes on on a page headed "pokračování".
+    void memberListPages_data() {
+        QTest::addColumn<int>("members");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QStringList>("continued"); // heading at the top of each page
+        const QString none;
+        const QString sectionThree = u"III. - pokračování"_s;
+        const QString sheet = u"pokračování"_s;
+        QTest::newRow("13 names") << 13 << 3 << QStringList{none, none, none};
+        QTest::newRow("14 names") << 14 << 4 << QStringList{none, none, none, sheet};
+        QTest::newRow("31 names") << 31 << 4 << QStringList{none, none, none, sheet};
+        QTest::newRow("32 names") << 32 << 5 << QStringList{none, none, sectionThree, none, sheet};
+    }
+    void memberListPages() {
+        QFETCH(int, members);
+        QFETCH(int, pages);
+        QFETCH(QStringList, continued);
+        Record record;
+        record.tick(7, 120);
+        record.setMembers(members);
+        QCOMPARE(predictedRecordPages(members, 1), pages);
+        const Document document = record.build();
+        QCOMPARE(document.title, u"KVT2.pdf"_s);
+        QCOMPARE(document.orientation, QPageLayout::Portrait);
+        QCOMPARE(document.pages.size(), pages);
+        QStringList names;
+        for (int p = 0; p < pages; ++p) {
+            const DrawnPage page = kv::test::drawnPage(document, p);
+            const QString& heading = continued.at(p);
+            QCOMPARE(page.find(u"III. - pokračování"_s).size(), heading == u"III. - pokračování");
+            QCOMPARE(page.find(u"pokračování"_s).size(), heading == u"pokračování");
+            if (!heading.isEmpty()) // the page's first text
+                QCOMPARE(page.texts.front().text, heading);
+            // Page 2 and its continuation list the names bold over their
+            // leaders, the sheet plain.
+            for (const DrawnText& t : page.texts)
+                if (t.text.startsWith(u"Člen Komise"_s))
+                    names.append(t.text + (t.bold ? u" B"_s : u""_s));
+            QCOMPARE(page.containing(u" Strana: %1/%2 KV"_s.arg(p + 1).arg(pages)).size(), 1);
+        }
+        QCOMPARE(names.size(), 2 * members);
+        for (int i = 1; i <= members; ++i) {
+            QCOMPARE(names.at(i - 1), u"Člen Komise %1 B"_s.arg(i));
+            QCOMPARE(names.at(members + i - 1), u"Člen Komise %1"_s.arg(i));
+        }
+    }
+
+    // Long values push section III down, and a list of many names needs
+    // more continuation pages than foreseen: the footers then show the
+    // pages there are, and the sheet keeps its number.
+    void footerTotalFollowsTheRealPages_data() {
+        QTest::addColumn<int>("members");
+        QTest::addColumn<bool>("longValues");
+        QTest::addColumn<int>("predicted");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("sheetPage"); // index of the sheet's first page
+        QTest::newRow("31 names, long values") << 31 << true << 4 << 5 << 3;
+        QTest::newRow("98 names") << 98 << false << 5 << 7 << 4;
+    }
+    void footerTotalFollowsTheRealPages() {
+        QFETCH(int, members);
+        QFETCH(bool, longValues);
+        QFETCH(int, predicted);
+        QFETCH(int, pages);
+        QFETCH(int, sheetPage);
+        Record record;
+        record.tick(1, 10);
+        record.setMembers(members);
+        if (longValues) {
+            record.h.Ostatni.setText(QString(u"pozorovatel Jan Novák, "_s).repeated(8));
+            record.h.PoverPred.setText(QString(u"Petr Dvořák, "_s).repeated(12));
+        }
+        QCOMPARE(predictedRecordPages(members, 1), predicted);
+        const Document document = record.build();
+        QCOMPARE(document.pages.size(), pages);
+        for (int p = 0; p < pages; ++p)
+            QCOMPARE(kv::test::drawnPage(document, p)
+                         .containing(u" Strana: %1/%2 KV"_s.arg(p + 1).arg(pages))
+                         .size(),
+                     1);
+        QCOMPARE(kv::test::drawnPage(document, 2).texts.front().text, u"III. - pokračování"_s);
+        const DrawnPage sheet = kv::test::drawnPage(document, sheetPage);
+        QCOMPARE(sheet.containing(u"list č.   1"_s).size(), 1);
+        int listed = 0;
+        for (int p = 0; p < pages; ++p)
+            listed += int(kv::test::drawnPage(document, p).containing(u"Člen Komise"_s).size());
+        QCOMPARE(listed, 2 * members);
+    }
+
+    // A value of 200 characters stays on the sheet: what does not fit on
+    // its line and the dotted line below goes on over further dotted lines.
+    void longestValuesStayOnTheSheet_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("others present") << u"Ostatni"_s << 2;
+        QTest::newRow("delivering member") << u"PoverPred"_s << 3;
+    }
+    void longestValuesStayOnTheSheet() {
+        QFETCH(QString, field);
+        QFETCH(int, lines);
+        Record record;
+        const QString value = QString(u"Wolfgang Amadeus Mozartová, "_s).repeated(8).left(200);
+        (field == u"Ostatni" ? record.h.Ostatni : record.h.PoverPred).setText(value);
+        const DrawnPage page = kv::test::drawnPage(record.build(), 1);
+        FakeClock clock;
+        PrintLayout layout(clock);
+        layout.SetFontSize(20);
+        layout.SetStyle(u"B");
+        const QList<DrawnText> parts = page.containing(u"Mozart"_s);
+        QCOMPARE(parts.size(), lines);
+        QString joined;
+        for (const DrawnText& part : parts) {
+            QVERIFY(part.bold);
+            QVERIFY2(part.pos.x() + layout.MeasureText(part.text) < PageWidthA4 - 50,
+                     qPrintable(part.text));
+            joined += part.text;
+        }
+        QCOMPARE(joined, value);
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            QCOMPARE(qRound(parts.at(i).pos.x()), L);
+    }
+
+    // Numbers 1–20 on the first row, 21–30 on the second; circles exactly
+    // around those of parties with votes, each of which gets a sheet.
+    void circledParties_data() {
+        QTest::addColumn<QList<int>>("parties");
+        QTest::newRow("none") << QList<int>{};
+        QTest::newRow("row ends") << QList<int>{1, 20, 21, 30};
+        QList<int> all;
+        for (int k = 1; k <= 30; ++k)
+            all.append(k);
+        QTest::newRow("all thirty") << all;
+    }
+    void circledParties() {
+        QFETCH(QList<int>, parties);
+        Record record;
+        for (int k : parties)
+            record.tick(k, 10 + k);
+        // A flag past the thirtieth party gets neither circle nor sheet.
+        oznacStranu(record.v.T2, 31, true);
+        const Document document = record.build();
+        QCOMPARE(document.pages.size(), 2 + parties.size());
+        const DrawnPage page = kv::test::drawnPage(document, 0);
+        const DrawnText first = page.one(u"01"_s);
+        QVERIFY(!first.text.isEmpty());
+        QCOMPARE(qRound(first.pos.x()), L);
+        const auto plain = [&](const QString& text) {
+            for (const DrawnText& t : page.find(text))
+                if (!t.bold)
+                    return t;
+            return DrawnText{};
+        };
+        const DrawnText last = plain(u"30"_s);
+        QCOMPARE(qRound(last.pos.x()), L + 9 * 87);
+        QCOMPARE(qRound(last.pos.y() - first.pos.y()), 100);
+        QCOMPARE(qRound(plain(u"20"_s).pos.x()), L + 19 * 87);
+        QList<int> circled;
+        for (const auto& ellipse : page.ellipses()) {
+            QCOMPARE(ellipse.rect.size(), QSizeF(60, 60));
+            QCOMPARE(ellipse.pen, 3.0);
+            const int column = (qRound(ellipse.rect.left()) + 10 - L) / 87;
+            const bool second = ellipse.rect.top() > first.pos.y();
+            circled.append(column + 1 + (second ? 20 : 0));
+        }
+        std::sort(circled.begin(), circled.end());
+        QCOMPARE(circled, parties);
+        // The sheets in party order, numbered 1, 2, 3 … in three places.
+        for (qsizetype s = 0; s < parties.size(); ++s) {
+            const DrawnPage sheet = kv::test::drawnPage(document, 2 + s);
+            QCOMPARE(sheet.containing(u"list č. "_s + PadSpaces(s + 1, 3)).size(), 1);
+            QCOMPARE(sheet.find(PadSpaces(parties.at(s), 2)).size(), 1);
+        }
+    }
+
+    // The errors line names the passable errors and warnings of the check
+    // run on the first footer only; blocking errors are not named.
+    void errorsLine_data() {
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("none") << QList<int>{} << QString();
+        QTest::newRow("blocking only") << QList<int>{3, 11, 90, 99} << QString();
+        QTest::newRow("mixed") << QList<int>{3, 4, 10, 11, 91, 98, 99}
+                               << u"Chyby č.: 4, 10, 91, 98"_s;
+    }
+    void errorsLine() {
+        QFETCH(QList<int>, codes);
+        QFETCH(QString, line);
+        Record record;
+        record.tick(1, 10);
+        for (int code : codes)
+            record.protokol.PridejChybu(0, code, QString());
+        const Document document = record.build();
+        QCOMPARE(document.pages.size(), 3);
+        for (int p = 0; p < 3; ++p) {
+            const QList<DrawnText> found =
+                kv::test::drawnPage(document, p).containing(u"Chyby č.:"_s);
+            QCOMPARE(found.size(), !line.isEmpty() && p == 0 ? 1 : 0);
+            if (!found.isEmpty()) {
+                QCOMPARE(found.front().text, line);
+                QCOMPARE(qRound(found.front().pos.x()), L);
+            }
+        }
+    }
+
+    void controlTotal_data() {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nine digits") << 123456789.0 << u"123 456 789"_s;
+        QTest::newRow("seven digits") << 8062024.0 << u"  8 062 024"_s;
+        QTest::newRow("zero") << 0.0 << u"        0"_s.rightJustified(11, u' ');
+        QTest::newRow("ten digits keep the first") << 1234567890.0 << u"  1 234 567 890"_s;
+    }
+    void controlTotal() {
+        QFETCH(double, total);
+        QTEST(footerControlTotal(total), "shown");
+    }
+
+    // The printer's and the preview's leaders differ by the dots measured
+    // for each; so do the moment's and the recorder's leaders.
+    void outputModes_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("after");  // the leader follows this text; empty: a full line
+        QTest::addColumn<int>("occurrence"); // which of those texts or full lines
+        QTest::addColumn<int>("extraDots");  // the preview's dots more than the printer's
+        QTest::newRow("okres") << 0 << RepeatText(u".", 35) + u"  okres"_s << 0 << 100;
+        QTest::newRow("adjournment") << 0 << u"odročeno dne"_s << 0 << 5;
+        QTest::newRow("extension") << 0 << u"prodloužena dne"_s << 0 << 4;
+        QTest::newRow("interruption") << 0 << u"přerušeno dne"_s << 0 << 4;
+        QTest::newRow("dotted after adjournment") << 0 << QString() << 0 << 20;
+        QTest::newRow("dotted after interruption") << 0 << QString() << 2 << 20;
+        QTest::newRow("others present") << 1 << u"Dále byli přítomni"_s << 0 << 10;
+        // 50 and 40 units shorter: 6 and 4 dots of size 24 (× 1.13) here.
+        QTest::newRow("moment") << 1 << u"Hodina, den"_s << 0 << 6;
+        QTest::newRow("recorder") << 1 << u"Jméno, příjmení a podpis zap"_s << 0 << 4;
+        QTest::newRow("sheet moment") << 2 << u"Hodina, den"_s << 0 << 6;
+    }
+    void outputModes() {
+        QFETCH(int, page);
+        QFETCH(QString, after);
+        QFETCH(int, occurrence);
+        QFETCH(int, extraDots);
+        Record record;
+        record.tick(1, 10);
+        const auto isLeader = [](const QString& text) {
+            return !text.isEmpty() && text.count(u'.') == text.size();
+        };
+        const auto dots = [&](RecordOutput output) {
+            const QList<DrawnText> texts = kv::test::drawnPage(record.build(output), page).texts;
+            int seen = 0;
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                const DrawnText& t = texts.at(i);
+                const bool fullLine = after.isEmpty() && isLeader(t.text) && qRound(t.pos.x()) == L;
+                if (!fullLine && (after.isEmpty() || !t.text.startsWith(after)))
+                    continue;
+                if (seen++ < occurrence)
+                    continue;
+                if (fullLine)
+                    return int(t.text.size());
+                for (qsizetype j = i + 1; j < texts.size(); ++j)
+                    if (isLeader(texts.at(j).text))
+                        return int(texts.at(j).text.size());
+            }
+            return -1;
+        };
+        const int direct = dots(RecordOutput::DirectPrint);
+        QVERIFY(direct > 0);
+        QCOMPARE(dots(RecordOutput::Preview) - direct, extraDots);
+    }
+
+    // A leader covers the span it was counted for: a full dotted line
+    // reaches R, give or take a dot, and stays on the sheet.
+    void leadersStayOnTheSheet() {
+        Record record;
+        const DrawnPage page = kv::test::drawnPage(record.build(), 0);
+        QCOMPARE(page.texts.size() > 0, true);
+        FakeClock clock;
+        PrintLayout layout(clock);
+        for (const DrawnText& t : page.texts) {
+            if (t.text.count(u'.') != t.text.size() || qRound(t.pos.x()) != L)
+                continue;
+            const int width = layout.LeaderWidth(int(t.text.size()));
+            QVERIFY2(qAbs(L + width - 1900) < 60, qPrintable(QString::number(width)));
+        }
+    }
+
+    void interruptionTimesMove() {
+        Record record;
+        record.setFlags(u"B"_s);
+        const DrawnPage direct = kv::test::drawnPage(record.build(RecordOutput::DirectPrint), 0);
+        const DrawnPage preview = kv::test::drawnPage(record.build(RecordOutput::Preview), 0);
+        const qreal d = 9; // a dot of size 24
+        QCOMPARE(qRound(direct.one(u"18:00"_s).pos.x() - preview.one(u"18:00"_s).pos.x()),
+                 qRound(2 * d));
+        QCOMPARE(qRound(direct.one(u"19:00"_s).pos.x() - preview.one(u"19:00"_s).pos.x()),
+                 qRound(4 * d));
+        QCOMPARE(direct.one(u"povodeň"_s).pos, preview.one(u"povodeň"_s).pos);
+    }
+
+    // Through a PDF: the heading, the values over their dots, the sheet
+    // with its candidate table and the footers.
+    void pdfText() {
+        Record record;
+        record.setFlags(u"B"_s);
+        record.tick(1, 300, {{1, 40}, {2, 25}});
+        record.tick(7, 190, {{7, 12}});
+        record.v.Strana[7].KC3 = 999; // printed as stored
+        const Document document = record.build();
+        const QStringList pages = kv::test::pdfPages(document);
+        if (pages.isEmpty())
+            QSKIP("pdftotext is missing (Debian package poppler-utils)");
+        QCOMPARE(pages.size(), 4);
+        const QString one = pages.at(0).simplified();
+        for (const QString& text :
+             {u"ZÁPIS O PRŮBĚHU A VÝSLEDKU HLASOVÁNÍ VE VOLEBNÍM OKRSKU"_s, u"T/2"_s,
+              u"Horní Dolní"_s, u"Praha-západ"_s, u"07. - 08.06.2024"_s,
+              u"EVROPSKÉHO PARLAMENTU."_s, u"povodeň"_s, u"fronta voličů"_s, u"výpadek proudu"_s,
+              u"Obec Okrsek KČ1"_s,
+              u"Identifikace volebního okrsku 554782 12 "_s + QString::number(record.v.T2.KC1),
+              u"Počet odevzdaných úředních obálek 498"_s, u"Kontrolní číslo 2 2201"_s,
+              u"01 02 03"_s, u"21 22 23"_s})
+            QVERIFY2(one.contains(text), qPrintable(text + u"\n"_s + one));
+        QVERIFY2(one.contains(footer(1, 4)), qPrintable(one.right(200)));
+        const QString two = pages.at(1).simplified();
+        for (const QString& text :
+             {u"III."_s, u"Jana Nováková"_s, u"Petr Dvořák"_s, u"22:30 hod., 08.06.2024"_s,
+              u"Člen Komise 1"_s, u"Člen Komise 4"_s, u"Zápis odmítl podepsat"_s})
+            QVERIFY2(two.contains(text), qPrintable(text + u"\n"_s + two));
+        QVERIFY2(two.contains(footer(2, 4)), qPrintable(two.right(200)));
+        const QString sheet = pages.at(3).simplified();
+        for (const QString& text : {u"VÝSLEDKY HLASOVÁNÍ PRO POLITICKÉ STRANY"_s, u"list č. 2"_s,
+                                    u"Hnutí za lepší okrsek"_s, u"sl.1 x sl. 2"_s,
+                                    u"sl.7 x sl. 8"_s, u"7. 12 84"_s, u"28."_s,
+                                    u"Kontrolní číslo 3 (součet všech násobků ve sloupcích "
+                                    u"3, 6 a 9) 999"_s})
+            QVERIFY2(sheet.contains(text), qPrintable(text + u"\n"_s + sheet));
+        QVERIFY2(sheet.contains(footer(4, 4)), qPrintable(sheet.right(200)));
+        QVERIFY(!sheet.contains(u"Strana zelených lesů"_s));
+    }
+};
+
+QTEST_MAIN(TestRecord)
+#include "tst_record.moc"

@@ -4,6 +4,7 @@
 #include "printing/checksprotocol.h"
 #include "printing/countingsheet.h"
 #include "printing/layout.h"
+#include "printing/record.h"
 #include "storage/kverror.h"
 
 using namespace Qt::StringLiterals;
@@ -33,6 +34,26 @@ printing::Document buildChecksProtocol(const TallySession& session) {
     return printing::checksProtocol(*session.chybProt(),
                                     printing::protocolPrecinct(session.vysledky, session.station()),
                                     layout);
+}
+
+printing::Document buildRecord(const TallySession& session) {
+    if (!session.chybProt())
+        throw KvError(u"Protokol kontrol není k dispozici."_s);
+    const QString programDir = session.dirs().programDir;
+    const TStaniceInfo& station = session.station();
+    const MunicipalityMatch municipality =
+        FindMunicipality(programDir, station.Obec, station.Okrsek);
+    const printing::RecordSources sources{
+        .vysledky = session.vysledky,
+        .hlasovani = session.hlasovani,
+        .komise = session.komise,
+        .protokol = *session.chybProt(),
+        .nazevObce = station.Nazev.text(),
+        .nazevOkresu = municipality.info.NAZEVNUTS.text(),
+        .nazvyStran = printing::partyNames(LoadParties(programDir)),
+    };
+    printing::PrintLayout layout = layoutFor(session);
+    return printing::recordT2(sources, printing::RecordOutput::Preview, layout);
 }
 
 printing::Document buildCountingSheet(const TallySession& session) {

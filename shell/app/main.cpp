@@ -135,9 +135,9 @@ int main(int argc, char* argv[]) {
         });
 
     // Export and print: the USB disks through UDisks2, the export dialog and
-    // its result dialog (which offers the disk's removal), the copies dialog.
-    // The record print is not part of this program yet: the command says so
-    // after the export.
+    // its result dialog (which offers the disk's removal), the copies dialog,
+    // then the record: one print job per copy on the printer of the run,
+    // each followed to its end, and once more in the preview.
     kv::platform::UDisksDrives drives;
     kv::shell::TZ_infoE_F exportResult(&window);
     kv::shell::TZ_ExportDat_F exportDialog(
@@ -163,8 +163,14 @@ int main(int argc, char* argv[]) {
                     copiesDialog.exec();
                     return copiesDialog.pocetKopii();
                 },
-            .printRecordDirect = {},
-            .previewRecord = {},
+            .printRecordDirect =
+                [&session, &printer, &follower](int copies) {
+                    const kv::printing::Document record = kv::shell::buildRecord(session);
+                    kv::printing::printDocument(record, printer, copies, 1,
+                                                int(record.pages.size()), &follower);
+                },
+            .previewRecord = [&session,
+                              &preview] { preview.showModal(kv::shell::buildRecord(session)); },
         });
 
     window.show();

@@ -4,6 +4,7 @@
 
 #include "printing/checksprotocol.h"
 #include "printing/pdf.h"
+#include "printing/record.h"
 #include "shell/printcommands.h"
 #include "shell/session.h"
 #include "support/fakeclock.h"
@@ -105,6 +106,32 @@ private slots:
         QVERIFY(!faulty || errors > 0);
         QCOMPARE(text.contains(u"Nebyly zjištěny žádné chyby"_s), errors == 0);
         QCOMPARE(session.KontrolyOK, !faulty);
+    }
+
+    // The record printed after the export is the stored record of the last
+    // check run, with the precinct's names, the same pages for paper and
+    // preview.
+    void recordOfTheCheckRun() {
+        DemoPrecinct precinct;
+        QVERIFY(precinct.isValid());
+        precinct.storeRecord(false);
+        FakeMessages messages;
+        test::FakeClock clock;
+        test::FakeRandom random;
+        shell::TallySession session(precinct.dirs(), messages, clock, random);
+        session.start();
+        session.Kontroly(Vybrano::ExportKontroly);
+        QVERIFY(session.KontrolyOK);
+
+        const printing::Document record = shell::buildRecord(session);
+        QCOMPARE(record.title, QString(printing::RecordTitle));
+        // Page 1, section III, one appendix sheet per party with votes (two).
+        QCOMPARE(record.pages.size(), 4);
+        const QStringList pages = test::splitPdfPages(textOf(record));
+        if (pages.isEmpty())
+            QSKIP("pdftotext is not installed");
+        QVERIFY2(pages.at(0).contains(u"Cvičná obec"_s), qPrintable(pages.at(0)));
+        QVERIFY2(pages.at(0).contains(u"08.06.2024"_s), qPrintable(pages.at(0)));
     }
 
     // The notice comes first and tells the number of pages the sheet has.

@@ -4,14 +4,17 @@
 // texts that follow, a failed copy, cancelling, the safe removal's three
 // outcomes, and the whole command run through the real export dialog.
 
+#include "printing/ui/printout.h"
 #include "shell/exportcommand.h"
 #include "shell/exportdialog.h"
 #include "shell/infodialog.h"
+#include "shell/printcommands.h"
 #include "shell/session.h"
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakedrives.h"
 #include "support/fakemessages.h"
+#include "support/pdftext.h"
 #include "testutil_precinct.h"
 
 #include <QComboBox>
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -51,6 +55,14 @@ void confirm(DemoPrecinct& precinct) {
     s.commandKontroly();
     QVERIFY(precinct.hasFile(kFile));
 }
+
+// Counts the print jobs handed to it.
+struct CountingFollower : platform::PrintJobFollower {
+    QStringList titles;
+    void follow(const QString&, const QString& title, const QDateTime&) override {
+        titles << title;
+    }
+};
 
 QStringList items(const QComboBox* combo) {
     QStringList out;
@@ -330,6 +342,12 @@ private slots:
         s.start();
 
         QStringList ran;
+        // The record goes to a PDF printer: one job per copy, each followed.
+        QTemporaryDir out;
+        const QString pdf = out.filePath(u"zapis.pdf"_s);
+        printing::PrinterSettings printer;
+        printer.printToPdfFile(pdf);
+        CountingFollower follower;
         TZ_ExportDat_F dialog(drives, messages, precinct.dirs().programDir,
                               [&](const ExportReport&) { ran << u"result"_s; });
         shell::installExportCommand(
@@ -343,7 +361,13 @@ private slots:
                            ran << u"copies"_s;
                            return 3;
                        },
-                   .printRecordDirect = [&](int n) { ran << u"print "_s + QString::number(n); },
+                   .printRecordDirect =
+                       [&](int n) {
+                           ran << u"print "_s + QString::number(n);
+                           const printing::Document record = shell::buildRecord(s);
+                           printing::printDocument(record, printer, n, 1, int(record.pages.size()),
+                                                   &follower);
+                       },
                    .previewRecord = [&] { ran << u"preview"_s; },
                });
         QTimer::singleShot(0, &dialog, [&] {
@@ -365,6 +389,12 @@ private slots:
 
         QCOMPARE(ran, calls);
         QCOMPARE(precinct.stav(), stav);
+        const bool printed = calls.contains(u"print 3"_s);
+        QCOMPARE(follower.titles, printed ? QStringList(3, u"KVT2.pdf"_s) : QStringList());
+        if (printed) {
+            const QStringList pages = test::splitPdfPages(test::pdfFileText(pdf));
+            QVERIFY(pages.isEmpty() || pages.size() == 4); // empty: no pdftotext
+        }
         QStringList plainShown;
         for (const FakeMessages::Call& c : messages.calls)
             plainShown << c.text;

@@ -39,8 +39,8 @@ class PrintCommand final : public Command {
         u"TIME"_s};
     const QCommandLineOption copiesModeOption{
         u"copies-mode"_s,
-        u"record: lay out the copies printed straight to the printer (direct) or the one the "
-        u"preview shows (preview, the default); a few leaders differ by some dots"_s,
+        u"record: the leader corrections of the preview (preview, the default, what Tallydesk "
+        u"shows and prints) or those once measured for direct printing (direct)"_s,
         u"MODE"_s, u"preview"_s};
 
 public:

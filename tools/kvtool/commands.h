@@ -90,6 +90,7 @@ std::unique_ptr<Command> makeResultsCommand();
 std::unique_ptr<Command> makeRecordsCommand();
 std::unique_ptr<Command> makeConvertCommand();
 std::unique_ptr<Command> makeDemoCommand();
+std::unique_ptr<Command> makePackageCommand();
 std::unique_ptr<Command> makeCheckCommand();
 std::unique_ptr<Command> makePrintCommand();
 std::unique_ptr<Command> makeExportCommand();

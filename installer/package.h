@@ -1,0 +1,136 @@
+#pragma once
+// The installation package: what the election team hands out and the
+// installer prepares before anything is entered.
+//
+// A package folder holds the settings file (KVinstal.ini, or KVinstalO.ini
+// for a collection point), the ZIP archive (KVarchvo.compress, or
+// KVarchiv.compress) with the program file and the code lists, and a copy of
+// the installer. Code lists whose names begin with the product prefix "KV"
+// travel enciphered as "KV*.kxml" containers with the code-list key of the
+// installation kind; the other lists travel as plain XML, under the names
+// the converters read. A collection-point package also carries its own
+// voter-count list beside the archive, as "KVRVOK" + point number + ".kxml":
+// the installer takes the point number from that name and copies the file
+// through the Registry section.
+//
+// Both sides live here: buildPackage() for kvtool and the build, and the
+// reading helpers for the installer's package preparation.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+enum class PackageKind { Precinct, CollectionPoint };
+
+inline constexpr QLatin1StringView kProductPrefix{"KV"};
+inline constexpr QLatin1StringView kCodeListExtension{".kxml"};
+inline constexpr QLatin1StringView kSettingsSection{"Instalace"};
+inline constexpr QLatin1StringView kRegistrySection{"Registry"};
+
+// "KVarchvo.compress" / "KVarchiv.compress".
+QString packageArchiveName(PackageKind kind);
+// "KVinstal.ini" / "KVinstalO.ini".
+QString packageSettingsName(PackageKind kind);
+// The installer's file in the package: "KVinstal", or "KVinstalO" for a
+// collection point (it then reads KVinstalO.ini without asking).
+QString packageInstallerName(PackageKind kind);
+// "Tallydesk" / "Tallypm": the program folder and the program file.
+QString packageProgramName(PackageKind kind);
+// The setting Misto: "Okrsek" / "PrebiraciMisto".
+QString packageMisto(PackageKind kind);
+// The key of the delivered code lists of the installation kind.
+QString codeListsKey(PackageKind kind);
+
+// The lower-case hexadecimal MD5 digest of `data`: the form of MD5Prog.
+QString md5Hex(const QByteArray& data);
+
+// ---- Building ------------------------------------------------------------
+
+struct PackageOptions {
+    PackageKind kind = PackageKind::Precinct;
+    QString xmlDir;        // the delivered XML code lists (*.xml)
+    QString programFile;   // the program file, stored as packageProgramName()
+    QString installerFile; // the installer; empty when there is none yet
+    bool demo = false;     // setting demo "A"
+    bool protokol = false; // setting Protokol "A"
+    // Collection point only: its number (1 to 3 digits, padded to 3).
+    QString pointNumber;
+};
+
+struct PackageResult {
+    QString archivePath;
+    QString settingsPath;
+    QString installerPath;  // empty when no installer was given
+    QStringList extraFiles; // files beside the archive named by Registry
+    QStringList entries;    // the archive's entries, in order
+    qint64 archiveSize = 0; // DelkaArchivu
+    QString md5Prog;        // MD5Prog
+};
+
+// Builds the package of `options` into `outDir` (created when missing). Files
+// of the other kind's package in the same folder stay. The archive is written
+// before the settings that describe it; every file is replaced atomically.
+// Throws KvError (in Czech, naming the file) on missing input or any I/O
+// failure.
+PackageResult buildPackage(const PackageOptions& options, const QString& outDir);
+
+// ---- Reading -------------------------------------------------------------
+
+// The settings file read as the installer reads it: sections of name=value
+// lines, keys matched without regard to case, values taken exactly.
+class PackageSettings {
+public:
+    // The value of `key` in `section`; empty text when missing.
+    QString value(QLatin1StringView section, const QString& key) const;
+    QString instalace(const QString& key) const { return value(kSettingsSection, key); }
+    // The n file masks of the Registry section: the values of the keys
+    // "0".."n-1", where n is the number of lines of the section.
+    QStringList registryMasks() const;
+
+    void add(const QString& section, const QString& key, const QString& value);
+    qsizetype lineCount(QLatin1StringView section) const;
+
+private:
+    struct Line {
+        QString section;
+        QString key;
+        QString value;
+    };
+    QList<Line> m_lines;
+};
+
+// Reads `path`. A missing file reads as empty settings (every key empty);
+// a file that exists but cannot be read is an error.
+PackageSettings readPackageSettings(const QString& path);
+
+// The archive of `kind` in `packageDir`, checked against DelkaArchivu:
+// "Chybí archiv" when it is missing, "Chybná délka archivu" when its size
+// differs. Returns its path.
+QString checkPackageArchive(const QString& packageDir, PackageKind kind,
+                            const PackageSettings& settings);
+
+// The names of the archive's entries. An entry that is not a plain file name
+// (a folder, "..", an absolute or nested path) makes the archive unsafe and
+// is an error.
+QStringList archiveEntries(const QString& archivePath);
+// The content of one entry (matched without regard to case).
+QByteArray readArchiveEntry(const QString& archivePath, const QString& name);
+// Extracts every entry into `targetDir`, replacing files of the same name.
+// The names are checked before anything is written; an entry stored with an
+// executable mode gets the executable bits.
+void extractArchive(const QString& archivePath, const QString& targetDir);
+
+// Whether the program file in the archive has the digest MD5Prog.
+bool programMatchesMd5(const QString& archivePath, PackageKind kind,
+                       const PackageSettings& settings);
+
+// Deciphers every "KV*.kxml" in `dir` with the key of `kind` into the file of
+// the same base name with the extension ".xml" and deletes the container;
+// the temporary files of the container are made and removed in `dir`.
+// Returns the names of the XML files written.
+QStringList decryptCodeLists(const QString& dir, PackageKind kind);
+
+} // namespace kv

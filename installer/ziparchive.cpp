@@ -1,0 +1,184 @@
+#include "installer/ziparchive.h"
+
+#include "storage/kverror.h"
+
+#include <QFile>
+
+#include <memory>
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kv {
+
+namespace {
+
+constexpr zip_uint32_t kExecutableMode = 0100755;
+constexpr zip_uint32_t kRegularMode = 0100644;
+
+QString zipReason(zip_error_t* error) { return QString::fromUtf8(zip_error_strerror(error)); }
+
+QString zipReason(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString reason = zipReason(&error);
+    zip_error_fini(&error);
+    return reason;
+}
+
+struct SourceFree {
+    void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+using SourcePtr = std::unique_ptr<zip_source_t, SourceFree>;
+
+// The bytes of a buffer source after the archive written into it was closed.
+QByteArray sourceBytes(zip_source_t* source) {
+    if (zip_source_open(source) < 0)
+        throw KvError(u"Archiv nelze sestavit: "_s + zipReason(zip_source_error(source)));
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t n = zip_source_read(source, buffer, sizeof buffer);
+        if (n < 0) {
+            const QString reason = zipReason(zip_source_error(source));
+            zip_source_close(source);
+            throw KvError(u"Archiv nelze sestavit: "_s + reason);
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, qsizetype(n));
+    }
+    zip_source_close(source);
+    return bytes;
+}
+
+} // namespace
+
+bool isPlainEntryName(const QString& name) {
+    if (name.isEmpty() || name == "."_L1 || name == ".."_L1)
+        return false;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+void ZipWriter::add(const QString& name, const QByteArray& data, bool executable) {
+    if (!isPlainEntryName(name))
+        throw KvError(u"Nepřípustný název souboru v archivu"_s, name);
+    for (const QString& taken : m_names) {
+        if (taken.compare(name, Qt::CaseInsensitive) == 0)
+            throw KvError(u"Soubor je v archivu dvakrát"_s, name);
+    }
+    m_entries.append({name, data, executable});
+    m_names.append(name);
+}
+
+QByteArray ZipWriter::finish() const {
+    zip_error_t error;
+    zip_error_init(&error);
+    SourcePtr target(zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!target) {
+        const QString reason = zipReason(&error);
+        zip_error_fini(&error);
+        throw KvError(u"Archiv nelze sestavit: "_s + reason);
+    }
+    // The archive frees its source when it is closed; the buffer has to
+    // outlive it, so it is kept once more.
+    zip_source_keep(target.get());
+    zip_t* za = zip_open_from_source(target.get(), ZIP_TRUNCATE, &error);
+    if (!za) {
+        zip_source_free(target.get()); // the reference zip_open_from_source did not take
+        const QString reason = zipReason(&error);
+        zip_error_fini(&error);
+        throw KvError(u"Archiv nelze sestavit: "_s + reason);
+    }
+    zip_error_fini(&error);
+
+    auto fail = [za]() {
+        const QString reason = zipReason(zip_get_error(za));
+        zip_discard(za);
+        throw KvError(u"Archiv nelze sestavit: "_s + reason);
+    };
+    for (const Entry& e : m_entries) {
+        // The data stay in m_entries until zip_close has read them.
+        zip_source_t* s = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
+        if (!s)
+            fail();
+        const QByteArray name = e.name.toUtf8();
+        const zip_int64_t index = zip_file_add(za, name.constData(), s, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(s);
+            fail();
+        }
+        const zip_uint32_t mode = e.executable ? kExecutableMode : kRegularMode;
+        if (zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                             mode << 16) < 0)
+            fail();
+    }
+    if (zip_close(za) < 0)
+        fail();
+    return sourceBytes(target.get());
+}
+
+ZipReader::ZipReader(const QString& path) : m_path(path) {
+    int code = 0;
+    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!m_zip) {
+        if (code == ZIP_ER_NOENT || code == ZIP_ER_OPEN || code == ZIP_ER_READ)
+            throw KvError(u"Archiv nelze otevřít: "_s + zipReason(code), path);
+        throw KvError(u"Archiv je poškozený: "_s + zipReason(code), path);
+    }
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = raw ? QString::fromUtf8(raw) : QString();
+        if (!isPlainEntryName(name)) {
+            zip_discard(m_zip);
+            m_zip = nullptr;
+            throw KvError(u"Archiv obsahuje nepřípustný název souboru „"_s + name + u"“"_s, path);
+        }
+        m_names.append(name);
+    }
+}
+
+ZipReader::~ZipReader() {
+    if (m_zip)
+        zip_discard(m_zip);
+}
+
+QByteArray ZipReader::read(qsizetype index) const {
+    zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!file)
+        throw KvError(u"Soubor archivu nelze přečíst: "_s + zipReason(zip_get_error(m_zip)),
+                      m_path);
+    QByteArray data;
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        if (n < 0) {
+            const QString reason = zipReason(zip_file_get_error(file));
+            zip_fclose(file);
+            throw KvError(u"Archiv je poškozený: "_s + reason, m_path);
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, qsizetype(n));
+    }
+    // zip_fclose reports a CRC mismatch found at the end of the stream.
+    const int closed = zip_fclose(file);
+    if (closed != 0)
+        throw KvError(u"Archiv je poškozený: "_s + zipReason(closed), m_path);
+    return data;
+}
+
+bool ZipReader::isExecutable(qsizetype index) const {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(m_zip, zip_uint64_t(index), 0, &opsys, &attributes) < 0)
+        return false;
+    return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0111) != 0;
+}
+
+} // namespace kv

@@ -1,0 +1,63 @@
+#pragma once
+// The ZIP layer of the installation package (libzip behind a small face).
+// Entries are plain file names: the archive is unpacked into one folder, so
+// a name with a folder part, "..", or an absolute path is refused on both
+// sides.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct zip;
+
+namespace kv {
+
+// Whether `name` may be an entry of the package: not empty, no '/' or '\',
+// not "." or "..", no control characters.
+bool isPlainEntryName(const QString& name);
+
+// Builds an archive in memory; finish() returns its bytes.
+class ZipWriter {
+public:
+    // Adds an entry (compressed); `executable` stores the Unix mode 0755 so
+    // an unpacked program file can be started. Throws KvError for a name that
+    // is not plain or is already taken.
+    void add(const QString& name, const QByteArray& data, bool executable);
+    QByteArray finish() const;
+    const QStringList& names() const { return m_names; }
+
+private:
+    struct Entry {
+        QString name;
+        QByteArray data;
+        bool executable = false;
+    };
+    QList<Entry> m_entries;
+    QStringList m_names;
+};
+
+// An archive opened for reading. The constructor checks every entry name and
+// throws KvError naming the file for a damaged archive or an unsafe name.
+class ZipReader {
+public:
+    explicit ZipReader(const QString& path);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    const QStringList& names() const { return m_names; }
+    // The content of entry `index`, read as far as the stream goes (the size
+    // in the entry's header is not trusted for the allocation).
+    QByteArray read(qsizetype index) const;
+    // Whether entry `index` was stored with a Unix mode that has an
+    // executable bit.
+    bool isExecutable(qsizetype index) const;
+
+private:
+    QString m_path;
+    ::zip* m_zip = nullptr;
+    QStringList m_names;
+};
+
+} // namespace kv

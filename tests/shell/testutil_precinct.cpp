@@ -3,6 +3,9 @@
 #include "codelists/lookups.h"
 #include "codelists/station.h"
 #include "installer/precinctsetup.h"
+#include "shell/session.h"
+#include "support/fakeclock.h"
+#include "support/fakemessages.h"
 
 #include <QFile>
 
@@ -106,5 +109,14 @@ bool DemoPrecinct::hasFile(const QString& name) const {
 QString DemoPrecinct::stav() const { return ReadStation(m_dirs.dataDir).Stav.text(); }
 
 void DemoPrecinct::setStav(const QString& stav) const { SetStationStav(m_dirs.dataDir, stav); }
+
+void DemoPrecinct::checkStored() const {
+    FakeMessages messages;
+    FakeClock clock;
+    FakeRandom random;
+    shell::TallySession session(m_dirs, messages, clock, random);
+    session.start();
+    session.commandKontroly();
+}
 
 } // namespace kv::test

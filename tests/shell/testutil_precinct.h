@@ -31,6 +31,10 @@ public:
     // a later check run must refuse.
     void storeConfirmedUnchecked(bool faulty);
 
+    // Runs the menu's check command over what is stored, in a session of its
+    // own: a record without blocking errors becomes confirmed ("OE").
+    void checkStored() const;
+
     bool hasFile(const QString& name) const;
     QString stav() const;
     void setStav(const QString& stav) const;

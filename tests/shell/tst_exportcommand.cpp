@@ -51,12 +51,7 @@ void prepare(DemoPrecinct& precinct, Data data) {
         });
         break;
     }
-    FakeMessages messages;
-    test::FakeClock clock;
-    test::FakeRandom random;
-    shell::TallySession s(precinct.dirs(), messages, clock, random);
-    s.start();
-    s.commandKontroly();
+    precinct.checkStored();
     QVERIFY(precinct.hasFile(u"OE999999.00999"_s));
 }
 

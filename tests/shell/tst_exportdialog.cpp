@@ -47,12 +47,7 @@ const QString kPredat = u"\r\rS tímto souborem je nutno na PM předat jen zápi
 // A precinct whose record is confirmed by a clean check run.
 void confirm(DemoPrecinct& precinct) {
     precinct.storeRecord(false);
-    FakeMessages messages;
-    test::FakeClock clock;
-    test::FakeRandom random;
-    shell::TallySession s(precinct.dirs(), messages, clock, random);
-    s.start();
-    s.commandKontroly();
+    precinct.checkStored();
     QVERIFY(precinct.hasFile(kFile));
 }
 

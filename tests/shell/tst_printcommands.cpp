@@ -13,7 +13,9 @@
 #include "testutil_precinct.h"
 
 #include <QTemporaryDir>
+
 #include <QTest>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +56,23 @@ struct Recorder {
     }
 };
 
+// A demo precinct (with a stored record when `faulty` is given) and a
+// started session whose print commands go to the recorder.
+struct Precinct {
+    explicit Precinct(std::optional<bool> faulty = std::nullopt) {
+        if (faulty)
+            precinct.storeRecord(*faulty);
+        session.start();
+        shell::installPrintCommands(session, recorder.services());
+    }
+    DemoPrecinct precinct;
+    FakeMessages messages;
+    test::FakeClock clock;
+    test::FakeRandom random;
+    shell::TallySession session{precinct.dirs(), messages, clock, random};
+    Recorder recorder;
+};
+
 QString textOf(const printing::Document& document) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"d.pdf"_s);
@@ -80,16 +99,10 @@ private slots:
     void protocolAfterCheckRun() {
         QFETCH(Vybrano, vybrano);
         QFETCH(bool, faulty);
-        DemoPrecinct precinct;
-        QVERIFY(precinct.isValid());
-        precinct.storeRecord(faulty);
-        FakeMessages messages;
-        test::FakeClock clock;
-        test::FakeRandom random;
-        shell::TallySession session(precinct.dirs(), messages, clock, random);
-        session.start();
-        Recorder recorder;
-        shell::installPrintCommands(session, recorder.services());
+        Precinct p(faulty);
+        QVERIFY(p.precinct.isValid());
+        shell::TallySession& session = p.session;
+        Recorder& recorder = p.recorder;
 
         session.Kontroly(vybrano);
         QTEST(!recorder.shown.isEmpty(), "shown");
@@ -112,14 +125,9 @@ private slots:
     // check run, with the precinct's names, the same pages for paper and
     // preview.
     void recordOfTheCheckRun() {
-        DemoPrecinct precinct;
-        QVERIFY(precinct.isValid());
-        precinct.storeRecord(false);
-        FakeMessages messages;
-        test::FakeClock clock;
-        test::FakeRandom random;
-        shell::TallySession session(precinct.dirs(), messages, clock, random);
-        session.start();
+        Precinct p(false);
+        QVERIFY(p.precinct.isValid());
+        shell::TallySession& session = p.session;
         session.Kontroly(Vybrano::ExportKontroly);
         QVERIFY(session.KontrolyOK);
 
@@ -136,15 +144,10 @@ private slots:
 
     // The notice comes first and tells the number of pages the sheet has.
     void countingSheet() {
-        DemoPrecinct precinct;
-        QVERIFY(precinct.isValid());
-        FakeMessages messages;
-        test::FakeClock clock;
-        test::FakeRandom random;
-        shell::TallySession session(precinct.dirs(), messages, clock, random);
-        session.start();
-        Recorder recorder;
-        shell::installPrintCommands(session, recorder.services());
+        Precinct p;
+        QVERIFY(p.precinct.isValid());
+        shell::TallySession& session = p.session;
+        Recorder& recorder = p.recorder;
 
         session.commandScitaciArch(nullptr);
         QCOMPARE(recorder.calls, (QStringList{u"inform"_s, u"preview"_s}));
@@ -156,7 +159,7 @@ private slots:
             u"Pokud chcete tisknout jen vybrané stránky,\rjejich výběr"_s));
         QCOMPARE(sheet.pages.size(), 25); // the demo party list
         QCOMPARE(recorder.informed.at(1), u"Tisk pomocného sčítacího archu má 25 stran."_s);
-        QVERIFY(messages.calls.isEmpty());
+        QVERIFY(p.messages.calls.isEmpty());
     }
 
     void countingSheetNotice_data() {
@@ -172,15 +175,10 @@ private slots:
     }
 
     void testPageAndPrinter() {
-        DemoPrecinct precinct;
-        QVERIFY(precinct.isValid());
-        FakeMessages messages;
-        test::FakeClock clock;
-        test::FakeRandom random;
-        shell::TallySession session(precinct.dirs(), messages, clock, random);
-        session.start();
-        Recorder recorder;
-        shell::installPrintCommands(session, recorder.services());
+        Precinct p;
+        QVERIFY(p.precinct.isValid());
+        shell::TallySession& session = p.session;
+        Recorder& recorder = p.recorder;
 
         session.commandVyberTiskarny(nullptr);
         session.commandZkusebniTisk(nullptr);

@@ -6,6 +6,7 @@
 #include "storage/komise.h"
 #include "storage/vysledky.h"
 #include "support/pdftext.h"
+#include "testutil_kvtool.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,24 +20,6 @@ using namespace kv;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run kvtool(const QStringList& args,
-           const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KV_KVTOOL), args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 const QString kAt = u"08.06.2024 22:30:15"_s;
 

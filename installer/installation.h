@@ -144,10 +144,10 @@ private:
 
 // One precinct installation without a window.
 struct PrecinctRequest {
-    QString installerFile;  // the installer copied as the uninstaller
-    QString packageDir;     // empty: the installer's folder
-    QString settingsFile;   // empty: chosen as at start-up ("O" rule)
-    QString installDir;     // empty: the earlier installation's, else ~/Volby
+    QString installerFile; // the installer copied as the uninstaller
+    QString packageDir;    // empty: the installer's folder
+    QString settingsFile;  // empty: chosen as at start-up ("O" rule)
+    QString installDir;    // empty: the earlier installation's, else ~/Volby
     QString obec;
     QString okrsek;
     bool printerRequired = false; // no printer: true stops, false warns

@@ -21,6 +21,7 @@
 #include "platform/messages.h"
 #include "platform/printers.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -141,6 +142,11 @@ private:
     QString m_specialName;    // 999997: the special precinct's name
     QString m_specialCountry; // and its country
 };
+
+// The lines of the printed installation protocol of a precinct, dated `at`.
+QStringList installProtocolLines(const InstallContext& context, const QString& obec,
+                                 const QString& nazevObce, const QString& okrsek,
+                                 const QDateTime& at);
 
 // One precinct installation without a window.
 struct PrecinctRequest {

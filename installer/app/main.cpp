@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
         unattended = unattended || qstrcmp(argv[i], "--bezobsluzne") == 0;
 
     if (!unattended) {
-        QTextStream(stderr) << "Okno instalátoru není součástí tohoto sestavení; "
-                               "použijte KVinstal --bezobsluzne --obec N --okrsek N.\n"_L1;
+        QTextStream(stderr) << u"Okno instalátoru není součástí tohoto sestavení; "
+                               u"použijte KVinstal --bezobsluzne --obec N --okrsek N.\n"_s;
         return 2;
     }
     // The font test needs the font system, not a screen: without a display

@@ -23,6 +23,7 @@ const QString kDemoLists = QStringLiteral(KV_DEMO_DATA "/demo");
 
 struct Run {
     int status = -1;
+    QString out;
     QString err;
 };
 
@@ -65,6 +66,7 @@ struct Machine {
         if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
             return run;
         run.status = p.exitCode();
+        run.out = QString::fromUtf8(p.readAllStandardOutput());
         run.err = QString::fromUtf8(p.readAllStandardError());
         return run;
     }
@@ -93,6 +95,12 @@ private slots:
         QCOMPARE(link.Arguments, u"00999."_s);
         QCOMPARE(link.WorkingDirectory, m.program());
         QVERIFY(QFileInfo::exists(m.home + u"/Desktop/KV-Pořízení 00999.desktop"_s));
+        // What the demo script reads to start the program.
+        const Run target = m.program(QStringLiteral(KV_KVTOOL),
+                                     {u"link"_s, u"--field"_s, u"target"_s,
+                                      m.home + u"/Desktop/KV-Pořízení 00999.desktop"_s});
+        QCOMPARE(target.status, 0);
+        QCOMPARE(target.out, m.program() + u"Tallydesk\n"_s);
         QVERIFY(QFileInfo::exists(m.installDir + u"/Odebrat2024"_s));
     }
 

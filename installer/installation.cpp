@@ -1,0 +1,528 @@
+#include "installer/installation.h"
+
+#include "codelists/codelistfiles.h"
+#include "codelists/lookups.h"
+#include "codelists/records.h"
+#include "codelists/station.h"
+#include "installer/conversion.h"
+#include "installer/precinctsetup.h"
+#include "installer/shortcuts.h"
+#include "installer/xmlcodelist.h"
+#include "platform/filenames.h"
+#include "storage/codepage.h"
+#include "storage/fileio.h"
+#include "storage/hlasovani.h"
+#include "storage/kverror.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace kv {
+
+namespace {
+
+using platform::joinPath;
+
+const QString kCaption = u"KV - instalace"_s;
+
+QString withSlash(const QString& dir) {
+    return dir.isEmpty() || dir.endsWith(u'/') ? dir : dir + u'/';
+}
+
+void makeDir(const QString& path) {
+    if (!QDir().mkpath(path))
+        throw KvError(u"Složku nelze vytvořit"_s, path);
+}
+
+// Name=value lines as the installer keeps them (its coco.txt).
+QStringList readNameValueLines(const QString& path) {
+    QStringList lines;
+    for (const QString& raw : fromCp1250(readWholeFile(path)).split(u'\n')) {
+        QString line = raw;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+QString valueOf(const QStringList& lines, const QString& name) {
+    for (const QString& line : lines) {
+        if (line.section(u'=', 0, 0).compare(name, Qt::CaseInsensitive) == 0)
+            return line.section(u'=', 1);
+    }
+    return {};
+}
+
+QByteArray nameValueText(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + u"\r\n"_s;
+    return toCp1250(text);
+}
+
+void copyFile(const QString& from, const QString& to) {
+    writeFileAtomic(to, readWholeFile(from));
+    if (!QFile::setPermissions(to, QFileInfo(from).permissions()))
+        throw KvError(u"Nelze nastavit oprávnění souboru"_s, to);
+}
+
+// Copies the content of `from` (files and subfolders) into `to`, replacing
+// files of the same name.
+void copyTree(const QString& from, const QString& to) {
+    makeDir(to);
+    const QDir src(from);
+    for (const QFileInfo& entry :
+         src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = joinPath(to, entry.fileName());
+        if (entry.isSymLink())
+            continue; // the package unpacks plain files only
+        if (entry.isDir())
+            copyTree(entry.filePath(), target);
+        else
+            copyFile(entry.filePath(), target);
+    }
+}
+
+// A Registry mask names files beside the installer: a name pattern, never a
+// path that could reach outside the package folder.
+bool isPlainMask(const QString& mask) {
+    return !mask.isEmpty() && !mask.contains(u'/') && !mask.contains(u'\\') && mask != "."_L1 &&
+           mask != ".."_L1;
+}
+
+bool isDigits(const QString& text, qsizetype maxLength) {
+    static const QRegularExpression digits(u"^[0-9]+$"_s);
+    return text.size() <= maxLength && digits.match(text).hasMatch();
+}
+
+bool holdsResults(const QString& dataDir) {
+    return !platform::filesMatchingNoCase(dataDir, u"EE*"_s).isEmpty() ||
+           !platform::filesMatchingNoCase(dataDir, u"OE*"_s).isEmpty();
+}
+
+// The nearest existing folder of `path`, for its file system's free space.
+QString existingAncestor(QString path) {
+    path = QDir::cleanPath(QDir(path).absolutePath());
+    while (!QFileInfo(path).isDir() && path != "/"_L1)
+        path = QFileInfo(path).absolutePath();
+    return path;
+}
+
+} // namespace
+
+bool InstallContext::demo() const { return settings.instalace(u"demo"_s) == "A"_L1; }
+bool InstallContext::logMode() const { return settings.instalace(u"Log"_s) == "A"_L1; }
+
+QString precinctLinkName(const QString& okrsek5) {
+    return u"KV-Pořízení "_s + okrsek5 + kLinkExtension;
+}
+
+PrecinctInstaller::PrecinctInstaller(InstallContext context, InstallServices services)
+    : m_ctx(std::move(context)), m_services(services) {
+    m_ctx.InstallDir = withSlash(m_ctx.InstallDir);
+    m_ctx.packageDir = withSlash(m_ctx.packageDir);
+}
+
+QString PrecinctInstaller::programName() const { return packageProgramName(PackageKind::Precinct); }
+QString PrecinctInstaller::programFolder() const { return m_ctx.InstallDir + programName() + u'/'; }
+QString PrecinctInstaller::tempFolder() const { return m_ctx.InstallDir + u"temp/"_s; }
+QString PrecinctInstaller::dataFolder() const {
+    return programFolder() + u"Data/"_s + m_okrsek + u'.' + m_obvod + u'/';
+}
+
+StepResult PrecinctInstaller::stop(const QString& text) {
+    m_services.log->LogLine(text);
+    m_services.messages->plain(text);
+    return StepResult::Stopped;
+}
+
+StepResult PrecinctInstaller::guarded(const std::function<StepResult()>& body) {
+    try {
+        return body();
+    } catch (const KvError& e) {
+        return stop(e.text());
+    } catch (const std::exception& e) {
+        return stop(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+StepResult PrecinctInstaller::CheckInstalledPrecincts(bool* found) {
+    if (found)
+        *found = false;
+    return guarded([&] {
+        const QStringList files = platform::filesMatchingNoCase(programFolder(), u"coco*.txt"_s);
+        if (files.isEmpty())
+            return StepResult::Ok;
+        QStringList lines;
+        QString obvod;
+        for (const QString& path : files) {
+            lines = readNameValueLines(path);
+            obvod = valueOf(lines, u"OBVOD"_s).left(2);
+            while (obvod.size() < 2)
+                obvod.prepend(u'0');
+        }
+        if (obvod == "00"_L1)
+            obvod.clear();
+        // The suffix becomes part of a folder name and of the shortcut's
+        // argument: only digits and letters may get there.
+        static const QRegularExpression plain(u"^[0-9A-Za-z]*$"_s);
+        if (!plain.match(obvod).hasMatch())
+            return stop(u"Chybná hodnota OBVOD v souboru coco.txt"_s);
+        const QString obec = valueOf(lines, u"OBEC"_s);
+        const QString demoSetting = m_ctx.settings.instalace(u"demo"_s);
+        if (demoSetting == "N"_L1 && obec == kDemoMunicipality) {
+            // A full package replaces the training installation.
+            m_services.log->LogLine(u"Odebírám demoverzi"_s);
+            QDir(programFolder()).removeRecursively();
+            const QString link = precinctLinkName(u"00999"_s);
+            QFile::remove(platform::pathNoCase(m_ctx.folders.desktop, link));
+            QFile::remove(platform::pathNoCase(m_ctx.folders.startMenu, link));
+            m_obvod.clear();
+            return StepResult::Ok;
+        }
+        if (m_ctx.demo() && obec != kDemoMunicipality)
+            return stop(
+                u"Před instalací demoverze je třeba odebrat aktuálně nainstalované okrsky"_s);
+        m_obvod = obvod;
+        m_obec = obec;
+        m_nazevObce = valueOf(lines, u"NAZEVOBCE"_s);
+        if (found)
+            *found = true;
+        return StepResult::Ok;
+    });
+}
+
+StepResult PrecinctInstaller::PreparePackage() {
+    return guarded([&] {
+        const PackageKind kind = PackageKind::Precinct;
+        // Everything about the package is checked before anything is written.
+        QString archive;
+        try {
+            archive = checkPackageArchive(m_ctx.packageDir, kind, m_ctx.settings);
+        } catch (const KvError& e) {
+            m_services.log->LogLine(e.text());
+            return stop(e.message());
+        }
+        QStringList extras;
+        for (const QString& mask : m_ctx.settings.registryMasks()) {
+            const QStringList matches = isPlainMask(mask)
+                                            ? platform::filesMatchingNoCase(m_ctx.packageDir, mask)
+                                            : QStringList();
+            if (matches.isEmpty()) {
+                m_services.log->LogLine(u"Registry: "_s + mask);
+                return stop(u"Chybí nebo neúplné registry"_s);
+            }
+            extras << matches.constFirst();
+        }
+        archiveEntries(archive); // refuses an archive with unsafe entry names
+
+        const QString temp = tempFolder();
+        makeDir(temp);
+        const QDir tempDir(temp);
+        for (const QString& name : tempDir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            removeFileIfExists(tempDir.filePath(name));
+        const QString archiveCopy = joinPath(temp, QFileInfo(archive).fileName());
+        copyFile(archive, archiveCopy);
+        for (const QString& path : extras)
+            copyFile(path, joinPath(temp, QFileInfo(path).fileName()));
+        extractArchive(archiveCopy, temp);
+        removeFileIfExists(archiveCopy);
+        for (const QString& name : decryptCodeLists(temp, kind))
+            m_services.log->LogLine(name);
+
+        // The uninstaller beside the installation and beside the installer.
+        makeDir(m_ctx.InstallDir);
+        for (const QString& dir : {m_ctx.InstallDir, m_ctx.packageDir}) {
+            const QString target = platform::pathNoCase(dir, kUninstallerName);
+            if (QFileInfo(target).absoluteFilePath() ==
+                QFileInfo(m_ctx.installerFile).absoluteFilePath())
+                continue;
+            removeFileIfExists(target);
+            copyFile(m_ctx.installerFile, joinPath(dir, kUninstallerName));
+        }
+        return StepResult::Ok;
+    });
+}
+
+StepResult PrecinctInstaller::checkMunicipality(const QString& obec) {
+    m_precinctValid = false;
+    return guarded([&] {
+        const QString path = platform::findFileNoCase(tempFolder(), u"kvcoco.xml"_s);
+        if (path.isEmpty())
+            return stop(u"Nenalezen číselník obcí"_s);
+        if (isDigits(obec, 6)) {
+            for (const XmlRecord& r : loadXmlRecords(path)) {
+                if (r.text(u"OBEC"_s) != obec)
+                    continue;
+                m_obec = obec;
+                m_nazevObce = r.text(u"NAZEVOBCE"_s);
+                m_cocoLines.clear();
+                for (const QString& name : r.names())
+                    m_cocoLines << name + u'=' + r.text(name);
+                return StepResult::Ok;
+            }
+        }
+        m_services.messages->plain(u"Chybně zadané číslo obce"_s);
+        return StepResult::Refused;
+    });
+}
+
+StepResult PrecinctInstaller::checkPrecinct(QString& okrsek) {
+    m_precinctValid = false;
+    return guarded([&] {
+        while (okrsek.size() < 5)
+            okrsek.prepend(u'0');
+        bool valid = false;
+        if (isDigits(okrsek, 5) && !m_cocoLines.isEmpty()) {
+            const int number = okrsek.toInt();
+            for (qsizetype i = 0; i < m_cocoLines.size(); ++i) {
+                if (m_cocoLines.at(i)
+                        .section(u'=', 0, 0)
+                        .compare("minokrsek1"_L1, Qt::CaseInsensitive) != 0)
+                    continue;
+                const int low = m_cocoLines.at(i).section(u'=', 1).trimmed().toInt();
+                const int high = i + 1 < m_cocoLines.size()
+                                     ? m_cocoLines.at(i + 1).section(u'=', 1).trimmed().toInt()
+                                     : 0;
+                valid = low > 0 && low <= number && high >= number;
+                break; // only the first range counts
+            }
+        }
+        m_specialName.clear();
+        m_specialCountry.clear();
+        if (m_obec == kSpecialMunicipality && isDigits(okrsek, 5)) {
+            const QString temp = tempFolder();
+            ConvertSpecialPrecincts(temp);
+            MakeSpecialPrecinctLookup(temp);
+            const qint32 number = okrsek.toInt();
+            for (const TZvlOkrsekInfo& z : readRecords<TZvlOkrsekInfo>(temp, kKvrzvoFile)) {
+                if (z.OKRSEK != number)
+                    continue;
+                if (z.OBEC.text() == m_obec) {
+                    m_specialName = z.NAZEVOKRSK.text();
+                    m_specialCountry = z.NAZEVZEME.text();
+                }
+                break; // the first record with the number decides
+            }
+        }
+        if (!valid) {
+            m_services.messages->plain(u"Chybně zadané číslo okrsku"_s);
+            return StepResult::Refused;
+        }
+        writeFileAtomic(joinPath(tempFolder(), u"coco.txt"_s), nameValueText(m_cocoLines));
+        m_okrsek = okrsek;
+        m_precinctValid = true;
+        return StepResult::Ok;
+    });
+}
+
+StepResult PrecinctInstaller::BInstalovat() {
+    if (!m_precinctValid) {
+        m_services.messages->plain(u"Chybně zadané číslo okrsku"_s);
+        return StepResult::Refused;
+    }
+    return guarded([&] {
+        platform::Messages& messages = *m_services.messages;
+        InstallLog& log = *m_services.log;
+        const QString program = programFolder();
+        const QString dataDir = dataFolder();
+        const QString argument = m_okrsek + u'.' + m_obvod;
+
+        // The commission's results are never thrown away without asking.
+        if (QFileInfo(dataDir).isDir() && holdsResults(dataDir) &&
+            !messages.question(kCaption,
+                               u"Okrsek %1 už má uložené výsledky. Nová instalace je smaže.\r"
+                               u"Opravdu chcete okrsek instalovat znovu?"_s.arg(m_okrsek),
+                               platform::DefaultButton::No)) {
+            log.LogLine(u"Instalace okrsku zrušena, výsledky zůstávají"_s);
+            return StepResult::Refused;
+        }
+        log.LogLine(u"Instaluji..."_s);
+
+        makeDir(program);
+        makeDir(program + u"Data"_s);
+        makeDir(program + u"Export"_s);
+        if (QFileInfo::exists(dataDir) && !QDir(dataDir).removeRecursively())
+            throw KvError(u"Složku okrsku nelze smazat"_s, dataDir);
+        makeDir(dataDir);
+
+        copyTree(tempFolder(), program);
+        const QStringList coco = readNameValueLines(joinPath(program, u"coco.txt"_s));
+
+        const QString target = program + programName();
+        const QString linkName = precinctLinkName(m_okrsek);
+        makeDir(m_ctx.folders.desktop);
+        makeDir(m_ctx.folders.startMenu);
+        CreateShortcut(target, argument, m_ctx.folders.desktop + linkName, QString());
+        CreateShortcut(target, argument, m_ctx.folders.startMenu + linkName, QString());
+        CreateShortcut(m_ctx.InstallDir + kUninstallerName, QString(),
+                       m_ctx.folders.startMenu + kUninstallerName + kLinkExtension, QString());
+
+        ConvertErrorCatalogue(program);
+        writeFileAtomic(dataDir + kHlasovaniFileName, QByteArray(kHlasovaniRecordSize, '\0'));
+
+        TStaniceInfo station;
+        const QString okres = valueOf(coco, u"OKRES"_s);
+        const QString nutsPath = platform::findFileNoCase(tempFolder(), u"cnumnuts.xml"_s);
+        if (nutsPath.isEmpty())
+            throw KvError(u"Nenalezen číselník okresů"_s, tempFolder() + u"cnumnuts.xml"_s);
+        for (const XmlRecord& nuts : loadXmlRecords(nutsPath)) {
+            if (nuts.text(u"NUMNUTS"_s) == okres) {
+                station.Okres.setText(okres);
+                station.NazevOkresu.setText(nuts.text(u"NAZEVNUTS"_s));
+            }
+        }
+        station.CisloPM.setText(u"000"_s);
+        station.Nazev.setText(m_nazevObce);
+        station.Obec.setText(m_obec);
+        station.Okrsek = m_okrsek.toInt();
+        station.FontSuffix.setText(m_ctx.FontSuffix);
+        station.KodWindows.setText(m_ctx.KodWindows);
+        if (m_obec == kSpecialMunicipality && !m_specialName.isEmpty()) {
+            const QString padding(25, u' ');
+            station.Nazev.setText((m_specialName + padding).left(40));
+            station.NazevOkresu.setText((m_specialCountry + padding).left(25));
+        }
+        WriteStation(dataDir, station);
+
+        ConvertMunicipalities(program, station);
+        ConvertPartiesAndCandidates(program);
+        ConvertVoterCounts(program);
+
+        if (m_ctx.settings.instalace(u"Protokol"_s) == "A"_L1) {
+            const QStringList lines =
+                installProtocolLines(m_ctx, m_obec, m_nazevObce, m_okrsek, m_services.clock->now());
+            if (!m_services.protocolPrinter ||
+                !m_services.protocolPrinter->print(lines, m_ctx.printerFont,
+                                                   m_ctx.FontSuffix.isEmpty()))
+                messages.warning(kCaption, u"Protokol o instalaci se nepodařilo vytisknout."_s);
+        }
+
+        log.LogLine(u"Konec instalace"_s);
+        QString text;
+        for (const QString& line : log.lines())
+            text += line + u'\n';
+        text += u'\n';
+        writeFileAtomic(joinPath(program, u"setup.log"_s), toCp1250(text));
+        messages.plain(u"Konec instalace"_s);
+        return StepResult::Ok;
+    });
+}
+
+void PrecinctInstaller::finish() {
+    if (!m_ctx.logMode())
+        QDir(tempFolder()).removeRecursively();
+}
+
+QStringList installProtocolLines(const InstallContext& context, const QString& obec,
+                                 const QString& nazevObce, const QString& okrsek,
+                                 const QDateTime& at) {
+    return {QString(),
+            QString(),
+            QString(),
+            u"                    Protokol o instalaci programu"_s,
+            u"                    -----------------------------"_s,
+            QString(),
+            u"          Program         : "_s + context.caption + u" -"_s,
+            u"                            Pořízení výsledků okrskovými volebními komisemi"_s,
+            u"          Obec            : "_s + obec + u" - "_s + nazevObce,
+            u"          Okrsek          : "_s + okrsek,
+            u"          Adresář         : "_s + context.InstallDir,
+            u"          Instalováno dne : "_s + at.toString(u"yyyyMMdd"_s) + u" v "_s +
+                at.toString(u"hh:mm"_s)};
+}
+
+bool runPrecinctInstallation(const PrecinctRequest& request, const PrecinctProbes& probes,
+                             const InstallServices& services) {
+    platform::Messages& messages = *services.messages;
+    InstallLog& log = *services.log;
+    try {
+        InstallContext ctx;
+        ctx.installerFile = QFileInfo(request.installerFile).absoluteFilePath();
+        ctx.folders = request.folders.desktop.isEmpty() ? ShellFolders::current() : request.folders;
+        ctx.KodWindows = windowsCode(0, 0, 0);
+        log.LogLine(u"vw="_s + ctx.KodWindows);
+
+        if (!probes.printers || !probes.printers->anyPrinter()) {
+            if (request.printerRequired) {
+                messages.plain(noPrinterMessage());
+                return false;
+            }
+            messages.warning(kCaption, noPrinterMessage());
+        }
+        if (!probes.fonts) {
+            messages.plain(fontFailureMessage());
+            return false;
+        }
+        const FontChoice font = chooseFont(*probes.fonts);
+        if (!font.ok) {
+            messages.plain(fontFailureMessage());
+            return false;
+        }
+        ctx.printerFont = font.printerFont;
+        ctx.FontSuffix = font.FontSuffix;
+
+        ctx.settingsFile = request.settingsFile.isEmpty()
+                               ? chooseSettingsFile(ctx.installerFile, messages)
+                               : QFileInfo(request.settingsFile).absoluteFilePath();
+        ctx.packageDir = !request.packageDir.isEmpty() ? request.packageDir
+                         : !request.settingsFile.isEmpty()
+                             ? QFileInfo(ctx.settingsFile).absolutePath()
+                             : QFileInfo(ctx.installerFile).absolutePath();
+        ctx.settings = readPackageSettings(ctx.settingsFile);
+        if (ctx.settings.instalace(u"Misto"_s) == "PrebiraciMisto"_L1) {
+            messages.plain(u"Balíček je určen pro přebírací místo, ne pro okrsek"_s);
+            return false;
+        }
+
+        // The installations of one computer share one folder: an earlier one
+        // decides it, as in the installer's window.
+        const QString earlier = earlierInstallDir(ctx.folders);
+        QString installDir = request.installDir.isEmpty()
+                                 ? (earlier.isEmpty() ? defaultInstallFolder() : earlier)
+                                 : QDir(request.installDir).absolutePath();
+        installDir = withSlash(QDir::cleanPath(installDir));
+        if (!earlier.isEmpty() && QDir::cleanPath(earlier) != QDir::cleanPath(installDir)) {
+            messages.plain(u"Okrsky jsou již nainstalovány v adresáři "_s + earlier);
+            return false;
+        }
+        if (!hasRoomForInstallation(QStorageInfo(existingAncestor(installDir)).bytesAvailable())) {
+            messages.plain(u"Málo místa pro instalaci"_s);
+            return false;
+        }
+        makeDir(installDir);
+        ctx.InstallDir = installDir;
+
+        PrecinctInstaller inst(ctx, services);
+        bool found = false;
+        if (inst.CheckInstalledPrecincts(&found) != StepResult::Ok)
+            return false;
+        if (inst.PreparePackage() != StepResult::Ok)
+            return false;
+        const QString obec = request.obec.isEmpty() && found ? inst.ECisloObce() : request.obec;
+        if (inst.checkMunicipality(obec) != StepResult::Ok)
+            return false;
+        QString okrsek = request.okrsek;
+        if (inst.checkPrecinct(okrsek) != StepResult::Ok)
+            return false;
+        if (inst.BInstalovat() != StepResult::Ok)
+            return false;
+        inst.finish();
+        return true;
+    } catch (const KvError& e) {
+        messages.plain(e.text());
+    } catch (const std::exception& e) {
+        messages.plain(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+} // namespace kv

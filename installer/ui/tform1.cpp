@@ -36,8 +36,6 @@ constexpr int kClientHeight = 330;
 // Every panel fills the same place below the title strip.
 const QRect kPanelPlace(0, 56, kClientWidth, kClientHeight - 56);
 
-const QString kUninstallerLink = u"Odebrat2024"_s + QString(kLinkExtension);
-
 QLabel* label(QWidget* parent, const QString& text, const QRect& place) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(place);
@@ -87,10 +85,11 @@ QString chooseFolder(QWidget* parent, const QString& caption, const QString& roo
 
 } // namespace
 
-TForm1::TForm1(platform::Messages& messages, InstallActions& actions, QWidget* parent)
+TForm1::TForm1(platform::Messages& messages, InstallActions& actions, InstallLog& log,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_messages(messages), m_actions(actions), m_diskSource(platform::localFixedDisks),
+      m_messages(messages), m_actions(actions), m_log(log), m_diskSource(localFixedDisks),
       m_folderDialog(chooseFolder), m_homeDir(QDir::homePath()) {
     setObjectName(u"Form1"_s);
     setFixedSize(kClientWidth, kClientHeight);
@@ -108,9 +107,10 @@ TForm1::TForm1(platform::Messages& messages, InstallActions& actions, QWidget* p
     MLog->setReadOnly(true);
     MLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     MLog->hide();
+    m_log.onLine = [this](const QString& text) { MLog->appendPlainText(text); };
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { m_log.onLine = nullptr; }
 
 void TForm1::buildTitle() {
     LInstaluji = new QLabel(this);
@@ -276,6 +276,14 @@ void TForm1::notBuiltYet(const QString& title) {
     endRun(1);
 }
 
+// The core has shown its message for a step that did not go on; a stop
+// ends the installer.
+bool TForm1::goesOn(StepResult result) {
+    if (result == StepResult::Stopped)
+        endRun(1);
+    return result == StepResult::Ok;
+}
+
 // --- start-up ---------------------------------------------------------------
 
 void TForm1::Inicializace(const InstallerStart& start) {
@@ -283,75 +291,73 @@ void TForm1::Inicializace(const InstallerStart& start) {
 }
 
 void TForm1::startUp(const InstallerStart& start) {
-    m_run.desktopDir = start.desktopDir;
-    m_run.programsDir = start.programsDir;
+    m_ctx.folders = start.folders;
     if (!start.homeDir.isEmpty())
         m_homeDir = start.homeDir;
 
     const QFileInfo installer(start.installerPath);
-    m_run.installerPath = installer.absoluteFilePath();
-    m_run.installerName = installer.fileName().toUpper();
-    if (m_run.installerName.startsWith(u"ODEBRAT"_s)) {
+    m_ctx.installerFile = installer.absoluteFilePath();
+    if (isUninstallerName(installer.fileName())) {
         setWindowTitle(u"Volby"_s);
         Panel1->setText(u"Odebrání programu"_s);
         notBuiltYet(u"Odebrání programu"_s);
         return;
     }
 
-    m_run.windowsCode = platform::currentOsFacts().windowsCode;
-    LogLine(u"vw="_s + m_run.windowsCode);
+    m_ctx.KodWindows = platform::currentOsFacts().windowsCode;
+    LogLine(u"vw="_s + m_ctx.KodWindows);
 
     if (!m_actions.printerInstalled())
-        stop(u"Pro použití okrskového programu je potřeba mít instalovánu tiskárnu!!!"_s);
+        stop(noPrinterMessage());
 
-    const std::optional<PrinterFont> font = m_actions.testPrinterFont();
-    if (!font) {
-        m_messages.plain(u"Nepodařilo se nastavit font\rCourier New (Courier New CE)"_s);
+    const FontChoice font = m_actions.testPrinterFont();
+    if (!font.ok) {
+        m_messages.plain(fontFailureMessage());
         return; // no panel: the user can only close the window
     }
-    m_run.printerFont = font->name;
-    m_run.fontSuffix = font->suffix;
+    m_ctx.printerFont = font.printerFont;
+    m_ctx.FontSuffix = font.FontSuffix;
 
-    m_run.productPrefix = m_run.installerName.left(2);
     // The folder keeps its spelling: file names here depend on letter case.
-    m_run.installerDir = installer.absolutePath() + u'/';
+    m_ctx.packageDir = installer.absolutePath() + u'/';
+    m_ctx.settingsFile = chooseSettingsFile(m_ctx.installerFile, m_messages);
+    m_ctx.settings = readPackageSettings(m_ctx.settingsFile);
 
-    m_run.settingsPath = settingsFileFor(m_run.installerPath, [this] {
-        return m_messages.question(u"KV - instalace"_s, u"Okrsek"_s);
-    });
-    m_run.settings = readPackageSettings(m_run.settingsPath);
-
-    if (m_run.logMode()) {
+    if (m_ctx.logMode()) {
         setFixedSize(kLogClientWidth, kClientHeight);
         MLog->show();
     }
-    if (m_run.demo())
+    if (m_ctx.demo())
         MDemoverze->show();
 
-    const QString link =
-        platform::findFileNoCase(m_run.programsDir + QString(kStartMenuGroup), kUninstallerLink);
-    if (!link.isEmpty())
-        m_run.installDir = GetShellLinkInfo(link).WorkingDirectory;
+    m_ctx.InstallDir = earlierInstallDir(m_ctx.folders);
 
-    setWindowTitle(u"Volby do Evropského parlamentu"_s);
+    setWindowTitle(m_ctx.caption);
 
-    if (m_run.kind() == PackageKind::CollectionPoint) {
+    if (m_ctx.settings.instalace(u"Misto"_s) == u"PrebiraciMisto"_s) {
         Panel1->setText(u"Instalace programu pro pořízení okrskových výsledků"_s);
         notBuiltYet(u"Instalace přebíracího místa"_s);
         return;
     }
     QString title = u"Instalace programu pro okrskové volební komise"_s;
-    if (m_run.demo())
+    if (m_ctx.demo())
         title += u" - demoverze"_s;
     Panel1->setText(title);
-    if (!m_run.installDir.isEmpty()) {
+    if (!m_ctx.InstallDir.isEmpty()) {
         EKolo->setText(u"0"_s);
-        ShowPrecinctPanel();
-        PreparePackage();
+        startInstallation();
     } else {
         ShowDiskPanel();
         PDiskAdresar->show();
     }
+}
+
+// The folder is known: the precinct panel, then the package.
+void TForm1::startInstallation() {
+    m_actions.begin(m_ctx);
+    ShowPrecinctPanel();
+    if (!m_ended)
+        PreparePackage();
 }
 
 // --- disk panel ---------------------------------------------------------------
@@ -365,7 +371,7 @@ void TForm1::ShowDiskPanel() {
     // else on the first disk listed.
     QString disk = diskHolding(m_homeDir, m_disks);
     if (disk.isEmpty())
-        disk = m_disks.first().mountPoint;
+        disk = m_disks.constFirst().mountPoint;
     EInstalovatNaDisk->setDefaultValue(disk);
     EInstalovatNaDisk->setText(disk);
     EAdresar->setText(defaultFolderOn(disk, m_homeDir, m_disks));
@@ -382,7 +388,7 @@ void TForm1::EInstalovatNaDiskClick() {
 
 void TForm1::EInstalovatNaDiskExit() {
     const QString disk = EInstalovatNaDisk->text();
-    for (const platform::FixedDisk& d : std::as_const(m_disks)) {
+    for (const FixedDisk& d : std::as_const(m_disks)) {
         if (d.mountPoint == disk) {
             EAdresar->setText(defaultFolderOn(disk, m_homeDir, m_disks));
             BPokracovat->setFocus();
@@ -405,139 +411,107 @@ void TForm1::ZmenitAdresar() {
 }
 
 void TForm1::Pokracovat() {
-    const QString folder = QFileInfo(EAdresar->text()).absoluteFilePath();
+    const QString folder = QDir::cleanPath(QFileInfo(EAdresar->text()).absoluteFilePath());
     if (!QDir().mkpath(folder))
         throw KvError(u"Složku nelze vytvořit"_s, folder);
-    m_run.installDir = folder.endsWith(u'/') ? folder : folder + u'/';
+    m_ctx.InstallDir = folder.endsWith(u'/') ? folder : folder + u'/';
     PDiskAdresar->hide();
     EKolo->setText(u"0"_s);
-    ShowPrecinctPanel();
-    PreparePackage();
+    startInstallation();
 }
 
 // --- precinct panel -----------------------------------------------------------
 
 void TForm1::ShowPrecinctPanel() {
     POkrsek->show();
-    if (const std::optional<InstalledMunicipality> installed =
-            m_actions.checkInstalledPrecincts(m_run)) {
-        ECisloObce->setText(installed->obec);
-        LNazevObce->setText(installed->nazevObce);
+    bool found = false;
+    if (!goesOn(m_actions.CheckInstalledPrecincts(&found)))
+        return;
+    if (found) {
+        ECisloObce->setText(m_actions.ECisloObce());
+        LNazevObce->setText(m_actions.LNazevObce());
         ECisloOkrsku->setFocus();
     } else {
         ECisloObce->setFocus();
     }
 }
 
-void TForm1::PreparePackage() { m_actions.preparePackage(m_run); }
+void TForm1::PreparePackage() { goesOn(m_actions.PreparePackage()); }
 
-// Looks `obec` up in the municipality list of the temporary folder and keeps
-// its fields; false without a match. A missing list stops the installer.
-bool TForm1::loadMunicipality(const QString& obec) {
-    const QString list = platform::findFileNoCase(m_run.tempDir(), u"kvcoco.xml"_s);
-    if (list.isEmpty())
-        stop(u"Nenalezen číselník obcí"_s);
-    const std::optional<NameValueLines> found = findMunicipality(list, obec);
-    if (!found)
-        return false;
-    m_municipality = *found;
-    m_municipalityObec = obec;
-    LNazevObce->setText(lineValue(m_municipality, u"NAZEVOBCE"_s));
-    return true;
-}
-
-void TForm1::ECisloObceExit() {
-    const QString obec = ECisloObce->text();
-    // A precinct checked for another municipality is not installed.
-    if (m_checked && m_checked->obec != obec) {
-        m_checked.reset();
-        BInstalovaOkrsek->hide();
+// Checks the municipality `obec` in the core, which keeps its fields for the
+// precinct check; a refused number empties the field and sends the user back.
+bool TForm1::checkMunicipalityOf(const QString& obec) {
+    // Whatever was checked before no longer holds.
+    m_checkedObec.clear();
+    m_checkedPrecinct.reset();
+    BInstalovaOkrsek->hide();
+    const StepResult result = m_actions.checkMunicipality(obec);
+    if (result == StepResult::Ok) {
+        m_checkedObec = obec;
+        LNazevObce->setText(m_actions.LNazevObce());
+        return true;
     }
-    if (loadMunicipality(obec))
-        return;
-    m_messages.plain(u"Chybně zadané číslo obce"_s);
-    ECisloObce->clear();
-    sendBack(ECisloObce);
+    if (result == StepResult::Refused) {
+        ECisloObce->clear();
+        sendBack(ECisloObce);
+    }
+    goesOn(result);
+    return false;
 }
+
+void TForm1::ECisloObceExit() { checkMunicipalityOf(ECisloObce->text()); }
 
 void TForm1::ECisloOkrskuExit() {
-    const QString okrsek = padPrecinct(ECisloOkrsku->text());
-    ECisloOkrsku->setText(okrsek);
     const QString obec = ECisloObce->text();
-    // The municipality of an earlier installation is put in place without
-    // passing its field: its fields are read here.
-    const bool known = m_municipalityObec == obec || loadMunicipality(obec);
-
-    m_checked.reset();
-    if (known && precinctInRange(m_municipality, okrsek)) {
-        writeFileAtomic(m_run.tempDir() + u"coco.txt"_s, cocoFileText(m_municipality));
-        PrecinctChoice choice;
-        choice.obec = obec;
-        choice.nazevObce = LNazevObce->text();
-        choice.okrsek = okrsek;
-        choice.coco = m_municipality;
-        m_checked = choice;
+    // The municipality of an earlier installation is filled in without
+    // passing its field: it is checked here, before its precinct.
+    if (obec != m_checkedObec && !checkMunicipalityOf(obec))
+        return;
+    m_checkedPrecinct.reset();
+    QString okrsek = ECisloOkrsku->text();
+    const StepResult result = m_actions.checkPrecinct(okrsek);
+    ECisloOkrsku->setText(okrsek);
+    if (result == StepResult::Ok) {
+        m_checkedPrecinct = qMakePair(obec, okrsek);
         BInstalovaOkrsek->show();
         BInstalovaOkrsek->setFocus();
-    } else {
-        BInstalovaOkrsek->hide();
-        m_messages.plain(u"Chybně zadané číslo okrsku"_s);
+        return;
+    }
+    BInstalovaOkrsek->hide();
+    if (result == StepResult::Refused) {
         ECisloOkrsku->clear();
         sendBack(ECisloOkrsku);
     }
-
-    if (obec == kSpecialMunicipality) {
-        // A special precinct abroad takes its name and country from the list
-        // of special precincts.
-        ConvertSpecialPrecincts(m_run.tempDir());
-        MakeSpecialPrecinctLookup(m_run.tempDir());
-        TObecInfo special;
-        if (FindSpecialPrecinct(m_run.tempDir(), ShortString<6>(obec), okrsek.toInt(), special) &&
-            m_checked) {
-            m_checked->special = true;
-            m_checked->specialName = special.NAZEVOBCE.text();
-            m_checked->specialCountry = special.NAZEVNUTS.text();
-        }
-    }
+    goesOn(result);
 }
 
 void TForm1::BInstalovat() {
-    // The click may come before the check of a precinct just typed: only
-    // the precinct that passed its check is installed; the pending check
-    // reports on the rest.
-    if (!m_checked || m_checked->obec != ECisloObce->text() ||
-        m_checked->okrsek != padPrecinct(ECisloOkrsku->text()))
+    // The click may come before the check of a number just typed: only what
+    // passed its checks is installed, and the pending check reports on the
+    // rest.
+    if (!m_checkedPrecinct || m_checkedPrecinct->first != ECisloObce->text() ||
+        m_checkedPrecinct->second != ECisloOkrsku->text())
         return;
     LInstaluji->setText(u"Instaluji..."_s);
     LInstaluji->repaint();
+    StepResult result = StepResult::Stopped;
     try {
-        m_actions.installPrecinct(m_run, *m_checked);
+        result = m_actions.BInstalovat();
     } catch (...) {
         LInstaluji->clear();
         throw;
     }
     LInstaluji->clear();
     LInstaluji->repaint();
-
-    if (m_run.protokol())
-        m_actions.printProtocol(m_run,
-                                precinctProtocolLines(windowTitle(), *m_checked, m_run.installDir,
-                                                      QDateTime::currentDateTime()));
-    QString log;
-    if (!MLog->toPlainText().isEmpty()) {
-        for (const QString& line : MLog->toPlainText().split(u'\n'))
-            log += line + u'\n';
-    }
-    writeFileAtomic(m_run.programDir() + u"setup.log"_s, (log + u'\n').toUtf8());
-
-    m_messages.plain(u"Konec instalace"_s);
-    if (m_run.logMode()) {
+    if (!goesOn(result))
+        return;
+    if (m_ctx.logMode()) {
         hidePanels();
         PTest->show();
         ETCase->setFocus();
         return;
     }
-    QDir(m_run.tempDir()).removeRecursively();
+    m_actions.finish();
     endRun(0);
 }
 
@@ -549,12 +523,7 @@ void TForm1::Kolo() {
         return;
     }
     PKolo->hide();
-    showPanelAfterFolder();
-}
-
-void TForm1::showPanelAfterFolder() {
-    ShowPrecinctPanel();
-    PreparePackage();
+    startInstallation();
 }
 
 void TForm1::Test() {

@@ -7,11 +7,13 @@
 // InstallActions they call, and every handler runs under the error guard.
 
 #include "installer/ui/installactions.h"
-#include "platform/fixeddisks.h"
+#include "installer/ui/installrules.h"
 
 #include <QWidget>
 
+#include <QPair>
 #include <functional>
+
 #include <optional>
 
 class QFrame;
@@ -30,8 +32,7 @@ class Messages;
 // Where the installer runs: its own file and the user's folders.
 struct InstallerStart {
     QString installerPath; // the running installer
-    QString desktopDir;    // with a trailing '/'
-    QString programsDir;   // the applications folder, with a trailing '/'
+    ShellFolders folders;  // for the shortcuts and the earlier installation
     QString homeDir;       // the installation folder is offered in it
 };
 
@@ -39,12 +40,14 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // The disks an installation may go to, before the free-space rule.
-    using DiskSource = std::function<QList<platform::FixedDisk>()>;
+    using DiskSource = std::function<QList<FixedDisk>()>;
     // The folder-browse dialog: the chosen folder, empty when cancelled.
     using FolderDialog =
         std::function<QString(QWidget* parent, const QString& caption, const QString& root)>;
 
-    TForm1(platform::Messages& messages, InstallActions& actions, QWidget* parent = nullptr);
+    // `log` collects the log lines (the log memo shows them) for "setup.log".
+    TForm1(platform::Messages& messages, InstallActions& actions, InstallLog& log,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     void setDiskSource(DiskSource source) { m_diskSource = std::move(source); }
@@ -67,7 +70,8 @@ public:
 
     void LogLine(const QString& text);
 
-    const InstallRun& run() const { return m_run; }
+    // What the start-up decided; InstallDir once the folder is known.
+    const InstallContext& context() const { return m_ctx; }
     // The installer stopped or finished: the process is to end.
     bool isEnded() const { return m_ended; }
     int exitCode() const { return m_exitCode; }
@@ -90,25 +94,28 @@ private:
     void ShowDiskPanel();
     void ShowPrecinctPanel();
     void PreparePackage();
-    void showPanelAfterFolder();
+    void startInstallation();
     void notBuiltYet(const QString& title);
     void hidePanels();
     void sendBack(TSEdit* field);
-    bool loadMunicipality(const QString& obec);
+    bool goesOn(StepResult result);
+    bool checkMunicipalityOf(const QString& obec);
     void guarded(const std::function<void()>& body);
     void endRun(int exitCode);
     [[noreturn]] static void stop(const QString& message);
 
     platform::Messages& m_messages;
     InstallActions& m_actions;
+    InstallLog& m_log;
     DiskSource m_diskSource;
     FolderDialog m_folderDialog;
-    InstallRun m_run;
+    InstallContext m_ctx;
     QString m_homeDir;
-    QList<platform::FixedDisk> m_disks;      // offered on the disk panel
-    NameValueLines m_municipality;           // fields of the municipality entered
-    QString m_municipalityObec;              // whose fields they are
-    std::optional<PrecinctChoice> m_checked; // the precinct Instalovat installs
+    QList<FixedDisk> m_disks; // offered on the disk panel
+    QString m_checkedObec;    // the municipality the core has checked
+    // The municipality and precinct that passed their checks: what
+    // Instalovat installs.
+    std::optional<QPair<QString, QString>> m_checkedPrecinct;
     bool m_ended = false;
     int m_exitCode = 0;
 

@@ -256,7 +256,7 @@ void TForm1::endRun(int exitCode) {
     emit ended(exitCode);
 }
 
-void TForm1::LogLine(const QString& text) { MLog->appendPlainText(text); }
+void TForm1::LogLine(const QString& text) { m_log.LogLine(text); }
 
 void TForm1::hidePanels() {
     for (QFrame* p : {PDiskAdresar, POkrsek, PKolo, PTest})

@@ -9,6 +9,7 @@
 #include "installer/shortcuts.h"
 #include "installer/xmlcodelist.h"
 #include "platform/filenames.h"
+#include "platform/osfacts.h"
 #include "storage/codepage.h"
 #include "storage/fileio.h"
 #include "storage/hlasovani.h"
@@ -448,7 +449,7 @@ bool runPrecinctInstallation(const PrecinctRequest& request, const PrecinctProbe
         InstallContext ctx;
         ctx.installerFile = QFileInfo(request.installerFile).absoluteFilePath();
         ctx.folders = request.folders.desktop.isEmpty() ? ShellFolders::current() : request.folders;
-        ctx.KodWindows = windowsCode(0, 0, 0);
+        ctx.KodWindows = platform::currentOsFacts().windowsCode;
         log.LogLine(u"vw="_s + ctx.KodWindows);
 
         if (!probes.printers || !probes.printers->anyPrinter()) {

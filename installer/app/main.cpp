@@ -8,7 +8,6 @@
 #include "unattended.h"
 
 #include <QGuiApplication>
-#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 

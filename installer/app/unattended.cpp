@@ -51,7 +51,7 @@ int runUnattended(const QStringList& arguments) {
     }
     if (!parser.positionalArguments().isEmpty() || !parser.isSet(okrsek) ||
         parser.value(okrsek).isEmpty()) {
-        err << "Chybí číslo okrsku nebo je příkaz zadán chybně."_L1 << '\n' << usage << '\n';
+        err << u"Chybí číslo okrsku nebo je příkaz zadán chybně."_s << '\n' << usage << '\n';
         return 2;
     }
 

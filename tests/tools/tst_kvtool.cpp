@@ -236,6 +236,8 @@ private slots:
                                 << QStringList{u"--program-dir <DIR>"_s, u"DATADIR"_s,
                                                u"[TARGETDIR]"_s};
         QTest::newRow("drives") << u"drives"_s << u"drives [--json]"_s << QStringList{u"--json"_s};
+        QTest::newRow("link") << u"link"_s << u"link [--field NAME] FILE"_s
+                              << QStringList{u"--field <NAME>"_s, u"FILE"_s};
     }
     void help() {
         QFETCH(QString, command);

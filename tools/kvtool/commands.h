@@ -95,5 +95,6 @@ std::unique_ptr<Command> makeCheckCommand();
 std::unique_ptr<Command> makePrintCommand();
 std::unique_ptr<Command> makeExportCommand();
 std::unique_ptr<Command> makeDrivesCommand();
+std::unique_ptr<Command> makeLinkCommand();
 
 } // namespace kvtool

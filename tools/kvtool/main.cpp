@@ -31,6 +31,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(makePrintCommand());
     commands.push_back(makeExportCommand());
     commands.push_back(makeDrivesCommand());
+    commands.push_back(makeLinkCommand());
     return commands;
 }
 

@@ -1,0 +1,445 @@
+// A precinct installation from a real package, in a temporary folder with its
+// own desktop and applications folders: the steps the installer's window and
+// its unattended mode share.
+
+#include "codelists/station.h"
+#include "installer/installation.h"
+#include "installer/shortcuts.h"
+#include "platform/filenames.h"
+#include "storage/fileio.h"
+#include "support/fakeclock.h"
+#include "support/fakemessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace kv;
+using kv::test::FakeMessages;
+
+namespace {
+
+const QString kDemoLists = QStringLiteral(KV_DEMO_DATA "/demo");
+const QString kZipFixtures = QStringLiteral(KV_TEST_DATA "/installer/package");
+
+class FakePrinters : public platform::PrinterList {
+public:
+    bool any = true;
+    bool anyPrinter() override { return any; }
+};
+
+// Fonts as on a machine without the CE fonts: "Courier New" is a fixed-pitch
+// alias, "Courier New CE" falls back to a proportional family.
+class FakeFonts : public platform::FontResolver {
+public:
+    QString ceFamily = u"DejaVu Sans"_s;
+    bool ceFixed = false;
+    bool courierFixed = true;
+    platform::ResolvedFont resolve(const QString& family) override {
+        if (family.endsWith(" CE"_L1))
+            return {ceFamily, ceFixed};
+        return {u"Liberation Mono"_s, courierFixed};
+    }
+};
+
+// One computer: a package folder, the install folder and the user's folders.
+struct Machine {
+    QTemporaryDir tmp;
+    QString package = tmp.filePath(u"package"_s);
+    QString installDir = tmp.filePath(u"Volby"_s) + u'/';
+    ShellFolders folders{tmp.filePath(u"Plocha"_s) + u'/',
+                         tmp.filePath(u"applications/Volby2024"_s) + u'/'};
+    QString installer() const { return package + u"/KVinstal"_s; }
+    QString program() const { return installDir + u"Tallydesk/"_s; }
+
+    // The package of the demo lists: the demo variant or a full one.
+    void buildPackage(bool demo) {
+        QDir(package).removeRecursively();
+        QDir().mkpath(package);
+        const QString bin = tmp.filePath(u"bin"_s);
+        QDir().mkpath(bin);
+        writeFileAtomic(bin + u"/Tallydesk"_s, "the program");
+        writeFileAtomic(bin + u"/KVinstal"_s, "the installer");
+        PackageOptions options;
+        options.xmlDir = kDemoLists;
+        options.programFile = bin + u"/Tallydesk"_s;
+        options.installerFile = bin + u"/KVinstal"_s;
+        options.demo = demo;
+        kv::buildPackage(options, package);
+    }
+
+    bool install(const QString& obec, const QString& okrsek, FakeMessages& messages) {
+        FakePrinters printers;
+        FakeFonts fonts;
+        kv::test::FakeClock clock;
+        InstallLog log;
+        PrecinctRequest request;
+        request.installerFile = installer();
+        request.installDir = installDir;
+        request.obec = obec;
+        request.okrsek = okrsek;
+        request.folders = folders;
+        return runPrecinctInstallation(request, {&printers, &fonts},
+                                       {&messages, &clock, &log, nullptr});
+    }
+};
+
+QStringList texts(const FakeMessages& messages) {
+    QStringList out;
+    for (const auto& call : messages.calls)
+        out << call.text;
+    return out;
+}
+
+void appendToSettings(const QString& path, const QByteArray& text) {
+    writeFileAtomic(path, readWholeFile(path) + text);
+}
+
+} // namespace
+
+class TestInstallation : public QObject {
+    Q_OBJECT
+private slots:
+    void firstPrecinctOfAMunicipality() {
+        Machine m;
+        m.buildPackage(false);
+        FakeMessages messages;
+        QVERIFY(m.install(u"999991"_s, u"1"_s, messages));
+        QCOMPARE(texts(messages), QStringList{u"Konec instalace"_s});
+
+        // No earlier installation: no district suffix, the name ends with a dot.
+        const QString data = m.program() + u"Data/00001./"_s;
+        QCOMPARE(readWholeFile(data + u"HLASO.RCD"_s), QByteArray(1194, '\0'));
+        const TStaniceInfo station = ReadStation(data);
+        QCOMPARE(station.Obec.text(), u"999991"_s);
+        QCOMPARE(station.Okrsek, 1);
+        QCOMPARE(station.Nazev.text(), u"Borůvkov"_s);
+        QCOMPARE(station.CisloPM.text(), u"000"_s);
+        QCOMPARE(station.Okres.text(), u"9901"_s);
+        QVERIFY(!station.NazevOkresu.text().isEmpty());
+        QCOMPARE(station.FontSuffix.text(), QString());
+        QCOMPARE(station.KodWindows.text(), u"99"_s);
+        QCOMPARE(station.Stav.text(), QString());
+
+        QVERIFY(QFileInfo(m.program() + u"Export"_s).isDir());
+        QCOMPARE(readWholeFile(m.program() + u"Tallydesk"_s), QByteArray("the program"));
+        QVERIFY(QFileInfo(m.program() + u"Tallydesk"_s).isExecutable());
+        for (const char* name : {"OKRSKY.RCD", "STRANY.RCD", "KANDIDAT.RCD", "KVRVOK.RCD",
+                                 "CISCHYB.RCD", "coco.txt", "kvcoco.xml", "setup.log"})
+            QVERIFY2(!platform::findFileNoCase(m.program(), QLatin1StringView(name)).isEmpty(),
+                     name);
+        QVERIFY(readWholeFile(m.program() + u"setup.log"_s).contains("Konec instalace\n\n"));
+        QCOMPARE(readWholeFile(m.installDir + u"Odebrat2024"_s), QByteArray("the installer"));
+        QCOMPARE(readWholeFile(m.package + u"/Odebrat2024"_s), QByteArray("the installer"));
+        QVERIFY(!QFileInfo::exists(m.installDir + u"temp"_s));
+
+        for (const QString& folder : {m.folders.desktop, m.folders.startMenu}) {
+            const TShellLinkInfo link = GetShellLinkInfo(folder + u"KV-Pořízení 00001.desktop"_s);
+            QCOMPARE(link.PathName, m.program() + u"Tallydesk"_s);
+            QCOMPARE(link.Arguments, u"00001."_s);
+            QCOMPARE(link.WorkingDirectory, m.program());
+        }
+        const TShellLinkInfo remover =
+            GetShellLinkInfo(m.folders.startMenu + u"Odebrat2024.desktop"_s);
+        QCOMPARE(remover.PathName, m.installDir + u"Odebrat2024"_s);
+        QCOMPARE(remover.WorkingDirectory, m.installDir);
+        QCOMPARE(earlierInstallDir(m.folders), m.installDir);
+    }
+
+    void secondPrecinctTakesTheDistrictFromTheFirst() {
+        Machine m;
+        m.buildPackage(false);
+        FakeMessages first;
+        QVERIFY(m.install(u"999991"_s, u"1"_s, first));
+        FakeMessages second;
+        // The municipality comes from the earlier installation when not given.
+        QVERIFY(m.install(QString(), u"2"_s, second));
+        QCOMPARE(ReadStation(m.program() + u"Data/00002.01/"_s).Okrsek, 2);
+        QCOMPARE(GetShellLinkInfo(m.folders.desktop + u"KV-Pořízení 00002.desktop"_s).Arguments,
+                 u"00002.01"_s);
+        QVERIFY(QFileInfo::exists(m.program() + u"Data/00001./STANICE.RCD"_s));
+    }
+
+    void reinstall_data() {
+        QTest::addColumn<bool>("results");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("no results: no question") << false << false << true;
+        QTest::newRow("results, No keeps them") << true << false << false;
+        QTest::newRow("results, Yes replaces them") << true << true << true;
+    }
+    void reinstall() {
+        QFETCH(bool, results);
+        QFETCH(bool, answer);
+        QFETCH(bool, replaced);
+        Machine m;
+        m.buildPackage(true);
+        FakeMessages first;
+        QVERIFY(m.install(u"999999"_s, u"999"_s, first));
+        const QString data = m.program() + u"Data/00999./"_s;
+        writeFileAtomic(data + u"HLASO.RCD"_s, "typed");
+        if (results)
+            writeFileAtomic(data + u"OE999999.00999"_s, "confirmed");
+
+        FakeMessages again;
+        if (results)
+            again.answers.enqueue(answer);
+        QCOMPARE(m.install(u"999999"_s, u"999"_s, again), replaced);
+        if (results) {
+            QCOMPARE(again.calls.first().kind, FakeMessages::Kind::Question);
+            QCOMPARE(again.calls.first().defaultButton, platform::DefaultButton::No);
+        }
+        QCOMPARE(QFileInfo::exists(data + u"OE999999.00999"_s), results && !replaced);
+        QCOMPARE(readWholeFile(data + u"HLASO.RCD"_s) == "typed", !replaced);
+    }
+
+    void demoOverARealInstallationIsRefused() {
+        Machine m;
+        m.buildPackage(false);
+        FakeMessages first;
+        QVERIFY(m.install(u"999991"_s, u"1"_s, first));
+        m.buildPackage(true);
+        FakeMessages demo;
+        QVERIFY(!m.install(u"999999"_s, u"999"_s, demo));
+        QCOMPARE(texts(demo),
+                 QStringList{
+                     u"Před instalací demoverze je třeba odebrat aktuálně nainstalované okrsky"_s});
+        QVERIFY(QFileInfo::exists(m.program() + u"Data/00001./STANICE.RCD"_s));
+        QVERIFY(!QFileInfo::exists(m.program() + u"Data/00999."_s));
+    }
+
+    void fullPackageOverTheDemoRemovesIt() {
+        Machine m;
+        m.buildPackage(true);
+        FakeMessages demo;
+        QVERIFY(m.install(u"999999"_s, u"999"_s, demo));
+        QVERIFY(QFileInfo::exists(m.folders.desktop + u"KV-Pořízení 00999.desktop"_s));
+        writeFileAtomic(m.program() + u"Data/00999./EE999999.00999"_s, "training");
+
+        m.buildPackage(false);
+        FakeMessages full;
+        QVERIFY(m.install(u"999991"_s, u"1"_s, full));
+        QVERIFY(!QFileInfo::exists(m.program() + u"Data/00999."_s));
+        QVERIFY(!QFileInfo::exists(m.folders.desktop + u"KV-Pořízení 00999.desktop"_s));
+        QVERIFY(!QFileInfo::exists(m.folders.startMenu + u"KV-Pořízení 00999.desktop"_s));
+        // The demo's suffix does not carry over: the first real precinct ends with a dot.
+        QVERIFY(QFileInfo::exists(m.program() + u"Data/00001./STANICE.RCD"_s));
+    }
+
+    void specialPrecinctAbroad() {
+        Machine m;
+        m.buildPackage(false);
+        FakeMessages messages;
+        QVERIFY(m.install(u"999997"_s, u"2"_s, messages));
+        const TStaniceInfo station = ReadStation(m.program() + u"Data/00002./"_s);
+        QCOMPARE(station.Nazev.text(), (u"ZÚ Berlín"_s + QString(25, u' ')).left(40));
+        QCOMPARE(station.NazevOkresu.text(), (u"Německo"_s + QString(25, u' ')).left(25));
+        QCOMPARE(station.Obec.text(), u"999997"_s);
+    }
+
+    void wrongNumbers_data() {
+        QTest::addColumn<QString>("obec");
+        QTest::addColumn<QString>("okrsek");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown municipality")
+            << u"123456"_s << u"1"_s << u"Chybně zadané číslo obce"_s;
+        QTest::newRow("not a number") << u"99999x"_s << u"1"_s << u"Chybně zadané číslo obce"_s;
+        QTest::newRow("precinct above the range")
+            << u"999991"_s << u"4"_s << u"Chybně zadané číslo okrsku"_s;
+        QTest::newRow("precinct 0") << u"999991"_s << u"0"_s << u"Chybně zadané číslo okrsku"_s;
+        QTest::newRow("six digits")
+            << u"999991"_s << u"000001"_s << u"Chybně zadané číslo okrsku"_s;
+    }
+    void wrongNumbers() {
+        QFETCH(QString, obec);
+        QFETCH(QString, okrsek);
+        QFETCH(QString, message);
+        Machine m;
+        m.buildPackage(false);
+        FakeMessages messages;
+        QVERIFY(!m.install(obec, okrsek, messages));
+        QCOMPARE(texts(messages), QStringList{message});
+        QVERIFY(!QFileInfo::exists(m.program()));
+    }
+
+    void precinctRangeEnds() {
+        // MINOKRSEK1 and MAXOKRSEK1 themselves are valid; "1" becomes "00001",
+        // with the district suffix the first precinct's "coco.txt" gave.
+        Machine m;
+        m.buildPackage(false);
+        FakeMessages messages;
+        QVERIFY(m.install(u"999991"_s, u"3"_s, messages));
+        QVERIFY(m.install(u"999991"_s, u"1"_s, messages));
+        QVERIFY(QFileInfo::exists(m.program() + u"Data/00003./STANICE.RCD"_s));
+        QVERIFY(QFileInfo::exists(m.program() + u"Data/00001.01/STANICE.RCD"_s));
+    }
+
+    void damagedPackageStopsBeforeAnythingIsWritten_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("archive missing") << u"missing"_s << u"Chybí archiv"_s;
+        QTest::newRow("wrong length") << u"length"_s << u"Chybná délka archivu"_s;
+        QTest::newRow("Registry mask matches nothing")
+            << u"registry"_s << u"Chybí nebo neúplné registry"_s;
+        QTest::newRow("Registry mask outside the package")
+            << u"registry-path"_s << u"Chybí nebo neúplné registry"_s;
+        QTest::newRow("hostile archive") << u"hostile"_s << QString();
+    }
+    void damagedPackageStopsBeforeAnythingIsWritten() {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        Machine m;
+        m.buildPackage(false);
+        const QString archive = m.package + u"/KVarchvo.compress"_s;
+        const QString settings = m.package + u"/KVinstal.ini"_s;
+        if (damage == "missing"_L1) {
+            QFile::remove(archive);
+        } else if (damage == "length"_L1) {
+            writeFileAtomic(archive, readWholeFile(archive) + "x");
+        } else if (damage == "registry"_L1) {
+            appendToSettings(settings, "0=KVRVOK*.kxml\n");
+        } else if (damage == "registry-path"_L1) {
+            writeFileAtomic(m.tmp.filePath(u"secret.kxml"_s), "outside");
+            appendToSettings(settings, "0=../secret.kxml\n");
+        } else {
+            const QByteArray hostile = readWholeFile(kZipFixtures + u"/traversal.zip"_s);
+            writeFileAtomic(archive, hostile);
+            QString text = QString::fromUtf8(readWholeFile(settings));
+            text.replace(QRegularExpression(u"DelkaArchivu=\\d+"_s),
+                         u"DelkaArchivu="_s + QString::number(hostile.size()));
+            writeFileAtomic(settings, text.toUtf8());
+        }
+        FakeMessages messages;
+        QVERIFY(!m.install(u"999991"_s, u"1"_s, messages));
+        QCOMPARE(messages.calls.size(), 1);
+        if (!message.isEmpty())
+            QCOMPARE(messages.calls.first().text, message);
+        QVERIFY(!QFileInfo::exists(m.installDir + u"temp"_s));
+        QVERIFY(!QFileInfo::exists(m.program()));
+        QVERIFY(!QFileInfo::exists(m.tmp.filePath(u"evil.txt"_s)));
+    }
+
+    void settingsFileChoice_data() {
+        QTest::addColumn<QString>("installer");
+        QTest::addColumn<bool>("pointFile");
+        QTest::addColumn<int>("answer"); // -1: no question expected
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("only the plain file") << u"KVinstal"_s << false << -1 << u"KVinstal.ini"_s;
+        QTest::newRow("both, Yes") << u"KVinstal"_s << true << 1 << u"KVinstalO.ini"_s;
+        QTest::newRow("both, No") << u"KVinstal"_s << true << 0 << u"KVinstal.ini"_s;
+        QTest::newRow("O installer asks nothing")
+            << u"KVinstalO"_s << true << -1 << u"KVinstalO.ini"_s;
+    }
+    void settingsFileChoice() {
+        QFETCH(QString, installer);
+        QFETCH(bool, pointFile);
+        QFETCH(int, answer);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        writeFileAtomic(dir.filePath(u"KVinstal.ini"_s), "[Instalace]\n");
+        if (pointFile)
+            writeFileAtomic(dir.filePath(u"KVinstalO.ini"_s), "[Instalace]\n");
+        FakeMessages messages;
+        if (answer >= 0)
+            messages.answers.enqueue(answer == 1);
+        QCOMPARE(QFileInfo(chooseSettingsFile(dir.filePath(installer), messages)).fileName(),
+                 chosen);
+        QCOMPARE(messages.calls.size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0)
+            QCOMPARE(messages.calls.first().text, u"Okrsek"_s);
+    }
+
+    void fontTest_data() {
+        QTest::addColumn<QString>("ceFamily");
+        QTest::addColumn<bool>("ceFixed");
+        QTest::addColumn<bool>("courierFixed");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("CE font installed")
+            << u"Courier New CE"_s << true << true << true << u" CE"_s;
+        QTest::newRow("CE falls back to a proportional font")
+            << u"DejaVu Sans"_s << false << true << true << QString();
+        QTest::newRow("CE falls back to a fixed font")
+            << u"Liberation Mono"_s << true << true << true << QString();
+        QTest::newRow("no fixed-pitch Courier")
+            << u"DejaVu Sans"_s << false << false << false << QString();
+    }
+    void fontTest() {
+        QFETCH(QString, ceFamily);
+        QFETCH(bool, ceFixed);
+        QFETCH(bool, courierFixed);
+        QFETCH(bool, ok);
+        QFETCH(QString, suffix);
+        FakeFonts fonts;
+        fonts.ceFamily = ceFamily;
+        fonts.ceFixed = ceFixed;
+        fonts.courierFixed = courierFixed;
+        const FontChoice choice = chooseFont(fonts);
+        QCOMPARE(choice.ok, ok);
+        QCOMPARE(choice.FontSuffix, suffix);
+    }
+
+    void noFontStopsAndNoPrinterWarns() {
+        Machine m;
+        m.buildPackage(false);
+        FakePrinters printers;
+        printers.any = false;
+        FakeFonts fonts;
+        fonts.courierFixed = false;
+        kv::test::FakeClock clock;
+        InstallLog log;
+        FakeMessages messages;
+        PrecinctRequest request;
+        request.installerFile = m.installer();
+        request.installDir = m.installDir;
+        request.obec = u"999991"_s;
+        request.okrsek = u"1"_s;
+        request.folders = m.folders;
+        QVERIFY(!runPrecinctInstallation(request, {&printers, &fonts},
+                                         {&messages, &clock, &log, nullptr}));
+        QCOMPARE(messages.calls.size(), 2);
+        QCOMPARE(messages.calls.at(0).kind, FakeMessages::Kind::Warning);
+        QCOMPARE(messages.calls.at(0).text, noPrinterMessage());
+        QCOMPARE(messages.calls.at(1).text, fontFailureMessage());
+
+        request.printerRequired = true;
+        messages.calls.clear();
+        QVERIFY(!runPrecinctInstallation(request, {&printers, &fonts},
+                                         {&messages, &clock, &log, nullptr}));
+        QCOMPARE(texts(messages), QStringList{noPrinterMessage()});
+    }
+
+    void operatingSystemCode_data() {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<int>("build");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("major 0") << 0 << 0 << 0 << u"00"_s;
+        QTest::newRow("5.0 overrides 00") << 5 << 0 << 2195 << u"08"_s;
+        QTest::newRow("6.1") << 6 << 1 << 7601 << u"14"_s;
+        QTest::newRow("10 build 21999") << 10 << 0 << 21999 << u"18"_s;
+        QTest::newRow("10 build 22000") << 10 << 0 << 22000 << u"19"_s;
+        QTest::newRow("unknown") << 11 << 0 << 0 << u"99"_s;
+    }
+    void operatingSystemCode() {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(int, build);
+        QFETCH(QString, code);
+        QCOMPARE(windowsCode(major, minor, build), code);
+    }
+
+    void roomForAnInstallation() {
+        QVERIFY(!hasRoomForInstallation(30LL * 1028576));
+        QVERIFY(!hasRoomForInstallation(31LL * 1028576 - 1));
+        QVERIFY(hasRoomForInstallation(31LL * 1028576));
+        QVERIFY(!hasRoomForInstallation(-1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstallation)
+#include "tst_installation.moc"

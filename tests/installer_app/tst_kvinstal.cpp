@@ -1,0 +1,201 @@
+// KVinstal without a window, run as a user would: its exit status and what it
+// says on stderr, in a temporary home with its own desktop and applications
+// folders. The quick layout of `kvtool demo` must give the same record files
+// as the installer does from the demo package.
+
+#include "codelists/station.h"
+#include "installer/package.h"
+#include "installer/shortcuts.h"
+#include "storage/fileio.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace kv;
+
+namespace {
+
+const QString kDemoLists = QStringLiteral(KV_DEMO_DATA "/demo");
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+struct Machine {
+    QTemporaryDir tmp;
+    QString home = tmp.filePath(u"home"_s);
+    QString package = tmp.filePath(u"package"_s);
+    QString installDir = tmp.filePath(u"Volby"_s);
+    bool cups = true;
+
+    QString program() const { return installDir + u"/Tallydesk/"_s; }
+
+    void buildPackage(bool demo) {
+        QDir().mkpath(package);
+        const QString programFile = tmp.filePath(u"Tallydesk"_s);
+        writeFileAtomic(programFile, "the program");
+        PackageOptions options;
+        options.xmlDir = kDemoLists;
+        options.programFile = programFile;
+        options.demo = demo;
+        kv::buildPackage(options, package);
+    }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, home);
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        if (!cups)
+            env.insert(u"CUPS_SERVER"_s, tmp.filePath(u"no-cups.sock"_s));
+        return env;
+    }
+
+    Run program(const QString& path, const QStringList& args) const {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(path, args);
+        Run run;
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+            return run;
+        run.status = p.exitCode();
+        run.out = QString::fromUtf8(p.readAllStandardOutput());
+        run.err = QString::fromUtf8(p.readAllStandardError());
+        return run;
+    }
+
+    Run install(const QString& obec, const QString& okrsek) const {
+        return program(QStringLiteral(KV_KVINSTAL),
+                       {u"--bezobsluzne"_s, u"--obec"_s, obec, u"--okrsek"_s, okrsek,
+                        u"--adresar"_s, installDir, u"--nastaveni"_s,
+                        package + u"/KVinstal.ini"_s});
+    }
+};
+
+} // namespace
+
+class TestKvinstal : public QObject {
+    Q_OBJECT
+private slots:
+    void installsTheDemoPrecinct() {
+        Machine m;
+        m.buildPackage(true);
+        const Run run = m.install(u"999999"_s, u"999"_s);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(u"Konec instalace"_s), qPrintable(run.err));
+        const TShellLinkInfo link = GetShellLinkInfo(
+            m.home + u"/.local/share/applications/Volby2024/KV-Pořízení 00999.desktop"_s);
+        QCOMPARE(link.Arguments, u"00999."_s);
+        QCOMPARE(link.WorkingDirectory, m.program());
+        QVERIFY(QFileInfo::exists(m.home + u"/Desktop/KV-Pořízení 00999.desktop"_s));
+        // What the demo script reads to start the program.
+        const Run target = m.program(QStringLiteral(KV_KVTOOL),
+                                     {u"link"_s, u"--field"_s, u"target"_s,
+                                      m.home + u"/Desktop/KV-Pořízení 00999.desktop"_s});
+        QCOMPARE(target.status, 0);
+        QCOMPARE(target.out, m.program() + u"Tallydesk\n"_s);
+        QVERIFY(QFileInfo::exists(m.installDir + u"/Odebrat2024"_s));
+    }
+
+    void kvtoolDemoGivesTheInstallersRecords() {
+        Machine m;
+        m.buildPackage(true);
+        QCOMPARE(m.install(u"999999"_s, u"999"_s).status, 0);
+        const QString layout = m.tmp.filePath(u"layout"_s);
+        const Run demo =
+            m.program(QStringLiteral(KV_KVTOOL), {u"demo"_s, layout, u"--source"_s, kDemoLists});
+        QVERIFY2(demo.status == 0, qPrintable(demo.err));
+
+        const QString data = u"Data/00999./"_s;
+        for (const QString& name :
+             {data + u"STANICE.RCD"_s, data + u"HLASO.RCD"_s, u"OKRSKY.RCD"_s, u"STRANY.RCD"_s,
+              u"KANDIDAT.RCD"_s, u"KVRVOK.RCD"_s, u"CISCHYB.RCD"_s}) {
+            QByteArray installed = readWholeFile(m.program() + name);
+            QByteArray laidOut = readWholeFile(layout + u'/' + name);
+            if (name.endsWith(u"STANICE.RCD"_s)) {
+                // The layout has no font test; the installer's depends on the
+                // fonts of this machine.
+                const TStaniceInfo station = ReadStation(m.program() + data);
+                QVERIFY(station.FontSuffix.text().isEmpty() ||
+                        station.FontSuffix.text() == " CE"_L1);
+                installed = installed.left(219) + installed.mid(223);
+                laidOut = laidOut.left(219) + laidOut.mid(223);
+            }
+            QVERIFY2(installed == laidOut, qPrintable(name));
+        }
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("case_");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown municipality") << u"obec"_s << 1 << u"Chybně zadané číslo obce"_s;
+        QTest::newRow("archive missing") << u"archive"_s << 1 << u"Chybí archiv"_s;
+        QTest::newRow("demo over a real precinct")
+            << u"demo"_s << 1
+            << u"Před instalací demoverze je třeba odebrat aktuálně nainstalované okrsky"_s;
+        QTest::newRow("results kept") << u"results"_s << 1 << u"Odpověď (bez obsluhy): Ne"_s;
+        QTest::newRow("no printer only warns")
+            << u"printer"_s << 0
+            << u"Varování: Pro použití okrskového programu je potřeba mít instalovánu "
+               u"tiskárnu!!!"_s;
+    }
+    void refusals() {
+        QFETCH(QString, case_);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        Machine m;
+        m.buildPackage(case_ == "demo"_L1 ? false : true);
+        QString obec = case_ == "demo"_L1 ? u"999991"_s : u"999999"_s;
+        QString okrsek = case_ == "demo"_L1 ? u"1"_s : u"999"_s;
+        if (case_ == "obec"_L1)
+            obec = u"123456"_s;
+        if (case_ == "archive"_L1)
+            QFile::remove(m.package + u"/KVarchvo.compress"_s);
+        if (case_ == "demo"_L1 || case_ == "results"_L1) {
+            QCOMPARE(m.install(obec, okrsek).status, 0);
+            if (case_ == "demo"_L1) {
+                m.buildPackage(true);
+                obec = u"999999"_s;
+                okrsek = u"999"_s;
+            } else {
+                writeFileAtomic(m.program() + u"Data/00999./EE999999.00999"_s, "typed");
+            }
+        }
+        if (case_ == "printer"_L1)
+            m.cups = false;
+        const Run run = m.install(obec, okrsek);
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        if (case_ == "results"_L1)
+            QCOMPARE(readWholeFile(m.program() + u"Data/00999./EE999999.00999"_s),
+                     QByteArray("typed"));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no precinct")
+            << QStringList{u"--bezobsluzne"_s, u"--obec"_s, u"1"_s} << u"Chybí číslo okrsku"_s;
+        QTest::newRow("unknown option")
+            << QStringList{u"--bezobsluzne"_s, u"--okrsek"_s, u"1"_s, u"--x"_s} << u"Použití"_s;
+    }
+    void commandLine() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        Machine m;
+        const Run run = m.program(QStringLiteral(KV_KVINSTAL), args);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKvinstal)
+#include "tst_kvinstal.moc"

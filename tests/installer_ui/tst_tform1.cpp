@@ -1,3 +1,4 @@
+#include "installer/package.h"
 #include "installer/shortcuts.h"
 #include "installer/ui/coreinstallactions.h"
 #include "installer/ui/tform1.h"
@@ -61,6 +62,7 @@ public:
     InstallContext context;
     bool withMunicipalityList = true;
     StepResult installResult = StepResult::Ok;
+    bool realPackage = false; // the core's own package and installation steps
 
     void begin(const InstallContext& c) override {
         calls << u"begin"_s;
@@ -73,6 +75,8 @@ public:
     }
     StepResult PreparePackage() override {
         calls << u"PreparePackage"_s;
+        if (realPackage)
+            return CoreInstallActions::PreparePackage();
         if (withMunicipalityList) {
             QDir().mkpath(context.InstallDir + u"temp"_s);
             writeFileAtomic(context.InstallDir + u"temp/kvcoco.xml"_s, kKvcoco);
@@ -81,9 +85,13 @@ public:
     }
     StepResult BInstalovat() override {
         calls << u"BInstalovat"_s;
-        return installResult;
+        return realPackage ? CoreInstallActions::BInstalovat() : installResult;
     }
-    void finish() override { calls << u"finish"_s; }
+    void finish() override {
+        calls << u"finish"_s;
+        if (realPackage)
+            CoreInstallActions::finish();
+    }
 };
 
 // A window over the recording core in a folder of its own: the package
@@ -518,6 +526,47 @@ private slots:
         QCOMPARE(h.shown("PTest"), testPanel);
         QCOMPARE(h.shown("POkrsek"), !testPanel);
         QCOMPARE(h.child<QLabel>("LInstaluji")->text(), QString());
+    }
+
+    // The whole road through the window over the real core: a package of the
+    // demo lists, the disk panel, the demo precinct, the installation.
+    void installsDemoPrecinctFromPackage() {
+        Harness h;
+        const QString bin = h.path(u"bin"_s);
+        QDir().mkpath(bin);
+        writeFileAtomic(bin + u"/Tallydesk"_s, "the program");
+        writeFileAtomic(bin + u"/KVinstal"_s, "the installer");
+        PackageOptions options;
+        options.xmlDir = QStringLiteral(KV_DEMO_DATA "/demo");
+        options.programFile = bin + u"/Tallydesk"_s;
+        options.installerFile = bin + u"/KVinstal"_s;
+        options.demo = true;
+        buildPackage(options, h.path(u"package"_s));
+        h.actions.realPackage = true;
+
+        h.start();
+        QCOMPARE(h.title(), u"Instalace programu pro okrskové volební komise - demoverze"_s);
+        QVERIFY(h.shown("MDemoverze"));
+        const QString installDir = h.path(u"Volby/"_s);
+        h.edit("EAdresar")->setText(h.path(u"Volby"_s));
+        h.child<QPushButton>("BPokracovat")->click();
+        QVERIFY2(h.messages.calls.isEmpty(), qPrintable(h.texts().join(u'|')));
+        h.edit("ECisloObce")->setText(u"999999"_s);
+        h.form.ECisloObceExit();
+        h.edit("ECisloOkrsku")->setText(u"999"_s);
+        h.form.ECisloOkrskuExit();
+        QVERIFY2(h.messages.calls.isEmpty(), qPrintable(h.texts().join(u'|')));
+        h.child<QPushButton>("BInstalovaOkrsek")->click();
+
+        QCOMPARE(h.texts(), QStringList{u"Konec instalace"_s});
+        QCOMPARE(h.endedWith, 0);
+        const QString data = installDir + u"Tallydesk/Data/00999./"_s;
+        QVERIFY(QFileInfo(data + u"STANICE.RCD"_s).isFile());
+        QVERIFY(QFileInfo(data + u"HLASO.RCD"_s).isFile());
+        QVERIFY(QFileInfo(h.folders().desktop + u"KV-Pořízení 00999.desktop"_s).isFile());
+        QVERIFY(!QFileInfo::exists(installDir + u"temp"_s));
+        // The window's log lines reach the installation's log file.
+        QVERIFY(readWholeFile(installDir + u"Tallydesk/setup.log"_s).startsWith("vw=99\n"));
     }
 
     // As a person types: a refused municipality keeps the focus, and the

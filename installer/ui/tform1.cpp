@@ -1,20 +1,14 @@
 #include "installer/ui/tform1.h"
 
-#include "codelists/lookups.h"
-#include "installer/conversion.h"
-#include "installer/shortcuts.h"
 #include "installer/ui/installrules.h"
-#include "platform/filenames.h"
 #include "platform/messages.h"
 #include "platform/osfacts.h"
-#include "storage/fileio.h"
 #include "storage/kverror.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
 #include "ui/guard.h"
 #include "ui/sedit.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>

@@ -202,6 +202,18 @@ private slots:
         QVERIFY(h.messages.calls.isEmpty());
     }
 
+    void demoOverRealInstallationStops() {
+        Harness h;
+        h.settings(u"[Instalace]\r\nMisto=Okrsek\r\ndemo=A\r\n"_s);
+        h.earlierInstallation(h.path(u"inst"_s));
+        h.start();
+        QCOMPARE(h.texts(),
+                 QStringList{
+                     u"Před instalací demoverze je třeba odebrat aktuálně nainstalované okrsky"_s});
+        QCOMPARE(h.endedWith, 1);
+        QCOMPARE(h.actions.calls, (QStringList{u"begin"_s, u"CheckInstalledPrecincts"_s}));
+    }
+
     void startUpSettings_data() {
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("title");

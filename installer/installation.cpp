@@ -441,35 +441,37 @@ QStringList installProtocolLines(const InstallContext& context, const QString& o
                 at.toString(u"hh:mm"_s)};
 }
 
+bool runStartupChecks(InstallContext& context, const PrecinctProbes& probes,
+                      const InstallServices& services, bool printerRequired) {
+    platform::Messages& messages = *services.messages;
+    context.KodWindows = platform::currentOsFacts().windowsCode;
+    services.log->LogLine(u"vw="_s + context.KodWindows);
+    if (!probes.printers || !probes.printers->anyPrinter()) {
+        if (printerRequired) {
+            messages.plain(noPrinterMessage());
+            return false;
+        }
+        messages.warning(kCaption, noPrinterMessage());
+    }
+    const FontChoice font = probes.fonts ? chooseFont(*probes.fonts) : FontChoice();
+    if (!font.ok) {
+        messages.plain(fontFailureMessage());
+        return false;
+    }
+    context.printerFont = font.printerFont;
+    context.FontSuffix = font.FontSuffix;
+    return true;
+}
+
 bool runPrecinctInstallation(const PrecinctRequest& request, const PrecinctProbes& probes,
                              const InstallServices& services) {
     platform::Messages& messages = *services.messages;
-    InstallLog& log = *services.log;
     try {
         InstallContext ctx;
         ctx.installerFile = QFileInfo(request.installerFile).absoluteFilePath();
         ctx.folders = request.folders.desktop.isEmpty() ? ShellFolders::current() : request.folders;
-        ctx.KodWindows = platform::currentOsFacts().windowsCode;
-        log.LogLine(u"vw="_s + ctx.KodWindows);
-
-        if (!probes.printers || !probes.printers->anyPrinter()) {
-            if (request.printerRequired) {
-                messages.plain(noPrinterMessage());
-                return false;
-            }
-            messages.warning(kCaption, noPrinterMessage());
-        }
-        if (!probes.fonts) {
-            messages.plain(fontFailureMessage());
+        if (!runStartupChecks(ctx, probes, services, request.printerRequired))
             return false;
-        }
-        const FontChoice font = chooseFont(*probes.fonts);
-        if (!font.ok) {
-            messages.plain(fontFailureMessage());
-            return false;
-        }
-        ctx.printerFont = font.printerFont;
-        ctx.FontSuffix = font.FontSuffix;
 
         ctx.settingsFile = request.settingsFile.isEmpty()
                                ? chooseSettingsFile(ctx.installerFile, messages)

@@ -87,6 +87,19 @@ struct InstallContext {
     bool logMode() const; // setting Log = "A"
 };
 
+struct PrecinctProbes {
+    platform::PrinterList* printers = nullptr;
+    platform::FontResolver* fonts = nullptr;
+};
+
+// The start-up checks of every installer run, in their order: the system
+// code (logged as "vw=" + code), the printer (no printer stops when
+// `printerRequired`, else it is a warning) and the font test, which sets
+// printerFont and FontSuffix. False when the installer stops; its message has
+// been shown.
+bool runStartupChecks(InstallContext& context, const PrecinctProbes& probes,
+                      const InstallServices& services, bool printerRequired);
+
 // The link name of a precinct's shortcuts: "KV-Pořízení 00999.desktop".
 QString precinctLinkName(const QString& okrsek5);
 
@@ -158,11 +171,6 @@ struct PrecinctRequest {
     QString okrsek;
     bool printerRequired = false; // no printer: true stops, false warns
     ShellFolders folders;         // empty: ShellFolders::current()
-};
-
-struct PrecinctProbes {
-    platform::PrinterList* printers = nullptr;
-    platform::FontResolver* fonts = nullptr;
 };
 
 // Start-up checks, then every step of the precinct installation; true only

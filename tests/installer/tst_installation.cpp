@@ -53,6 +53,7 @@ struct Machine {
     QString installDir = tmp.filePath(u"Volby"_s) + u'/';
     ShellFolders folders{tmp.filePath(u"Plocha"_s) + u'/',
                          tmp.filePath(u"applications/Volby2024"_s) + u'/'};
+    ProtocolPrinter* protocolPrinter = nullptr;
     QString installer() const { return package + u"/KVinstal"_s; }
     QString program() const { return installDir + u"Tallydesk/"_s; }
 
@@ -84,7 +85,18 @@ struct Machine {
         request.okrsek = okrsek;
         request.folders = folders;
         return runPrecinctInstallation(request, {&printers, &fonts},
-                                       {&messages, &clock, &log, nullptr});
+                                       {&messages, &clock, &log, protocolPrinter});
+    }
+};
+
+class FakeProtocolPrinter : public ProtocolPrinter {
+public:
+    QStringList lines;
+    QString font;
+    bool print(const QStringList& l, const QString& f, bool) override {
+        lines = l;
+        font = f;
+        return true;
     }
 };
 
@@ -148,6 +160,29 @@ private slots:
         QCOMPARE(remover.PathName, m.installDir + u"Odebrat2024"_s);
         QCOMPARE(remover.WorkingDirectory, m.installDir);
         QCOMPARE(earlierInstallDir(m.folders), m.installDir);
+    }
+
+    void protocolPrintedOnlyWhenAsked() {
+        Machine m;
+        m.buildPackage(false);
+        FakeProtocolPrinter printer;
+        m.protocolPrinter = &printer;
+        FakeMessages messages;
+        QVERIFY(m.install(u"999991"_s, u"1"_s, messages));
+        QVERIFY(printer.lines.isEmpty());
+
+        const QString settings = m.package + u"/KVinstal.ini"_s;
+        writeFileAtomic(settings, readWholeFile(settings).replace("Protokol=N", "Protokol=A"));
+        QVERIFY(m.install(u"999991"_s, u"2"_s, messages));
+        QCOMPARE(printer.font, u"Courier New"_s);
+        QCOMPARE(printer.lines.size(), 12);
+        QCOMPARE(printer.lines.at(3), u"                    Protokol o instalaci programu"_s);
+        QCOMPARE(printer.lines.at(6),
+                 u"          Program         : Volby do Evropského parlamentu -"_s);
+        QCOMPARE(printer.lines.at(8), u"          Obec            : 999991 - Borůvkov"_s);
+        QCOMPARE(printer.lines.at(9), u"          Okrsek          : 00002"_s);
+        QCOMPARE(printer.lines.at(10), u"          Adresář         : "_s + m.installDir);
+        QCOMPARE(printer.lines.at(11), u"          Instalováno dne : 20240608 v 22:30"_s);
     }
 
     void secondPrecinctTakesTheDistrictFromTheFirst() {

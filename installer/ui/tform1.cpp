@@ -257,12 +257,13 @@ void TForm1::hidePanels() {
         p->hide();
 }
 
-// A field whose check failed gets the focus back. The field the user had
-// moved on to was only passed through: it is left without its own check.
-void TForm1::sendBack(TSEdit* field) {
-    if (auto* current = qobject_cast<TSEdit*>(focusWidget()); current && current != field)
+// After a check the focus goes where the check sends it: back into a field
+// that failed, or on to the next control. The field the Tab had reached in
+// the meantime was only passed through: it is left without its own check.
+void TForm1::focusAfterCheck(QWidget* target) {
+    if (auto* current = qobject_cast<TSEdit*>(focusWidget()); current && current != target)
         current->leaveSilently();
-    field->setFocus(Qt::OtherFocusReason);
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::notBuiltYet(const QString& title) {
@@ -385,14 +386,14 @@ void TForm1::EInstalovatNaDiskExit() {
     for (const FixedDisk& d : std::as_const(m_disks)) {
         if (d.mountPoint == disk) {
             EAdresar->setText(defaultFolderOn(disk, m_homeDir, m_disks));
-            BPokracovat->setFocus();
+            focusAfterCheck(BPokracovat);
             return;
         }
     }
     const QString fallback = EInstalovatNaDisk->defaultValue();
     EInstalovatNaDisk->setText(fallback);
     EAdresar->setText(defaultFolderOn(fallback, m_homeDir, m_disks));
-    sendBack(EInstalovatNaDisk);
+    focusAfterCheck(EInstalovatNaDisk);
 }
 
 void TForm1::ZmenitAdresar() {
@@ -447,7 +448,7 @@ bool TForm1::checkMunicipalityOf(const QString& obec) {
     }
     if (result == StepResult::Refused) {
         ECisloObce->clear();
-        sendBack(ECisloObce);
+        focusAfterCheck(ECisloObce);
     }
     goesOn(result);
     return false;
@@ -468,13 +469,13 @@ void TForm1::ECisloOkrskuExit() {
     if (result == StepResult::Ok) {
         m_checkedPrecinct = qMakePair(obec, okrsek);
         BInstalovaOkrsek->show();
-        BInstalovaOkrsek->setFocus();
+        focusAfterCheck(BInstalovaOkrsek);
         return;
     }
     BInstalovaOkrsek->hide();
     if (result == StepResult::Refused) {
         ECisloOkrsku->clear();
-        sendBack(ECisloOkrsku);
+        focusAfterCheck(ECisloOkrsku);
     }
     goesOn(result);
 }
@@ -513,7 +514,7 @@ void TForm1::Kolo() {
     const QString kolo = EKolo->text();
     if (kolo != u"1"_s && kolo != u"2"_s) {
         EKolo->setText(u"0"_s);
-        sendBack(EKolo);
+        focusAfterCheck(EKolo);
         return;
     }
     PKolo->hide();

@@ -97,7 +97,7 @@ private:
     void startInstallation();
     void notBuiltYet(const QString& title);
     void hidePanels();
-    void sendBack(TSEdit* field);
+    void focusAfterCheck(QWidget* target);
     bool goesOn(StepResult result);
     bool checkMunicipalityOf(const QString& obec);
     void guarded(const std::function<void()>& body);

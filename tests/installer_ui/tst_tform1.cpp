@@ -83,6 +83,10 @@ public:
         }
         return StepResult::Ok;
     }
+    StepResult checkMunicipality(const QString& obec) override {
+        calls << u"checkMunicipality"_s;
+        return CoreInstallActions::checkMunicipality(obec);
+    }
     StepResult BInstalovat() override {
         calls << u"BInstalovat"_s;
         return realPackage ? CoreInstallActions::BInstalovat() : installResult;
@@ -608,7 +612,14 @@ private slots:
         QTest::keyClick(h.edit("ECisloOkrsku"), Qt::Key_Return);
         QTRY_VERIFY(h.child<QPushButton>("BInstalovaOkrsek")->hasFocus());
         QCOMPARE(h.edit("ECisloOkrsku")->text(), u"00003"_s);
+        // The municipality field the Tab passed on the way to the button is
+        // not checked again (which would take the checked precinct back).
+        QTest::qWait(50);
+        QVERIFY(h.child<QPushButton>("BInstalovaOkrsek")->hasFocus());
+        QCOMPARE(h.actions.calls.count(u"checkMunicipality"_s), 2);
         QCOMPARE(h.messages.calls.size(), 1);
+        QTest::keyClick(h.child<QPushButton>("BInstalovaOkrsek"), Qt::Key_Space);
+        QTRY_COMPARE(h.endedWith, 0);
     }
 };
 

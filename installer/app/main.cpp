@@ -1,9 +1,13 @@
 // KVinstal, the installer of Tallydesk.
 
+#include "installer/ui/installerwindow.h"
+#include "platform/cupsprinters.h"
+#include "platform/gui/qtfonts.h"
+#include "protocolprinter.h"
+#include "ui/application.h"
 #include "unattended.h"
 
 #include <QGuiApplication>
-#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
@@ -13,9 +17,12 @@ int main(int argc, char** argv) {
         unattended = unattended || qstrcmp(argv[i], "--bezobsluzne") == 0;
 
     if (!unattended) {
-        QTextStream(stderr) << u"Okno instalátoru není součástí tohoto sestavení; "
-                               u"použijte KVinstal --bezobsluzne --obec N --okrsek N.\n"_s;
-        return 2;
+        kv::ui::GuardedApplication app(argc, argv);
+        QGuiApplication::setApplicationName(u"KVinstal"_s);
+        kv::platform::CupsPrinterList printers;
+        kv::platform::QtFontResolver fonts;
+        kv::QtProtocolPrinter protocol;
+        return kv::runInstallerWindow(app, printers, fonts, &protocol);
     }
     // The font test needs the font system, not a screen: without a display
     // the offscreen platform serves.

@@ -182,7 +182,6 @@ private slots:
     void commandLine_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("window") << QStringList() << u"Okno instalátoru není součástí"_s;
         QTest::newRow("no precinct")
             << QStringList{u"--bezobsluzne"_s, u"--obec"_s, u"1"_s} << u"Chybí číslo okrsku"_s;
         QTest::newRow("unknown option")

@@ -1,0 +1,46 @@
+#include "installer/ui/coreinstallactions.h"
+
+#include "storage/kverror.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kv {
+
+CoreInstallActions::CoreInstallActions(platform::PrinterList& printers,
+                                       platform::FontResolver& fonts, InstallServices services)
+    : m_printers(printers), m_fonts(fonts), m_services(services) {}
+
+CoreInstallActions::~CoreInstallActions() = default;
+
+bool CoreInstallActions::printerInstalled() { return m_printers.anyPrinter(); }
+
+FontChoice CoreInstallActions::testPrinterFont() { return chooseFont(m_fonts); }
+
+void CoreInstallActions::begin(const InstallContext& context) {
+    m_installer = std::make_unique<PrecinctInstaller>(context, m_services);
+}
+
+PrecinctInstaller& CoreInstallActions::installer() const {
+    // The window begins the installation before its first step; a step
+    // without it is a fault of the window, not something to pass over.
+    if (!m_installer)
+        throw KvError(u"Instalační adresář není určen"_s);
+    return *m_installer;
+}
+
+StepResult CoreInstallActions::CheckInstalledPrecincts(bool* found) {
+    return installer().CheckInstalledPrecincts(found);
+}
+StepResult CoreInstallActions::PreparePackage() { return installer().PreparePackage(); }
+StepResult CoreInstallActions::checkMunicipality(const QString& obec) {
+    return installer().checkMunicipality(obec);
+}
+StepResult CoreInstallActions::checkPrecinct(QString& okrsek) {
+    return installer().checkPrecinct(okrsek);
+}
+StepResult CoreInstallActions::BInstalovat() { return installer().BInstalovat(); }
+void CoreInstallActions::finish() { installer().finish(); }
+QString CoreInstallActions::ECisloObce() const { return installer().ECisloObce(); }
+QString CoreInstallActions::LNazevObce() const { return installer().LNazevObce(); }
+
+} // namespace kv

@@ -1,0 +1,39 @@
+#pragma once
+// The installer window's actions served by the installation core: the
+// printer list, the font system and a PrecinctInstaller for the folder the
+// window settles on.
+
+#include "installer/ui/installactions.h"
+
+#include <memory>
+
+namespace kv {
+
+class CoreInstallActions : public InstallActions {
+public:
+    CoreInstallActions(platform::PrinterList& printers, platform::FontResolver& fonts,
+                       InstallServices services);
+    ~CoreInstallActions() override;
+
+    bool printerInstalled() override;
+    FontChoice testPrinterFont() override;
+    void begin(const InstallContext& context) override;
+    StepResult CheckInstalledPrecincts(bool* found) override;
+    StepResult PreparePackage() override;
+    StepResult checkMunicipality(const QString& obec) override;
+    StepResult checkPrecinct(QString& okrsek) override;
+    StepResult BInstalovat() override;
+    void finish() override;
+    QString ECisloObce() const override;
+    QString LNazevObce() const override;
+
+private:
+    PrecinctInstaller& installer() const;
+
+    platform::PrinterList& m_printers;
+    platform::FontResolver& m_fonts;
+    InstallServices m_services;
+    std::unique_ptr<PrecinctInstaller> m_installer;
+};
+
+} // namespace kv

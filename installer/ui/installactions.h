@@ -1,0 +1,50 @@
+#pragma once
+// What the installer's window asks of the installation work: the printer and
+// font checks of the start-up and the steps of a precinct installation. The
+// window only moves values between its controls and these calls; the
+// installation core serves them (CoreInstallActions), tests give a fake.
+
+#include "installer/installation.h"
+#include "installer/startup.h"
+
+#include <QString>
+
+namespace kv {
+
+// The installer ends after a message of its own (too little space): the
+// window shows it in a plain box and ends the process without cleaning up.
+class InstallerStop {
+public:
+    explicit InstallerStop(QString message) : m_message(std::move(message)) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class InstallActions {
+public:
+    virtual ~InstallActions() = default;
+
+    // Whether the system knows a printer.
+    virtual bool printerInstalled() = 0;
+    // The font test.
+    virtual FontChoice testPrinterFont() = 0;
+
+    // The installation into context.InstallDir with the start-up's
+    // decisions; called once the folder is known, before any step.
+    virtual void begin(const InstallContext& context) = 0;
+    // The steps, as PrecinctInstaller has them: each shows its own messages
+    // and says how it ended.
+    virtual StepResult CheckInstalledPrecincts(bool* found) = 0;
+    virtual StepResult PreparePackage() = 0;
+    virtual StepResult checkMunicipality(const QString& obec) = 0;
+    virtual StepResult checkPrecinct(QString& okrsek) = 0;
+    virtual StepResult BInstalovat() = 0;
+    virtual void finish() = 0;
+    // The municipality of an earlier installation or of the last check.
+    virtual QString ECisloObce() const = 0;
+    virtual QString LNazevObce() const = 0;
+};
+
+} // namespace kv

@@ -1,0 +1,22 @@
+#pragma once
+// Starting the installer's window: the application's message boxes, Qt's
+// texts in Czech, the installation core behind the window, the start-up of
+// TForm1 and the event loop until the installation ends the process.
+
+#include "installer/ui/tform1.h"
+
+namespace kv::ui {
+class GuardedApplication;
+}
+
+namespace kv {
+
+// The running installer's file and the user's folders.
+InstallerStart currentInstallerStart();
+
+// Shows the installer's window and runs it; returns the process's exit code.
+// `protocolPrinter` prints the installation protocol (none: a warning).
+int runInstallerWindow(ui::GuardedApplication& app, platform::PrinterList& printers,
+                       platform::FontResolver& fonts, ProtocolPrinter* protocolPrinter);
+
+} // namespace kv

@@ -1,0 +1,145 @@
+#pragma once
+// TForm1: the installer's only window. A title strip, the "Instaluji..."
+// status and panels in one place below it, of which at most one shows: the
+// disk panel (where to install), the precinct panel (which precinct), the
+// ballot panel no flow shows, and the test panel of log mode. The handlers
+// read like the installation flow; the work itself is done by the
+// InstallActions they call, and every handler runs under the error guard.
+
+#include "installer/ui/installactions.h"
+#include "installer/ui/installrules.h"
+
+#include <QWidget>
+
+#include <QPair>
+#include <functional>
+
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kv {
+
+class TSEdit;
+
+namespace platform {
+class Messages;
+}
+
+// Where the installer runs: its own file and the user's folders.
+struct InstallerStart {
+    QString installerPath; // the running installer
+    ShellFolders folders;  // for the shortcuts and the earlier installation
+    QString homeDir;       // the installation folder is offered in it
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // The disks an installation may go to, before the free-space rule.
+    using DiskSource = std::function<QList<FixedDisk>()>;
+    // The folder-browse dialog: the chosen folder, empty when cancelled.
+    using FolderDialog =
+        std::function<QString(QWidget* parent, const QString& caption, const QString& root)>;
+
+    // `log` collects the log lines (the log memo shows them) for "setup.log".
+    TForm1(platform::Messages& messages, InstallActions& actions, InstallLog& log,
+           QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void setDiskSource(DiskSource source) { m_diskSource = std::move(source); }
+    void setFolderDialog(FolderDialog dialog) { m_folderDialog = std::move(dialog); }
+
+    // Start-up: the checks, the settings, the earlier installation and the
+    // first panel. Afterwards isEnded() tells whether the installer stopped.
+    void Inicializace(const InstallerStart& start);
+
+    // The handlers of the window's controls; the controls call them too.
+    void EInstalovatNaDiskClick();
+    void EInstalovatNaDiskExit();
+    void ZmenitAdresar();
+    void Pokracovat();
+    void ECisloObceExit();
+    void ECisloOkrskuExit();
+    void BInstalovat();
+    void Kolo();
+    void Test();
+
+    void LogLine(const QString& text);
+
+    // What the start-up decided; InstallDir once the folder is known.
+    const InstallContext& context() const { return m_ctx; }
+    // The installer stopped or finished: the process is to end.
+    bool isEnded() const { return m_ended; }
+    int exitCode() const { return m_exitCode; }
+
+signals:
+    // The process is to end with `exitCode` (0 after an installation).
+    void ended(int exitCode);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTitle();
+    void buildDiskPanel();
+    void buildPrecinctPanel();
+    void buildKoloPanel();
+    void buildTestPanel();
+    void startUp(const InstallerStart& start);
+    void ShowDiskPanel();
+    void ShowPrecinctPanel();
+    void PreparePackage();
+    void startInstallation();
+    void notBuiltYet(const QString& title);
+    void hidePanels();
+    void focusAfterCheck(QWidget* target);
+    bool goesOn(StepResult result);
+    bool checkMunicipalityOf(const QString& obec);
+    void guarded(const std::function<void()>& body);
+    void endRun(int exitCode);
+    [[noreturn]] static void stop(const QString& message);
+
+    platform::Messages& m_messages;
+    InstallActions& m_actions;
+    InstallLog& m_log;
+    DiskSource m_diskSource;
+    FolderDialog m_folderDialog;
+    InstallContext m_ctx;
+    QString m_homeDir;
+    QList<FixedDisk> m_disks; // offered on the disk panel
+    QString m_checkedObec;    // the municipality the core has checked
+    // The municipality and precinct that passed their checks: what
+    // Instalovat installs.
+    std::optional<QPair<QString, QString>> m_checkedPrecinct;
+    bool m_ended = false;
+    int m_exitCode = 0;
+
+    QLabel* Panel1;
+    QLabel* LInstaluji;
+    QFrame* PDiskAdresar;
+    QLabel* LDisky;
+    TSEdit* EInstalovatNaDisk;
+    TSEdit* EAdresar;
+    QPlainTextEdit* MDiskAdresar;
+    QPushButton* BZmenitAdresar;
+    QPushButton* BPokracovat;
+    QFrame* POkrsek;
+    QLabel* LNazevObce;
+    TSEdit* ECisloObce;
+    TSEdit* ECisloOkrsku;
+    QPushButton* BInstalovaOkrsek;
+    QPlainTextEdit* MDemoverze;
+    QFrame* PKolo;
+    TSEdit* EKolo;
+    QFrame* PTest;
+    TSEdit* ETCase;
+    QPushButton* BTest;
+    QPlainTextEdit* MLog;
+};
+
+} // namespace kv

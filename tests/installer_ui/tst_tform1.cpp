@@ -1,0 +1,627 @@
+#include "installer/package.h"
+#include "installer/shortcuts.h"
+#include "installer/ui/coreinstallactions.h"
+#include "installer/ui/tform1.h"
+#include "platform/clock.h"
+#include "storage/fileio.h"
+#include "ui/sedit.h"
+
+#include "support/fakemessages.h"
+#include "support/typing.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+using namespace kv;
+using kv::test::FakeMessages;
+
+namespace {
+
+constexpr qint64 kUnit = 1028576;
+
+// Two municipalities: one with precincts 1 to 3, one whose first range
+// starts at 0 (no valid precinct).
+const QByteArray kKvcoco =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OBCE>"
+    "<OBEC_ROW><OBEC>500011</OBEC><NAZEVOBCE>Želechovice</NAZEVOBCE><OKRES>CZ0101</OKRES>"
+    "<MINOKRSEK1>1</MINOKRSEK1><MAXOKRSEK1>3</MAXOKRSEK1></OBEC_ROW>"
+    "<OBEC_ROW><OBEC>500020</OBEC><NAZEVOBCE>Nula</NAZEVOBCE><OKRES>CZ0101</OKRES>"
+    "<MINOKRSEK1>0</MINOKRSEK1><MAXOKRSEK1>9</MAXOKRSEK1></OBEC_ROW>"
+    "</OBCE>\n";
+
+class AnyPrinter : public platform::PrinterList {
+public:
+    bool present = true;
+    bool anyPrinter() override { return present; }
+};
+
+class FixedFonts : public platform::FontResolver {
+public:
+    bool fixed = true;
+    platform::ResolvedFont resolve(const QString&) override {
+        return {u"Liberation Mono"_s, fixed};
+    }
+};
+
+// The installation core with the package and the installation itself left
+// out: the package step puts the municipality list in place, the
+// installation step only says it ran. The checks are the core's own.
+class RecordingActions : public CoreInstallActions {
+public:
+    RecordingActions(platform::PrinterList& printers, platform::FontResolver& fonts,
+                     InstallServices services)
+        : CoreInstallActions(printers, fonts, services) {}
+
+    QStringList calls;
+    InstallContext context;
+    bool withMunicipalityList = true;
+    StepResult installResult = StepResult::Ok;
+    bool realPackage = false; // the core's own package and installation steps
+
+    void begin(const InstallContext& c) override {
+        calls << u"begin"_s;
+        context = c;
+        CoreInstallActions::begin(c);
+    }
+    StepResult CheckInstalledPrecincts(bool* found) override {
+        calls << u"CheckInstalledPrecincts"_s;
+        return CoreInstallActions::CheckInstalledPrecincts(found);
+    }
+    StepResult PreparePackage() override {
+        calls << u"PreparePackage"_s;
+        if (realPackage)
+            return CoreInstallActions::PreparePackage();
+        if (withMunicipalityList) {
+            QDir().mkpath(context.InstallDir + u"temp"_s);
+            writeFileAtomic(context.InstallDir + u"temp/kvcoco.xml"_s, kKvcoco);
+        }
+        return StepResult::Ok;
+    }
+    StepResult checkMunicipality(const QString& obec) override {
+        calls << u"checkMunicipality"_s;
+        return CoreInstallActions::checkMunicipality(obec);
+    }
+    StepResult BInstalovat() override {
+        calls << u"BInstalovat"_s;
+        return realPackage ? CoreInstallActions::BInstalovat() : installResult;
+    }
+    void finish() override {
+        calls << u"finish"_s;
+        if (realPackage)
+            CoreInstallActions::finish();
+    }
+};
+
+// A window over the recording core in a folder of its own: the package
+// folder with the settings, the user's folders and the home folder.
+struct Harness {
+    QTemporaryDir dir;
+    FakeMessages messages;
+    AnyPrinter printers;
+    FixedFonts fonts;
+    platform::SystemClock clock;
+    InstallLog log;
+    RecordingActions actions{printers, fonts, {&messages, &clock, &log, nullptr}};
+    TForm1 form{messages, actions, log};
+    QList<FixedDisk> disks;
+    QStringList dialogRoots;
+    QString dialogAnswer;
+    int endedWith = -1;
+
+    Harness() {
+        form.setDiskSource([this] { return disks; });
+        form.setFolderDialog([this](QWidget*, const QString&, const QString& root) {
+            dialogRoots << root;
+            return dialogAnswer;
+        });
+        QObject::connect(&form, &TForm1::ended, [this](int code) { endedWith = code; });
+        QDir().mkpath(path(u"package"_s));
+        QDir().mkpath(path(u"home"_s));
+        disks = {{dir.path(), 100 * kUnit}};
+        settings(u"[Instalace]\r\nMisto=Okrsek\r\n"_s);
+    }
+
+    QString path(const QString& name) const { return dir.path() + u'/' + name; }
+    void settings(const QString& text, const QString& name = u"KVinstal.ini"_s) {
+        writeFileAtomic(path(u"package/"_s + name), text.toUtf8());
+    }
+    ShellFolders folders() const { return {path(u"desktop/"_s), path(u"apps/Volby2024/"_s)}; }
+    void start(const QString& installer = u"KVinstal"_s) {
+        form.Inicializace({path(u"package/"_s + installer), folders(), path(u"home"_s)});
+    }
+    // An earlier installation in `installDir` of municipality 500011.
+    void earlierInstallation(const QString& installDir) {
+        QDir().mkpath(installDir + u"/Tallydesk"_s);
+        writeFileAtomic(installDir + u"/Tallydesk/coco.txt"_s,
+                        "OBEC=500011\r\nNAZEVOBCE=Zelechovice\r\nOBVOD=00\r\n");
+        QDir().mkpath(folders().startMenu);
+        CreateShortcut(installDir + u"/Odebrat2024"_s, QString(),
+                       folders().startMenu + u"Odebrat2024.desktop"_s, QString());
+    }
+
+    template <typename T>
+    T* child(const char* name) {
+        return form.findChild<T*>(QLatin1StringView(name));
+    }
+    TSEdit* edit(const char* name) { return child<TSEdit>(name); }
+    bool shown(const char* name) { return !child<QWidget>(name)->isHidden(); }
+    QString title() { return child<QLabel>("Panel1")->text(); }
+    QStringList texts() const {
+        QStringList t;
+        for (const auto& call : messages.calls)
+            t << call.text;
+        return t;
+    }
+};
+
+} // namespace
+
+class TestTForm1 : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpWithoutEarlierInstallationShowsDiskPanel() {
+        Harness h;
+        h.start();
+        QCOMPARE(h.form.windowTitle(), u"Volby do Evropského parlamentu"_s);
+        QCOMPARE(h.title(), u"Instalace programu pro okrskové volební komise"_s);
+        QVERIFY(h.shown("PDiskAdresar"));
+        QVERIFY(!h.shown("POkrsek"));
+        QVERIFY(!h.shown("MDemoverze"));
+        QVERIFY(!h.shown("MLog"));
+        QCOMPARE(h.form.width(), 622);
+        QVERIFY(h.actions.calls.isEmpty());
+        QVERIFY(h.messages.calls.isEmpty());
+        QVERIFY(!h.form.isEnded());
+        QCOMPARE(h.form.context().KodWindows, u"99"_s);
+        QCOMPARE(h.form.context().FontSuffix, QString());
+        QCOMPARE(h.log.lines(), QStringList{u"vw=99"_s});
+    }
+
+    void startUpWithEarlierInstallationGoesToPrecinct() {
+        Harness h;
+        h.earlierInstallation(h.path(u"inst"_s));
+        h.start();
+        QVERIFY(!h.shown("PDiskAdresar"));
+        QVERIFY(h.shown("POkrsek"));
+        QCOMPARE(h.actions.calls,
+                 (QStringList{u"begin"_s, u"CheckInstalledPrecincts"_s, u"PreparePackage"_s}));
+        QCOMPARE(h.form.context().InstallDir, h.path(u"inst/"_s));
+        QCOMPARE(h.edit("ECisloObce")->text(), u"500011"_s);
+        QCOMPARE(h.child<QLabel>("LNazevObce")->text(), u"Zelechovice"_s);
+        QCOMPARE(h.edit("EKolo")->text(), u"0"_s);
+
+        // The municipality came from the earlier installation: the precinct
+        // is checked against it without the user passing its field.
+        h.edit("ECisloOkrsku")->setText(u"2"_s);
+        h.form.ECisloOkrskuExit();
+        QCOMPARE(h.edit("ECisloOkrsku")->text(), u"00002"_s);
+        QVERIFY(h.shown("BInstalovaOkrsek"));
+        QCOMPARE(h.child<QLabel>("LNazevObce")->text(), u"Želechovice"_s);
+        QVERIFY(h.messages.calls.isEmpty());
+    }
+
+    void demoOverRealInstallationStops() {
+        Harness h;
+        h.settings(u"[Instalace]\r\nMisto=Okrsek\r\ndemo=A\r\n"_s);
+        h.earlierInstallation(h.path(u"inst"_s));
+        h.start();
+        QCOMPARE(h.texts(),
+                 QStringList{
+                     u"Před instalací demoverze je třeba odebrat aktuálně nainstalované okrsky"_s});
+        QCOMPARE(h.endedWith, 1);
+        QCOMPARE(h.actions.calls, (QStringList{u"begin"_s, u"CheckInstalledPrecincts"_s}));
+    }
+
+    void startUpSettings_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<bool>("log");
+        QTest::newRow("plain") << "Misto=Okrsek"
+                               << "Instalace programu pro okrskové volební komise" << false
+                               << false;
+        QTest::newRow("demo") << "Misto=Okrsek\r\ndemo=A"
+                              << "Instalace programu pro okrskové volební komise - demoverze"
+                              << true << false;
+        QTest::newRow("demo in small letters is no demo")
+            << "demo=a"
+            << "Instalace programu pro okrskové volební komise" << false << false;
+        QTest::newRow("log") << "Log=A"
+                             << "Instalace programu pro okrskové volební komise" << false << true;
+    }
+    void startUpSettings() {
+        QFETCH(QString, settings);
+        QFETCH(bool, log);
+        Harness h;
+        h.settings(u"[Instalace]\r\n"_s + settings + u"\r\n"_s);
+        h.start();
+        QTEST(h.title(), "title");
+        QTEST(h.shown("MDemoverze"), "demo");
+        QCOMPARE(h.shown("MLog"), log);
+        QCOMPARE(h.form.width(), log ? 1000 : 622);
+        if (log)
+            QCOMPARE(h.child<QPlainTextEdit>("MLog")->toPlainText(), u"vw=99"_s);
+    }
+
+    void bothSettingsFilesAskOkrsek() {
+        for (const bool yes : {true, false}) {
+            Harness h;
+            h.settings(u"[Instalace]\r\nMisto=PrebiraciMisto\r\n"_s, u"KVinstalO.ini"_s);
+            h.messages.answers.enqueue(yes);
+            h.start();
+            QCOMPARE(h.messages.calls.first().kind, FakeMessages::Kind::Question);
+            QCOMPARE(h.messages.calls.first().text, u"Okrsek"_s);
+            QCOMPARE(QFileInfo(h.form.context().settingsFile).fileName(),
+                     yes ? u"KVinstalO.ini"_s : u"KVinstal.ini"_s);
+        }
+    }
+
+    // Start-ups that end before a panel: what is said and whether the
+    // installer ends.
+    void startUpEnds_data() {
+        QTest::addColumn<QString>("installer");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<bool>("printer");
+        QTest::addColumn<bool>("fixedFont");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("uninstaller name")
+            << "odebrat2024"
+            << "Misto=Okrsek" << true << true << "Tato funkce zatím není k dispozici." << 1;
+        QTest::newRow("collection point")
+            << "KVinstal"
+            << "Misto=PrebiraciMisto" << true << true << "Tato funkce zatím není k dispozici." << 1;
+        QTest::newRow("no printer")
+            << "KVinstal"
+            << "Misto=Okrsek" << false << true
+            << "Pro použití okrskového programu je potřeba mít instalovánu tiskárnu!!!" << 1;
+        QTest::newRow("no fixed-pitch font")
+            << "KVinstal"
+            << "Misto=Okrsek" << true << false
+            << "Nepodařilo se nastavit font\rCourier New (Courier New CE)" << -1;
+    }
+    void startUpEnds() {
+        QFETCH(QString, installer);
+        QFETCH(QString, settings);
+        QFETCH(int, exitCode);
+        Harness h;
+        QFETCH(bool, printer);
+        QFETCH(bool, fixedFont);
+        h.printers.present = printer;
+        h.fonts.fixed = fixedFont;
+        h.settings(u"[Instalace]\r\n"_s + settings + u"\r\n"_s);
+        h.start(installer);
+        QCOMPARE(h.messages.calls.size(), 1);
+        QTEST(h.messages.calls.first().text, "message");
+        QCOMPARE(h.endedWith, exitCode);
+        QCOMPARE(h.form.isEnded(), exitCode != -1);
+        QVERIFY(!h.shown("PDiskAdresar"));
+        QVERIFY(!h.shown("POkrsek"));
+        QVERIFY(h.actions.calls.isEmpty());
+    }
+
+    void diskPanelOffersDisksWithRoom() {
+        Harness h;
+        const QString home = h.path(u"home"_s);
+        h.disks = {{u"/"_s, 31 * kUnit},
+                   {u"/full"_s, 31 * kUnit - 1},
+                   {u"/exactly30"_s, 30 * kUnit + kUnit - 1},
+                   {u"/unreadable"_s, -1},
+                   {u"/srv"_s, 500 * kUnit}};
+        h.start();
+        QCOMPARE(h.child<QLabel>("LDisky")->text(), u"[/, /srv]"_s);
+        // The home folder lies on "/": the folder is offered in it.
+        QCOMPARE(h.edit("EInstalovatNaDisk")->text(), u"/"_s);
+        QCOMPARE(h.edit("EAdresar")->text(), home + u"/Volby"_s);
+        QVERIFY(h.child<QPushButton>("BPokracovat")->isEnabled());
+        QVERIFY(h.child<QPushButton>("BZmenitAdresar")->isEnabled());
+
+        // Another listed disk: "Volby" at its root; an unlisted one goes back
+        // to the disk offered first.
+        h.edit("EInstalovatNaDisk")->setText(u"/srv"_s);
+        h.form.EInstalovatNaDiskExit();
+        QCOMPARE(h.edit("EAdresar")->text(), u"/srv/Volby"_s);
+        h.edit("EInstalovatNaDisk")->setText(u"/full"_s);
+        h.form.EInstalovatNaDiskExit();
+        QCOMPARE(h.edit("EInstalovatNaDisk")->text(), u"/"_s);
+        QCOMPARE(h.edit("EAdresar")->text(), home + u"/Volby"_s);
+
+        h.form.EInstalovatNaDiskClick();
+        QCOMPARE(h.edit("EInstalovatNaDisk")->text(), QString());
+        QCOMPARE(h.edit("EAdresar")->text(), QString());
+        QVERIFY(h.messages.calls.isEmpty());
+    }
+
+    void homeOnNoUsableDiskOffersFirstDisk() {
+        Harness h;
+        h.disks = {{h.path(u"home"_s), 3 * kUnit}, {u"/srv"_s, 500 * kUnit}};
+        h.start();
+        QCOMPARE(h.child<QLabel>("LDisky")->text(), u"[/srv]"_s);
+        QCOMPARE(h.edit("EInstalovatNaDisk")->text(), u"/srv"_s);
+        QCOMPARE(h.edit("EAdresar")->text(), u"/srv/Volby"_s);
+    }
+
+    void noDiskWithRoomStops() {
+        Harness h;
+        h.disks = {{u"/"_s, 30 * kUnit + kUnit - 1}};
+        h.start();
+        QCOMPARE(h.texts(), QStringList{u"Málo místa pro instalaci"_s});
+        QCOMPARE(h.messages.calls.first().kind, FakeMessages::Kind::Plain);
+        QCOMPARE(h.endedWith, 1);
+        QCOMPARE(h.child<QLabel>("LDisky")->text(), u"[]"_s);
+    }
+
+    void folderDialog_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("disk root") << "/"
+                                   << "/Volby";
+        QTest::newRow("folder") << "/srv/elections"
+                                << "/srv/elections/Volby";
+        QTest::newRow("cancelled keeps the folder") << ""
+                                                    << "/srv/Volby";
+    }
+    void folderDialog() {
+        QFETCH(QString, chosen);
+        Harness h;
+        h.disks = {{u"/srv"_s, 500 * kUnit}};
+        h.start();
+        h.dialogAnswer = chosen;
+        h.form.ZmenitAdresar();
+        QCOMPARE(h.dialogRoots, QStringList{u"/srv"_s});
+        QTEST(h.edit("EAdresar")->text(), "folder");
+    }
+
+    void continueCreatesFolderAndShowsPrecinctPanel() {
+        Harness h;
+        h.start();
+        const QString folder = h.path(u"a/b/Volby"_s);
+        h.edit("EAdresar")->setText(folder);
+        h.child<QPushButton>("BPokracovat")->click();
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(h.form.context().InstallDir, folder + u'/');
+        QCOMPARE(h.actions.context.InstallDir, folder + u'/');
+        QVERIFY(!h.shown("PDiskAdresar"));
+        QVERIFY(h.shown("POkrsek"));
+        QVERIFY(!h.shown("BInstalovaOkrsek"));
+        QCOMPARE(h.actions.calls,
+                 (QStringList{u"begin"_s, u"CheckInstalledPrecincts"_s, u"PreparePackage"_s}));
+    }
+
+    void continueRefusesFolderThatCannotBeMade() {
+        Harness h;
+        h.start();
+        writeFileAtomic(h.path(u"file"_s), "x");
+        h.edit("EAdresar")->setText(h.path(u"file/Volby"_s));
+        h.child<QPushButton>("BPokracovat")->click();
+        QCOMPARE(h.messages.calls.size(), 1);
+        QCOMPARE(h.messages.calls.first().kind, FakeMessages::Kind::Warning);
+        QVERIFY(h.messages.calls.first().text.startsWith(u"Složku nelze vytvořit"_s));
+        QVERIFY(h.shown("PDiskAdresar"));
+        QVERIFY(!h.form.isEnded());
+        QVERIFY(h.actions.calls.isEmpty());
+    }
+
+    // The precinct panel's checks, as the core makes them.
+    void fieldChecks_data() {
+        QTest::addColumn<QString>("obec");
+        QTest::addColumn<QString>("okrsek");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("obecAfter");
+        QTest::addColumn<QString>("okrsekAfter");
+        QTest::addColumn<bool>("install");
+        QTest::newRow("first precinct") << "500011"
+                                        << "1"
+                                        << ""
+                                        << "500011"
+                                        << "00001" << true;
+        QTest::newRow("last precinct") << "500011"
+                                       << "00003"
+                                       << ""
+                                       << "500011"
+                                       << "00003" << true;
+        QTest::newRow("precinct above the range") << "500011"
+                                                  << "4"
+                                                  << "Chybně zadané číslo okrsku"
+                                                  << "500011"
+                                                  << "" << false;
+        QTest::newRow("empty precinct") << "500011"
+                                        << ""
+                                        << "Chybně zadané číslo okrsku"
+                                        << "500011"
+                                        << "" << false;
+        QTest::newRow("range starting at zero") << "500020"
+                                                << "1"
+                                                << "Chybně zadané číslo okrsku"
+                                                << "500020"
+                                                << "" << false;
+        QTest::newRow("unknown municipality") << "123456"
+                                              << ""
+                                              << "Chybně zadané číslo obce"
+                                              << ""
+                                              << "" << false;
+    }
+    void fieldChecks() {
+        QFETCH(QString, obec);
+        QFETCH(QString, okrsek);
+        QFETCH(QString, message);
+        Harness h;
+        h.start();
+        h.edit("EAdresar")->setText(h.path(u"Volby"_s));
+        h.child<QPushButton>("BPokracovat")->click();
+        h.edit("ECisloObce")->setText(obec);
+        h.form.ECisloObceExit();
+        if (h.messages.calls.isEmpty()) {
+            QCOMPARE(h.child<QLabel>("LNazevObce")->text().isEmpty(), false);
+            h.edit("ECisloOkrsku")->setText(okrsek);
+            h.form.ECisloOkrskuExit();
+        }
+        QCOMPARE(h.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QTEST(h.edit("ECisloObce")->text(), "obecAfter");
+        QTEST(h.edit("ECisloOkrsku")->text(), "okrsekAfter");
+        QTEST(h.shown("BInstalovaOkrsek"), "install");
+        QVERIFY(!h.form.isEnded());
+    }
+
+    void missingMunicipalityListStops() {
+        Harness h;
+        h.actions.withMunicipalityList = false;
+        h.start();
+        h.edit("EAdresar")->setText(h.path(u"Volby"_s));
+        h.child<QPushButton>("BPokracovat")->click();
+        h.edit("ECisloObce")->setText(u"500011"_s);
+        h.form.ECisloObceExit();
+        QCOMPARE(h.texts(), QStringList{u"Nenalezen číselník obcí"_s});
+        QCOMPARE(h.endedWith, 1);
+    }
+
+    void installRunsOnlyTheCheckedPrecinct() {
+        Harness h;
+        h.start();
+        h.edit("EAdresar")->setText(h.path(u"Volby"_s));
+        h.child<QPushButton>("BPokracovat")->click();
+        h.edit("ECisloObce")->setText(u"500011"_s);
+        h.form.ECisloObceExit();
+        h.edit("ECisloOkrsku")->setText(u"2"_s);
+        h.form.ECisloOkrskuExit();
+        QVERIFY(h.shown("BInstalovaOkrsek"));
+
+        // Typed over after the check: the click waits for the field's check.
+        h.edit("ECisloOkrsku")->setText(u"3"_s);
+        h.form.BInstalovat();
+        QVERIFY(!h.actions.calls.contains(u"BInstalovat"_s));
+
+        // Another municipality: the precinct has to pass its check again.
+        h.edit("ECisloOkrsku")->setText(u"00002"_s);
+        h.edit("ECisloObce")->setText(u"500020"_s);
+        h.form.ECisloObceExit();
+        QVERIFY(!h.shown("BInstalovaOkrsek"));
+        h.form.BInstalovat();
+        QVERIFY(!h.actions.calls.contains(u"BInstalovat"_s));
+    }
+
+    void installEnds_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("testPanel");
+        QTest::newRow("installed") << "Misto=Okrsek" << int(StepResult::Ok)
+                                   << QStringList{u"BInstalovat"_s, u"finish"_s} << 0 << false;
+        QTest::newRow("log mode keeps running")
+            << "Log=A" << int(StepResult::Ok) << QStringList{u"BInstalovat"_s} << -1 << true;
+        QTest::newRow("refused") << "Misto=Okrsek" << int(StepResult::Refused)
+                                 << QStringList{u"BInstalovat"_s} << -1 << false;
+        QTest::newRow("stopped") << "Misto=Okrsek" << int(StepResult::Stopped)
+                                 << QStringList{u"BInstalovat"_s} << 1 << false;
+    }
+    void installEnds() {
+        QFETCH(QString, settings);
+        QFETCH(int, result);
+        QFETCH(bool, testPanel);
+        Harness h;
+        h.settings(u"[Instalace]\r\n"_s + settings + u"\r\n"_s);
+        h.actions.installResult = static_cast<StepResult>(result);
+        h.start();
+        h.edit("EAdresar")->setText(h.path(u"Volby"_s));
+        h.child<QPushButton>("BPokracovat")->click();
+        h.edit("ECisloObce")->setText(u"500011"_s);
+        h.form.ECisloObceExit();
+        h.edit("ECisloOkrsku")->setText(u"1"_s);
+        h.form.ECisloOkrskuExit();
+        h.actions.calls.clear();
+        h.form.BInstalovat();
+        QTEST(h.actions.calls, "after");
+        QTEST(h.endedWith, "exitCode");
+        QCOMPARE(h.shown("PTest"), testPanel);
+        QCOMPARE(h.shown("POkrsek"), !testPanel);
+        QCOMPARE(h.child<QLabel>("LInstaluji")->text(), QString());
+    }
+
+    // The whole road through the window over the real core: a package of the
+    // demo lists, the disk panel, the demo precinct, the installation.
+    void installsDemoPrecinctFromPackage() {
+        Harness h;
+        const QString bin = h.path(u"bin"_s);
+        QDir().mkpath(bin);
+        writeFileAtomic(bin + u"/Tallydesk"_s, "the program");
+        writeFileAtomic(bin + u"/KVinstal"_s, "the installer");
+        PackageOptions options;
+        options.xmlDir = QStringLiteral(KV_DEMO_DATA "/demo");
+        options.programFile = bin + u"/Tallydesk"_s;
+        options.installerFile = bin + u"/KVinstal"_s;
+        options.demo = true;
+        buildPackage(options, h.path(u"package"_s));
+        h.actions.realPackage = true;
+
+        h.start();
+        QCOMPARE(h.title(), u"Instalace programu pro okrskové volební komise - demoverze"_s);
+        QVERIFY(h.shown("MDemoverze"));
+        const QString installDir = h.path(u"Volby/"_s);
+        h.edit("EAdresar")->setText(h.path(u"Volby"_s));
+        h.child<QPushButton>("BPokracovat")->click();
+        QVERIFY2(h.messages.calls.isEmpty(), qPrintable(h.texts().join(u'|')));
+        h.edit("ECisloObce")->setText(u"999999"_s);
+        h.form.ECisloObceExit();
+        h.edit("ECisloOkrsku")->setText(u"999"_s);
+        h.form.ECisloOkrskuExit();
+        QVERIFY2(h.messages.calls.isEmpty(), qPrintable(h.texts().join(u'|')));
+        h.child<QPushButton>("BInstalovaOkrsek")->click();
+
+        QCOMPARE(h.texts(), QStringList{u"Konec instalace"_s});
+        QCOMPARE(h.endedWith, 0);
+        const QString data = installDir + u"Tallydesk/Data/00999./"_s;
+        QVERIFY(QFileInfo(data + u"STANICE.RCD"_s).isFile());
+        QVERIFY(QFileInfo(data + u"HLASO.RCD"_s).isFile());
+        QVERIFY(QFileInfo(h.folders().desktop + u"KV-Pořízení 00999.desktop"_s).isFile());
+        QVERIFY(!QFileInfo::exists(installDir + u"temp"_s));
+        // The window's log lines reach the installation's log file.
+        QVERIFY(readWholeFile(installDir + u"Tallydesk/setup.log"_s).startsWith("vw=99\n"));
+    }
+
+    // As a person types: a refused municipality keeps the focus, and the
+    // precinct field, only passed through, is not checked.
+    void refusedMunicipalityKeepsFocus() {
+        Harness h;
+        h.start();
+        h.edit("EAdresar")->setText(h.path(u"Volby"_s));
+        h.child<QPushButton>("BPokracovat")->click();
+        QVERIFY(test::showActive(&h.form));
+        TSEdit* obec = h.edit("ECisloObce");
+        QTRY_VERIFY(obec->hasFocus());
+        QTest::keyClicks(obec, u"12x3456"_s);
+        QCOMPARE(obec->text(), u"123456"_s);
+        QTest::keyClick(obec, Qt::Key_Return);
+        QTRY_COMPARE(h.texts(), QStringList{u"Chybně zadané číslo obce"_s});
+        QTRY_VERIFY(obec->hasFocus());
+        QCOMPARE(obec->text(), QString());
+        QTest::qWait(50);
+        QCOMPARE(h.messages.calls.size(), 1);
+
+        QTest::keyClicks(obec, u"500011"_s);
+        QTest::keyClick(obec, Qt::Key_Return);
+        QTRY_VERIFY(h.edit("ECisloOkrsku")->hasFocus());
+        QTRY_COMPARE(h.child<QLabel>("LNazevObce")->text(), u"Želechovice"_s);
+        QTest::keyClicks(h.edit("ECisloOkrsku"), u"3"_s);
+        QTest::keyClick(h.edit("ECisloOkrsku"), Qt::Key_Return);
+        QTRY_VERIFY(h.child<QPushButton>("BInstalovaOkrsek")->hasFocus());
+        QCOMPARE(h.edit("ECisloOkrsku")->text(), u"00003"_s);
+        // The municipality field the Tab passed on the way to the button is
+        // not checked again (which would take the checked precinct back).
+        QTest::qWait(50);
+        QVERIFY(h.child<QPushButton>("BInstalovaOkrsek")->hasFocus());
+        QCOMPARE(h.actions.calls.count(u"checkMunicipality"_s), 2);
+        QCOMPARE(h.messages.calls.size(), 1);
+        QTest::keyClick(h.child<QPushButton>("BInstalovaOkrsek"), Qt::Key_Space);
+        QTRY_COMPARE(h.endedWith, 0);
+    }
+};
+
+QTEST_MAIN(TestTForm1)
+#include "tst_tform1.moc"

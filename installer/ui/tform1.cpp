@@ -93,6 +93,7 @@ TForm1::TForm1(platform::Messages& messages, InstallActions& actions, InstallLog
     buildPrecinctPanel();
     buildKoloPanel();
     buildTestPanel();
+    buildRemovalPanel();
 
     // The log lies right of the normal client area; log mode widens the window.
     MLog = new QPlainTextEdit(this);
@@ -295,7 +296,7 @@ void TForm1::startUp(const InstallerStart& start) {
     if (isUninstallerName(installer.fileName())) {
         setWindowTitle(u"Volby"_s);
         Panel1->setText(u"Odebrání programu"_s);
-        notBuiltYet(u"Odebrání programu"_s);
+        ShowRemovalPanel(start.folders);
         return;
     }
 

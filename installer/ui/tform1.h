@@ -2,22 +2,28 @@
 // TForm1: the installer's only window. A title strip, the "Instaluji..."
 // status and panels in one place below it, of which at most one shows: the
 // disk panel (where to install), the precinct panel (which precinct), the
-// ballot panel no flow shows, and the test panel of log mode. The handlers
+// ballot panel no flow shows, the test panel of log mode and, started as the
+// uninstaller, the removal panel. The handlers
 // read like the installation flow; the work itself is done by the
 // InstallActions they call, and every handler runs under the error guard.
 
+#include "installer/removal.h"
 #include "installer/ui/installactions.h"
 #include "installer/ui/installrules.h"
 
 #include <QWidget>
+
+#include <memory>
 
 #include <QPair>
 #include <functional>
 
 #include <optional>
 
+class QCheckBox;
 class QFrame;
 class QLabel;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -67,6 +73,9 @@ public:
     void BInstalovat();
     void Kolo();
     void Test();
+    // The removal panel of the uninstaller.
+    void OdebratVse();
+    void BOdebratClick();
 
     void LogLine(const QString& text);
 
@@ -90,6 +99,9 @@ private:
     void buildPrecinctPanel();
     void buildKoloPanel();
     void buildTestPanel();
+    void buildRemovalPanel();
+    void ShowRemovalPanel(const ShellFolders& folders);
+    void FillRemovalList();
     void startUp(const InstallerStart& start);
     void ShowDiskPanel();
     void ShowPrecinctPanel();
@@ -140,6 +152,12 @@ private:
     TSEdit* ETCase;
     QPushButton* BTest;
     QPlainTextEdit* MLog;
+    // The removal panel and the removal work behind it.
+    QFrame* POdinstalace;
+    QCheckBox* CheckBox2;
+    QListWidget* CheckListBox1;
+    QPushButton* BOdebrat;
+    std::unique_ptr<Uninstaller> m_uninstaller;
 };
 
 } // namespace kv

@@ -284,6 +284,33 @@ private slots:
         QCOMPARE(readWholeFile(target + u"/keep.txt"_s), QByteArray("keep"));
     }
 
+    // A program folder or its "Data" replaced by a link to a folder outside.
+    void linkedFoldersOfAShortcutAreNotEntered_data() {
+        QTest::addColumn<QString>("linked");
+        QTest::newRow("program folder") << u"Tallydesk"_s;
+        QTest::newRow("data folder") << u"Tallydesk/Data"_s;
+    }
+    void linkedFoldersOfAShortcutAreNotEntered() {
+        QFETCH(QString, linked);
+        Machine m;
+        m.install(u"1"_s);
+        const QString argument =
+            GetShellLinkInfo(m.folders.startMenu + line(u"00001"_s) + u".desktop"_s).Arguments;
+        QDir().mkpath(m.outside + u"Tallydesk/Data/"_s + argument);
+        writeFileAtomic(m.outside + u"Tallydesk/Data/"_s + argument + u"/keep.txt"_s, "keep");
+        DeleteFolderTree(m.installDir + linked);
+        QVERIFY(QFile::link(m.outside + linked, m.installDir + linked));
+
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        const RemovalResult r = uninstaller.BOdebratClick({line(u"00001"_s)});
+        QCOMPARE(r.rejected, QStringList{line(u"00001"_s)});
+        QVERIFY(m.outsideIntact());
+        QCOMPARE(readWholeFile(m.outside + u"Tallydesk/Data/"_s + argument + u"/keep.txt"_s),
+                 QByteArray("keep"));
+        QVERIFY(m.links(line(u"00001"_s)));
+    }
+
     void asksAboutResultsNotExported() {
         Machine m;
         m.install(u"1"_s);

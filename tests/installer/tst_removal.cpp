@@ -350,10 +350,23 @@ private slots:
         QVERIFY(!QFileInfo::exists(m.installDir));
     }
 
+    void anUnreadableShortcutRemovesNothing_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // empty: the file is removed
+        QTest::newRow("a listed shortcut") << u"KV-Rozbitý.desktop"_s << QByteArray("not an entry");
+        QTest::newRow("the uninstaller's, damaged")
+            << u"Odebrat2024.desktop"_s << QByteArray("not an entry");
+        QTest::newRow("the uninstaller's, missing") << u"Odebrat2024.desktop"_s << QByteArray();
+    }
     void anUnreadableShortcutRemovesNothing() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
         Machine m;
         m.install(u"1"_s);
-        writeFileAtomic(m.folders.startMenu + u"KV-Rozbitý.desktop"_s, "not a desktop entry");
+        if (content.isEmpty())
+            QVERIFY(QFile::remove(m.folders.startMenu + file));
+        else
+            writeFileAtomic(m.folders.startMenu + file, content);
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
         const RemovalResult r = uninstaller.BOdebratClick(uninstaller.FillRemovalList());

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -70,7 +71,7 @@ QList<XmlRecord> parseXmlRecords(const QByteArray& bytes, const QString& fileNam
                 const QString name = xml.name().toString();
                 record.add(name, xml.readElementText(QXmlStreamReader::IncludeChildElements));
             }
-            records.append(record);
+            records.append(std::move(record));
         }
         // Whatever follows the root must still be well formed.
         while (!xml.atEnd() && !xml.hasError())

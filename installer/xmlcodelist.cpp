@@ -64,11 +64,25 @@ QList<XmlRecord> parseXmlRecords(const QByteArray& bytes, const QString& fileNam
     // The reader gets text, so it does not act on the declared encoding itself.
     QXmlStreamReader xml(decodeXmlDocument(bytes, fileName));
     QList<XmlRecord> records;
+    // Every record repeats the same few field names: they are made once and
+    // shared by all records (up to a limit, against a file of ever new names).
+    constexpr qsizetype kSharedNames = 64;
+    QStringList names;
+    const auto fieldName = [&names](QStringView name) {
+        for (const QString& known : std::as_const(names)) {
+            if (known == name)
+                return known;
+        }
+        QString made = name.toString();
+        if (names.size() < kSharedNames)
+            names.append(made);
+        return made;
+    };
     if (xml.readNextStartElement()) {
         while (xml.readNextStartElement()) {
             XmlRecord record;
             while (xml.readNextStartElement()) {
-                const QString name = xml.name().toString();
+                const QString name = fieldName(xml.name());
                 record.add(name, xml.readElementText(QXmlStreamReader::IncludeChildElements));
             }
             records.append(std::move(record));

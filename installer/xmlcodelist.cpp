@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -63,14 +64,28 @@ QList<XmlRecord> parseXmlRecords(const QByteArray& bytes, const QString& fileNam
     // The reader gets text, so it does not act on the declared encoding itself.
     QXmlStreamReader xml(decodeXmlDocument(bytes, fileName));
     QList<XmlRecord> records;
+    // Every record repeats the same few field names: they are made once and
+    // shared by all records (up to a limit, against a file of ever new names).
+    constexpr qsizetype kSharedNames = 64;
+    QStringList names;
+    const auto fieldName = [&names](QStringView name) {
+        for (const QString& known : std::as_const(names)) {
+            if (known == name)
+                return known;
+        }
+        QString made = name.toString();
+        if (names.size() < kSharedNames)
+            names.append(made);
+        return made;
+    };
     if (xml.readNextStartElement()) {
         while (xml.readNextStartElement()) {
             XmlRecord record;
             while (xml.readNextStartElement()) {
-                const QString name = xml.name().toString();
+                const QString name = fieldName(xml.name());
                 record.add(name, xml.readElementText(QXmlStreamReader::IncludeChildElements));
             }
-            records.append(record);
+            records.append(std::move(record));
         }
         // Whatever follows the root must still be well formed.
         while (!xml.atEnd() && !xml.hasError())

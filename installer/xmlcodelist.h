@@ -5,7 +5,6 @@
 // not examined.
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,24 +14,30 @@ namespace kv {
 class XmlRecord {
 public:
     // The text of field `name`; empty when the record has no such field.
-    QString text(const QString& name) const { return m_fields.value(name); }
+    QString text(const QString& name) const {
+        const qsizetype i = m_order.indexOf(name);
+        return i < 0 ? QString() : m_values.at(i);
+    }
     // The decimal value of field `name`. Empty or non-numeric text, or a value
     // outside 32 bits, is an error naming `fileName` and the field.
     qint32 number(const QString& name, const QString& fileName) const;
 
     // Keeps the first occurrence of a field that appears twice.
     void add(const QString& name, const QString& value) {
-        if (!m_fields.contains(name)) {
-            m_fields.insert(name, value);
+        if (!m_order.contains(name)) {
             m_order.append(name);
+            m_values.append(value);
         }
     }
     // Field names in document order.
     const QStringList& names() const { return m_order; }
 
 private:
-    QHash<QString, QString> m_fields;
+    // A record has a handful of fields: a linear search over two parallel
+    // lists costs far less than a hash table per record in a list of
+    // thousands.
     QStringList m_order;
+    QStringList m_values;
 };
 
 // The text of an XML document by the encoding its declaration names: UTF-8

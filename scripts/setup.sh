@@ -7,7 +7,7 @@ KV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KV_PACKAGES=(
   cmake ninja-build g++ pkg-config python3
   qt6-base-dev libgl-dev qt6-translations-l10n
-  zlib1g-dev libzip-dev zipcmp zipmerge ziptool
+  zlib1g-dev libzip-dev zipcmp zipmerge ziptool libxml2-utils
   libbenchmark-dev
   fontconfig fonts-liberation2 fonts-dejavu-core poppler-utils
   clang-format

@@ -4,6 +4,7 @@
 #include "codelists/codelistfiles.h"
 #include "codelists/lookups.h"
 #include "installer/conversion.h"
+#include "installer/xmlcodelist.h"
 #include "storage/fileio.h"
 #include "storage/kverror.h"
 
@@ -90,6 +91,20 @@ private slots:
         QTest::newRow("precinct, unknown district")
             << u"000"_s << u"500062"_s << QStringList{u"500062|Osamělá|00001|00001|0000|"_s};
     }
+    // A record's fields by local name: a missing one reads as empty, a field
+    // given twice keeps its first value, the names keep document order.
+    void recordFields() {
+        const QList<XmlRecord> records =
+            parseXmlRecords("<L><R><B>2</B><A>1</A><B>3</B></R><R/></L>", u"fields.xml"_s);
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[0].names(), (QStringList{u"B"_s, u"A"_s}));
+        QCOMPARE(records[0].text(u"B"_s), u"2"_s);
+        QCOMPARE(records[0].number(u"A"_s, u"fields.xml"_s), 1);
+        QCOMPARE(records[0].text(u"C"_s), QString());
+        QVERIFY(records[1].names().isEmpty());
+        QCOMPARE(records[1].text(u"A"_s), QString());
+    }
+
     void municipalities() {
         QFETCH(QString, cisloPM);
         QFETCH(QString, obec);

@@ -2,12 +2,14 @@
 // TForm1: the installer's only window. A title strip, the "Instaluji..."
 // status and panels in one place below it, of which at most one shows: the
 // disk panel (where to install), the precinct panel (which precinct), the
+// collection-point panel (which station, its administrator's password), the
 // ballot panel no flow shows, and the test panel of log mode. The handlers
 // read like the installation flow; the work itself is done by the
 // InstallActions they call, and every handler runs under the error guard.
 
 #include "installer/ui/installactions.h"
 #include "installer/ui/installrules.h"
+#include "installer/ui/pointinstallactions.h"
 
 #include <QWidget>
 
@@ -16,6 +18,7 @@
 
 #include <optional>
 
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -52,6 +55,8 @@ public:
 
     void setDiskSource(DiskSource source) { m_diskSource = std::move(source); }
     void setFolderDialog(FolderDialog dialog) { m_folderDialog = std::move(dialog); }
+    // The collection-point installation; without it such a package is refused.
+    void setPointActions(PointInstallActions* actions) { m_point = actions; }
 
     // Start-up: the checks, the settings, the earlier installation and the
     // first panel. Afterwards isEnded() tells whether the installer stopped.
@@ -67,6 +72,12 @@ public:
     void BInstalovat();
     void Kolo();
     void Test();
+    // The collection-point panel.
+    void EStaniceExit();
+    void CastecnaInstalace(bool enterKey);
+    void EHesloSpravceExit();
+    void EOpakovaniHeslaExit();
+    void EInstalujeExit();
 
     void LogLine(const QString& text);
 
@@ -89,6 +100,11 @@ private:
     void buildDiskPanel();
     void buildPrecinctPanel();
     void buildKoloPanel();
+    void buildPointPanel();
+    void ShowCollectionPointPanel();
+    bool isCollectionPoint() const;
+    void installCollectionPoint();
+    void afterInstallation();
     void buildTestPanel();
     void startUp(const InstallerStart& start);
     void ShowDiskPanel();
@@ -116,6 +132,7 @@ private:
     // The municipality and precinct that passed their checks: what
     // Instalovat installs.
     std::optional<QPair<QString, QString>> m_checkedPrecinct;
+    PointInstallActions* m_point = nullptr;
     bool m_ended = false;
     int m_exitCode = 0;
 
@@ -134,6 +151,15 @@ private:
     TSEdit* ECisloOkrsku;
     QPushButton* BInstalovaOkrsek;
     QPlainTextEdit* MDemoverze;
+    QFrame* PPrebiraciMisto;
+    TSEdit* EStanice;
+    TSEdit* ECisloPM;
+    QLabel* LNazevPM;
+    QCheckBox* CheckBox1;
+    TSEdit* EHesloSpravce;
+    TSEdit* EOpakovaniHesla;
+    TSEdit* EInstaluje;
+    QPushButton* BInstalovatPM;
     QFrame* PKolo;
     TSEdit* EKolo;
     QFrame* PTest;

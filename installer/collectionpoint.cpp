@@ -106,7 +106,9 @@ StepResult CollectionPointInstaller::LoadCollectionPointFile(bool* found) {
             return StepResult::Ok;
         const QStringList lines = readNameValueLines(path);
         m_stanice = valueOf(lines, u"stanice"_s);
-        m_cisloPM = valueOf(lines, u"cpou"_s);
+        // Stored as "cispm.xml" has it ("7"); the point's number has three
+        // characters wherever the installer uses it.
+        m_cisloPM = valueOf(lines, u"cpou"_s).rightJustified(3, u'0');
         m_nazevPM = valueOf(lines, u"nazevpou"_s);
         m_okres = valueOf(lines, u"okres"_s);
         // The file names the municipality OBECPOU, as "cispm.xml" does.

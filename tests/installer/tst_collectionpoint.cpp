@@ -336,6 +336,7 @@ private slots:
         const TStaniceInfo station = ReadStation(p);
         if (keepPointFile) {
             QCOMPARE(station.Stanice.text(), u"03"_s);
+            QCOMPARE(station.CisloPM.text(), u"007"_s);
             QCOMPARE(station.Obec.text(), u"500062"_s);
             QCOMPARE(station.MD5Pristupy.text(), md5Of(p + u"PRISTUPY.T"_s));
         } else {

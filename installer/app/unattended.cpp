@@ -116,7 +116,7 @@ int runUnattended(const QStringList& arguments) {
         request.settingsFile = parser.value(nastaveni);
         request.installDir = parser.value(adresar);
         request.stanice = parser.value(stanice);
-        request.instaluje = parser.value(instaluje);
+        request.instaluje = parser.value(instaluje).left(kInstallerNameMaxLength); // as the field
         return runPointInstallation(request, {&printers, &fonts},
                                     {&messages, &clock, &log, &protocolPrinter})
                    ? 0

@@ -6,6 +6,7 @@
 #include "protocolprinter.h"
 #include "ui/application.h"
 #include "unattended.h"
+#include "unattendedremoval.h"
 
 #include <QGuiApplication>
 
@@ -31,5 +32,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"KVinstal"_s);
+    if (kv::isRemovalCommand(QCoreApplication::arguments()))
+        return kv::runUnattendedRemoval(QCoreApplication::arguments());
     return kv::runUnattended(QCoreApplication::arguments());
 }

@@ -96,6 +96,7 @@ TForm1::TForm1(platform::Messages& messages, InstallActions& actions, InstallLog
     buildPointPanel();
     buildKoloPanel();
     buildTestPanel();
+    buildRemovalPanel();
 
     // The log lies right of the normal client area; log mode widens the window.
     MLog = new QPlainTextEdit(this);
@@ -364,7 +365,7 @@ void TForm1::startUp(const InstallerStart& start) {
     if (isUninstallerName(installer.fileName())) {
         setWindowTitle(u"Volby"_s);
         Panel1->setText(u"Odebrání programu"_s);
-        notBuiltYet(u"Odebrání programu"_s);
+        ShowRemovalPanel(start.folders);
         return;
     }
 

@@ -3,15 +3,19 @@
 // status and panels in one place below it, of which at most one shows: the
 // disk panel (where to install), the precinct panel (which precinct), the
 // collection-point panel (which station, its administrator's password), the
-// ballot panel no flow shows, and the test panel of log mode. The handlers
+// ballot panel no flow shows, the test panel of log mode and, started as the
+// uninstaller, the removal panel. The handlers
 // read like the installation flow; the work itself is done by the
 // InstallActions they call, and every handler runs under the error guard.
 
+#include "installer/removal.h"
 #include "installer/ui/installactions.h"
 #include "installer/ui/installrules.h"
 #include "installer/ui/pointinstallactions.h"
 
 #include <QWidget>
+
+#include <memory>
 
 #include <QPair>
 #include <functional>
@@ -21,6 +25,7 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -78,6 +83,9 @@ public:
     void EHesloSpravceExit();
     void EOpakovaniHeslaExit();
     void EInstalujeExit();
+    // The removal panel of the uninstaller.
+    void OdebratVse();
+    void BOdebratClick();
 
     void LogLine(const QString& text);
 
@@ -106,6 +114,9 @@ private:
     void installCollectionPoint();
     void afterInstallation();
     void buildTestPanel();
+    void buildRemovalPanel();
+    void ShowRemovalPanel(const ShellFolders& folders);
+    void FillRemovalList();
     void startUp(const InstallerStart& start);
     void ShowDiskPanel();
     void ShowPrecinctPanel();
@@ -166,6 +177,12 @@ private:
     TSEdit* ETCase;
     QPushButton* BTest;
     QPlainTextEdit* MLog;
+    // The removal panel and the removal work behind it.
+    QFrame* POdinstalace;
+    QCheckBox* CheckBox2;
+    QListWidget* CheckListBox1;
+    QPushButton* BOdebrat;
+    std::unique_ptr<Uninstaller> m_uninstaller;
 };
 
 } // namespace kv

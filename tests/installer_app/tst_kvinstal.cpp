@@ -195,6 +195,63 @@ private slots:
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
+
+    void removesUnattended() {
+        Machine m;
+        m.buildPackage(false);
+        QCOMPARE(m.install(u"999991"_s, u"1"_s).status, 0);
+        QCOMPARE(m.install(u"999991"_s, u"2"_s).status, 0);
+        const QString group = m.home + u"/.local/share/applications/Volby2024/"_s;
+        const QString first = u"KV-Pořízení 00001"_s;
+        QVERIFY(QFileInfo::exists(group + first + u".desktop"_s));
+        const QString firstData =
+            m.program() + u"Data/"_s + GetShellLinkInfo(group + first + u".desktop"_s).Arguments;
+        // Typed results that were never exported.
+        writeFileAtomic(firstData + u"/EE999991.00001"_s, "typed");
+
+        Run run =
+            m.program(QStringLiteral(KV_KVINSTAL), {u"--bezobsluzne"_s, u"--odebrat"_s, first});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"Odpověď (bez obsluhy): Ne"_s), qPrintable(run.err));
+        QCOMPARE(readWholeFile(firstData + u"/EE999991.00001"_s), QByteArray("typed"));
+
+        run = m.program(QStringLiteral(KV_KVINSTAL),
+                        {u"--bezobsluzne"_s, u"--odebrat"_s, u"KV-Pořízení 00007"_s});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"není v seznamu"_s), qPrintable(run.err));
+
+        run = m.program(QStringLiteral(KV_KVINSTAL),
+                        {u"--bezobsluzne"_s, u"--odebrat"_s, first, u"--i-neexportovana"_s});
+        QCOMPARE(run.status, 0);
+        QVERIFY(!QFileInfo::exists(firstData));
+        QVERIFY(QFileInfo::exists(m.program() + u"Tallydesk"_s));
+        QVERIFY(!QFileInfo::exists(group + first + u".desktop"_s));
+
+        // The copy the installation left, started under its own name.
+        run = m.program(m.installDir + u"/Odebrat2024"_s, {u"--bezobsluzne"_s, u"--vse"_s});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(u"Byla provedena úplná odinstalce"_s), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(m.installDir));
+        QVERIFY(!QFileInfo::exists(group));
+
+        run = m.program(QStringLiteral(KV_KVINSTAL), {u"--bezobsluzne"_s, u"--vse"_s});
+        QCOMPARE(run.status, 1);
+    }
+
+    void removalCommandLine_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("both") << QStringList{u"--bezobsluzne"_s, u"--vse"_s, u"--odebrat"_s,
+                                             u"X"_s};
+        QTest::newRow("no names") << QStringList{u"--bezobsluzne"_s, u"--odebrat"_s};
+        QTest::newRow("names with all") << QStringList{u"--bezobsluzne"_s, u"--vse"_s, u"X"_s};
+    }
+    void removalCommandLine() {
+        QFETCH(QStringList, args);
+        Machine m;
+        const Run run = m.program(QStringLiteral(KV_KVINSTAL), args);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(u"Použití"_s), qPrintable(run.err));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKvinstal)

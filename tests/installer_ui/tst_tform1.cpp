@@ -9,8 +9,10 @@
 #include "support/fakemessages.h"
 #include "support/typing.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -271,9 +273,6 @@ private slots:
         QTest::addColumn<bool>("fixedFont");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("uninstaller name")
-            << "odebrat2024"
-            << "Misto=Okrsek" << true << true << "Tato funkce zatím není k dispozici." << 1;
         QTest::newRow("collection point")
             << "KVinstal"
             << "Misto=PrebiraciMisto" << true << true << "Tato funkce zatím není k dispozici." << 1;
@@ -304,6 +303,66 @@ private slots:
         QVERIFY(!h.shown("PDiskAdresar"));
         QVERIFY(!h.shown("POkrsek"));
         QVERIFY(h.actions.calls.isEmpty());
+    }
+
+    // Started under the uninstaller's name: only the removal panel, whatever
+    // the settings say, no printer or font check.
+    void uninstallerRemovesTickedInstallations() {
+        Harness h;
+        h.settings(u"[Instalace]\r\nMisto=PrebiraciMisto\r\n"_s);
+        const QString installDir = h.path(u"Volby"_s);
+        h.earlierInstallation(installDir);
+        QDir().mkpath(h.folders().desktop);
+        for (const QString& okrsek : {u"00001"_s, u"00002"_s}) {
+            QDir().mkpath(installDir + u"/Tallydesk/Data/"_s + okrsek + u'.');
+            for (const QString& folder : {h.folders().desktop, h.folders().startMenu})
+                CreateShortcut(installDir + u"/Tallydesk/Tallydesk"_s, okrsek + u'.',
+                               folder + u"KV-Pořízení "_s + okrsek + u".desktop"_s, QString());
+        }
+
+        h.start(u"ODEBRAT2024"_s);
+        QCOMPARE(h.form.windowTitle(), u"Volby"_s);
+        QCOMPARE(h.title(), u"Odebrání programu"_s);
+        QVERIFY(h.shown("POdinstalace"));
+        QVERIFY(!h.shown("PDiskAdresar"));
+        QVERIFY(!h.shown("POkrsek"));
+        QVERIFY(h.actions.calls.isEmpty());
+        QVERIFY(!h.form.isEnded());
+        auto* list = h.child<QListWidget>("CheckListBox1");
+        QCOMPARE(list->count(), 2);
+
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().endsWith(u"00001"_s))
+                list->item(i)->setCheckState(Qt::Checked);
+        h.child<QPushButton>("BOdebrat")->click();
+        QVERIFY(!h.form.isEnded());
+        QVERIFY(!QFileInfo::exists(installDir + u"/Tallydesk/Data/00001."_s));
+        QVERIFY(QFileInfo::exists(installDir + u"/Tallydesk/Data/00002."_s));
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), u"KV-Pořízení 00002"_s);
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+
+        h.child<QCheckBox>("CheckBox2")->click();
+        QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+        h.child<QCheckBox>("CheckBox2")->click();
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+        h.child<QCheckBox>("CheckBox2")->click();
+        QVERIFY(h.messages.calls.isEmpty());
+        h.child<QPushButton>("BOdebrat")->click();
+        QCOMPARE(h.texts(), QStringList{u"Byla provedena úplná odinstalce"_s});
+        QCOMPARE(h.endedWith, 0);
+        QVERIFY(!QFileInfo::exists(installDir));
+        QVERIFY(!QFileInfo::exists(h.folders().startMenu));
+    }
+
+    void uninstallerWithNothingListedEnds() {
+        Harness h;
+        h.start(u"Odebrat2024"_s);
+        QVERIFY(h.shown("POdinstalace"));
+        QCOMPARE(h.child<QListWidget>("CheckListBox1")->count(), 0);
+        h.child<QPushButton>("BOdebrat")->click();
+        QCOMPARE(h.endedWith, 0);
+        QVERIFY(h.messages.calls.isEmpty());
     }
 
     void diskPanelOffersDisksWithRoom() {

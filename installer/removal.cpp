@@ -1,0 +1,247 @@
+#include "installer/removal.h"
+
+#include "codelists/station.h"
+#include "installer/shortcuts.h"
+#include "storage/kverror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <filesystem>
+#include <system_error>
+
+using namespace Qt::StringLiterals;
+
+namespace kv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kCaption = u"Odebrání programu"_s;
+const QString kPrecinctProgram = u"Tallydesk"_s;
+const QString kCollectionPointProgram = u"Tallypm"_s;
+
+fs::path toFs(const QString& path) {
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return fs::path(QFile::encodeName(p).toStdString());
+}
+
+// Removes `p` without following links; errors are ignored.
+void removeEntry(const fs::path& p) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(p, ec);
+    if (ec || status.type() == fs::file_type::not_found)
+        return;
+    if (status.type() == fs::file_type::directory) {
+        std::vector<fs::path> children;
+        for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec))
+            children.push_back(it->path());
+        for (const fs::path& child : children)
+            removeEntry(child);
+    }
+    fs::remove(p, ec);
+}
+
+// The entry `name` in `dir` in any spelling (an exact match wins), of any
+// type; `dir` joined with `name` when there is none.
+QString childNoCase(const QString& dir, const QString& name) {
+    const QString exact = QDir(dir).filePath(name);
+    if (QFileInfo(exact).exists() || QFileInfo(exact).isSymLink())
+        return exact;
+    const QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return QDir(dir).filePath(entry);
+    return exact;
+}
+
+bool isRealDir(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+bool existsOrLink(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString withoutSlash(const QString& path) {
+    QString p = QDir::cleanPath(path);
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+
+// The data-folder name the installer gives a precinct: five digits, a dot
+// and the district suffix (empty or two characters).
+bool isDataFolderName(const QString& name) {
+    static const QRegularExpression form(u"^[0-9]{5}\\.([0-9A-Za-z]{2})?$"_s);
+    return form.match(name).hasMatch();
+}
+
+// What one line of the list removes.
+struct Planned {
+    QString line;
+    QString linkFile;
+    QString programFolder;
+    QString dataFolder; // empty for a collection point
+};
+
+bool hasResultsNotExported(const QString& dataFolder) {
+    if (!isRealDir(dataFolder))
+        return false;
+    const QStringList results =
+        QDir(dataFolder).entryList({u"EE*"_s, u"OE*"_s}, QDir::Files | QDir::Hidden);
+    if (results.isEmpty())
+        return false;
+    try {
+        return ReadStation(dataFolder).Stav.text() != "A"_L1;
+    } catch (const KvError&) {
+        return true; // no readable station record: nothing says it was exported
+    }
+}
+
+} // namespace
+
+QString completeRemovalMessage() { return u"Byla provedena úplná odinstalce"_s; }
+
+QString removeFolderYourselfMessage(const QString& installDir) {
+    return u"Pro úplnou odinstalaci odeberte adresář "_s + installDir;
+}
+
+bool DeleteFolderTree(const QString& path) {
+    if (path.isEmpty())
+        return true;
+    const fs::path p = toFs(path);
+    removeEntry(p);
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() == fs::file_type::not_found;
+}
+
+QStringList FillRemovalList(const ShellFolders& folders) {
+    QStringList lines;
+    const QStringList files =
+        QDir(folders.startMenu)
+            .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& file : files) {
+        if (!file.endsWith(kLinkExtension, Qt::CaseInsensitive))
+            continue;
+        if (file.toUpper().indexOf(u'-') < 1)
+            continue;
+        lines << file.chopped(kLinkExtension.size());
+    }
+    return lines;
+}
+
+Uninstaller::Uninstaller(ShellFolders folders, platform::Messages& messages)
+    : m_folders(std::move(folders)), m_messages(messages) {}
+
+RemovalResult Uninstaller::BOdebratClick(const QStringList& ticked) {
+    RemovalResult result;
+    if (FillRemovalList().isEmpty())
+        return result;
+
+    // Everything is read and checked before anything is removed.
+    QString installDir;
+    QList<Planned> planned;
+    try {
+        const QString uninstallerLink = uninstallerLinkPath(m_folders);
+        if (!QFileInfo(uninstallerLink).isFile())
+            throw KvError(u"Chybí zástupce odinstalačního programu"_s, uninstallerLink);
+        const TShellLinkInfo own = GetShellLinkInfo(uninstallerLink);
+        installDir = withoutSlash(own.WorkingDirectory);
+        if (!QDir::isAbsolutePath(installDir) || installDir == "/"_L1 ||
+            withoutSlash(own.PathName) != QDir(installDir).filePath(kUninstallerName))
+            throw KvError(u"Zástupce odinstalačního programu nevytvořila instalace, "
+                          u"nic nebylo odebráno"_s,
+                          uninstallerLink);
+
+        for (const QString& line : ticked) {
+            const QString linkFile = childNoCase(m_folders.startMenu, line + kLinkExtension);
+            const TShellLinkInfo info = GetShellLinkInfo(linkFile);
+            const QString program = withoutSlash(info.WorkingDirectory);
+            const QString arguments = info.Arguments.trimmed();
+            const QString name = QFileInfo(program).fileName();
+            bool valid = QFileInfo(program).path() == installDir &&
+                         (!existsOrLink(program) || isRealDir(program));
+            Planned plan{line, linkFile, program, QString()};
+            if (valid && name == kCollectionPointProgram) {
+                valid = arguments.isEmpty();
+            } else if (valid && name == kPrecinctProgram) {
+                const QString data = childNoCase(program, u"Data"_s);
+                valid = isDataFolderName(arguments) && (!existsOrLink(data) || isRealDir(data));
+                plan.dataFolder = QDir(data).filePath(arguments);
+            } else {
+                valid = false;
+            }
+            if (valid) {
+                planned << plan;
+            } else {
+                result.rejected << line;
+                m_messages.warning(kCaption,
+                                   u"Zástupce „"_s + line +
+                                       u"“ nevytvořil instalační program (pracovní adresář „"_s +
+                                       info.WorkingDirectory + u"“, parametry „"_s +
+                                       info.Arguments + u"“). Nic z něj nebylo odebráno."_s);
+            }
+        }
+    } catch (const KvError& e) {
+        m_messages.warning(kCaption, e.text());
+        result.end = RemovalEnd::Failed;
+        return result;
+    }
+
+    QStringList notExported;
+    for (const Planned& plan : planned)
+        if (!plan.dataFolder.isEmpty() && hasResultsNotExported(plan.dataFolder))
+            notExported << plan.line;
+    if (!notExported.isEmpty() &&
+        !m_messages.question(kCaption,
+                             u"Výsledky těchto okrsků nebyly exportovány:\r"_s +
+                                 notExported.join(u'\r') +
+                                 u"\rOdebráním budou ztraceny. Přesto odebrat?"_s,
+                             platform::DefaultButton::No)) {
+        result.end = RemovalEnd::Declined;
+        return result;
+    }
+
+    for (const Planned& plan : planned) {
+        if (plan.dataFolder.isEmpty()) {
+            DeleteFolderTree(plan.programFolder);
+        } else {
+            DeleteFolderTree(plan.dataFolder);
+            const QString data = QFileInfo(plan.dataFolder).path();
+            if (QDir().rmdir(data))
+                DeleteFolderTree(plan.programFolder);
+        }
+        QFile::remove(childNoCase(m_folders.desktop, plan.line + kLinkExtension));
+        QFile::remove(plan.linkFile);
+        result.removed << plan.line;
+    }
+
+    if (!FillRemovalList().isEmpty()) {
+        result.end = RemovalEnd::Remaining;
+        return result;
+    }
+    DeleteFolderTree(childNoCase(installDir, u"temp"_s));
+    DeleteFolderTree(m_folders.startMenu);
+    QFile::remove(childNoCase(installDir, kUninstallerName));
+    if (QDir(installDir)
+            .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
+        QDir().rmdir(installDir)) {
+        m_messages.plain(completeRemovalMessage());
+        result.end = RemovalEnd::Complete;
+    } else {
+        m_messages.plain(removeFolderYourselfMessage(installDir + u'/'));
+        result.end = RemovalEnd::FolderLeft;
+    }
+    return result;
+}
+
+} // namespace kv

@@ -1,0 +1,77 @@
+#pragma once
+// Removal of installations: what the uninstaller (KVinstal started as
+// "Odebrat2024") lists and removes, without any window. The window and the
+// unattended mode share it.
+//
+// A shortcut is a text file the user can edit, so nothing is deleted on its
+// word alone: a line is removed only when its shortcut names a program folder
+// ("Tallydesk" or "Tallypm") directly inside the installation folder of the
+// uninstaller's own shortcut and, for a precinct, exactly one data-folder name
+// of the form the installer writes. Folder trees are removed without following
+// symbolic links: a link is removed as a link.
+
+#include "installer/startup.h"
+#include "platform/messages.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+// "Byla provedena úplná odinstalce"
+QString completeRemovalMessage();
+// "Pro úplnou odinstalaci odeberte adresář " + folder
+QString removeFolderYourselfMessage(const QString& installDir);
+
+// Removes `path` with everything in it, silently, ignoring a trailing '/'.
+// A symbolic link (the path itself or anything inside) is removed as a link
+// and never followed. True when nothing is left at `path`.
+bool DeleteFolderTree(const QString& path);
+
+// The lines of the removal list: the names (without ".desktop") of the
+// shortcuts in the group whose upper-cased name holds "-" after its first
+// character; the uninstaller's own shortcut is not among them.
+QStringList FillRemovalList(const ShellFolders& folders);
+
+// How a click of "Odebrat" ended.
+enum class RemovalEnd {
+    NothingListed, // the list was empty: the process ends
+    Remaining,     // lines remain: the window stays open
+    Complete,      // everything removed, the installation folder too
+    FolderLeft,    // everything removed, the installation folder not empty
+    Declined,      // the question about results not exported was answered No
+    Failed,        // a shortcut could not be read: its error was shown
+};
+
+struct RemovalResult {
+    RemovalEnd end = RemovalEnd::NothingListed;
+    QStringList removed;  // lines removed
+    QStringList rejected; // lines whose shortcut the installer did not make
+    // The process ends after this click.
+    bool endsProcess() const {
+        return end == RemovalEnd::NothingListed || end == RemovalEnd::Complete ||
+               end == RemovalEnd::FolderLeft;
+    }
+};
+
+class Uninstaller {
+public:
+    Uninstaller(ShellFolders folders, platform::Messages& messages);
+
+    QStringList FillRemovalList() const { return kv::FillRemovalList(m_folders); }
+
+    // Removes the installations of the `ticked` lines, top to bottom. A
+    // precinct whose data folder holds results that were not exported is
+    // named in one question before anything is removed (default No; No
+    // removes nothing). Shortcuts the installer did not make are reported
+    // and left with everything they name. When nothing is left, the group,
+    // the uninstaller, the temporary folder and (when empty) the
+    // installation folder go, and the end message is shown.
+    RemovalResult BOdebratClick(const QStringList& ticked);
+
+private:
+    ShellFolders m_folders;
+    platform::Messages& m_messages;
+};
+
+} // namespace kv

@@ -1,0 +1,381 @@
+// Removal of installations made by the installer, on real files in a
+// temporary folder with its own desktop and applications folders: what goes,
+// what stays, and that a shortcut the installer did not make removes nothing.
+
+#include "codelists/station.h"
+#include "installer/installation.h"
+#include "installer/removal.h"
+#include "installer/shortcuts.h"
+#include "storage/fileio.h"
+#include "support/fakeclock.h"
+#include "support/fakemessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace kv;
+using kv::test::FakeMessages;
+
+namespace {
+
+const QString kDemoLists = QStringLiteral(KV_DEMO_DATA "/demo");
+
+class FakePrinters : public platform::PrinterList {
+public:
+    bool anyPrinter() override { return true; }
+};
+
+class FakeFonts : public platform::FontResolver {
+public:
+    platform::ResolvedFont resolve(const QString&) override { return {u"Liberation Mono"_s, true}; }
+};
+
+QString line(const QString& okrsek) { return u"KV-Pořízení "_s + okrsek; }
+
+// One computer with precincts of the demo municipality 999991 installed.
+struct Machine {
+    QTemporaryDir tmp;
+    QString package = tmp.filePath(u"package"_s);
+    QString installDir = tmp.filePath(u"Volby"_s) + u'/';
+    // Outside the installation: must survive every removal.
+    QString outside = tmp.filePath(u"jinde"_s) + u'/';
+    ShellFolders folders{tmp.filePath(u"Plocha"_s) + u'/',
+                         tmp.filePath(u"applications/Volby2024"_s) + u'/'};
+    QString program() const { return installDir + u"Tallydesk/"_s; }
+    // The precinct's data folder: its name carries the district suffix once
+    // an earlier precinct gave one.
+    QString data(const QString& okrsek) const {
+        const QStringList found =
+            QDir(program() + u"Data"_s).entryList({okrsek + u".*"_s}, QDir::Dirs);
+        return program() + u"Data/"_s + (found.isEmpty() ? okrsek + u"."_s : found.first()) + u'/';
+    }
+
+    Machine() {
+        QDir().mkpath(package);
+        const QString bin = tmp.filePath(u"bin"_s);
+        QDir().mkpath(bin);
+        writeFileAtomic(bin + u"/Tallydesk"_s, "the program");
+        writeFileAtomic(bin + u"/KVinstal"_s, "the installer");
+        PackageOptions options;
+        options.xmlDir = kDemoLists;
+        options.programFile = bin + u"/Tallydesk"_s;
+        options.installerFile = bin + u"/KVinstal"_s;
+        kv::buildPackage(options, package);
+        QDir().mkpath(outside + u"Tallydesk/Data/00001."_s);
+        writeFileAtomic(outside + u"keep.txt"_s, "keep");
+        writeFileAtomic(outside + u"Tallydesk/Data/00001./keep.txt"_s, "keep");
+    }
+
+    void install(const QString& okrsek) {
+        FakePrinters printers;
+        FakeFonts fonts;
+        kv::test::FakeClock clock;
+        InstallLog log;
+        FakeMessages messages;
+        PrecinctRequest request;
+        request.installerFile = package + u"/KVinstal"_s;
+        request.installDir = installDir;
+        request.obec = u"999991"_s;
+        request.okrsek = okrsek;
+        request.folders = folders;
+        QVERIFY(runPrecinctInstallation(request, {&printers, &fonts},
+                                        {&messages, &clock, &log, nullptr}));
+    }
+
+    bool outsideIntact() const {
+        return readWholeFile(outside + u"keep.txt"_s) == "keep" &&
+               readWholeFile(outside + u"Tallydesk/Data/00001./keep.txt"_s) == "keep";
+    }
+    bool links(const QString& name) const {
+        return QFileInfo::exists(folders.desktop + name + u".desktop"_s) &&
+               QFileInfo::exists(folders.startMenu + name + u".desktop"_s);
+    }
+};
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class TestRemoval : public QObject {
+    Q_OBJECT
+private slots:
+    void listsOnlyInstallationShortcuts() {
+        Machine m;
+        m.install(u"1"_s);
+        // Names without "-" after the first character are not installations.
+        writeFileAtomic(m.folders.startMenu + u"Poznamky.desktop"_s, "x");
+        writeFileAtomic(m.folders.startMenu + u"-Pryc.desktop"_s, "x");
+        writeFileAtomic(m.folders.startMenu + u"KV-Text.txt"_s, "x");
+        QCOMPARE(FillRemovalList(m.folders), QStringList{line(u"00001"_s)});
+    }
+
+    void removesOnePrecinctThenTheLast() {
+        Machine m;
+        m.install(u"1"_s);
+        m.install(u"2"_s);
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        QCOMPARE(sorted(uninstaller.FillRemovalList()),
+                 QStringList({line(u"00001"_s), line(u"00002"_s)}));
+
+        RemovalResult r = uninstaller.BOdebratClick({line(u"00001"_s)});
+        QCOMPARE(r.end, RemovalEnd::Remaining);
+        QVERIFY(!r.endsProcess());
+        QVERIFY(!QFileInfo::exists(m.data(u"00001"_s)));
+        QVERIFY(QFileInfo::exists(m.data(u"00002"_s) + u"STANICE.RCD"_s));
+        QVERIFY(QFileInfo::exists(m.program() + u"Tallydesk"_s));
+        QVERIFY(!QFileInfo::exists(m.folders.desktop + line(u"00001"_s) + u".desktop"_s));
+        QVERIFY(!QFileInfo::exists(m.folders.startMenu + line(u"00001"_s) + u".desktop"_s));
+        QVERIFY(m.links(line(u"00002"_s)));
+        QVERIFY(QFileInfo::exists(m.folders.startMenu + u"Odebrat2024.desktop"_s));
+        QVERIFY(QFileInfo::exists(m.installDir + u"Odebrat2024"_s));
+        QVERIFY(messages.calls.isEmpty());
+
+        r = uninstaller.BOdebratClick({line(u"00002"_s)});
+        QCOMPARE(r.end, RemovalEnd::Complete);
+        QVERIFY(r.endsProcess());
+        QCOMPARE(messages.calls.size(), 1);
+        QCOMPARE(messages.calls[0].text, u"Byla provedena úplná odinstalce"_s);
+        QVERIFY(!QFileInfo::exists(m.installDir));
+        QVERIFY(!QFileInfo::exists(m.folders.startMenu));
+        QVERIFY(QDir(m.folders.desktop).isEmpty());
+        QVERIFY(m.outsideIntact());
+        // Nothing listed: the click only ends the process.
+        QCOMPARE(uninstaller.BOdebratClick({}).end, RemovalEnd::NothingListed);
+    }
+
+    void everythingWithAForeignFileLeavesTheFolder() {
+        Machine m;
+        m.install(u"1"_s);
+        m.install(u"2"_s);
+        writeFileAtomic(m.installDir + u"poznamky.txt"_s, "mine");
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        const RemovalResult r = uninstaller.BOdebratClick(uninstaller.FillRemovalList());
+        QCOMPARE(r.end, RemovalEnd::FolderLeft);
+        QCOMPARE(messages.calls.size(), 1);
+        QCOMPARE(messages.calls[0].text,
+                 u"Pro úplnou odinstalaci odeberte adresář "_s + m.installDir);
+        QCOMPARE(
+            QDir(m.installDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{u"poznamky.txt"_s});
+        QVERIFY(!QFileInfo::exists(m.folders.startMenu));
+    }
+
+    void removesACollectionPoint() {
+        Machine m;
+        // The layout a collection-point installation leaves.
+        const QString pm = m.installDir + u"Tallypm/"_s;
+        QDir().mkpath(pm + u"Data/prijato"_s);
+        QDir().mkpath(pm + u"Export"_s);
+        writeFileAtomic(pm + u"pm.txt"_s, "CPOU=007\nSTANICE=05\n");
+        writeFileAtomic(pm + u"Data/prijato/OE999991.00001"_s, "data");
+        writeFileAtomic(m.installDir + u"Odebrat2024"_s, "the installer");
+        QDir().mkpath(m.folders.startMenu);
+        QDir().mkpath(m.folders.desktop);
+        for (const QString& folder : {m.folders.desktop, m.folders.startMenu})
+            CreateShortcut(pm + u"Tallypm"_s, QString(), folder + u"KV-Pořízení.desktop"_s,
+                           QString());
+        CreateShortcut(m.installDir + u"Odebrat2024"_s, QString(),
+                       m.folders.startMenu + u"Odebrat2024.desktop"_s, QString());
+
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        QCOMPARE(uninstaller.FillRemovalList(), QStringList{u"KV-Pořízení"_s});
+        QCOMPARE(uninstaller.BOdebratClick({u"KV-Pořízení"_s}).end, RemovalEnd::Complete);
+        QVERIFY(!QFileInfo::exists(m.installDir));
+        QVERIFY(!QFileInfo::exists(m.folders.desktop + u"KV-Pořízení.desktop"_s));
+    }
+
+    void refusesShortcutsTheInstallerDidNotMake_data() {
+        QTest::addColumn<QString>("workingFolder"); // relative to the temporary folder
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("root") << u"/"_s << QString();
+        QTest::newRow("home") << u"."_s << QString();
+        QTest::newRow("installation folder") << u"Volby"_s << QString();
+        QTest::newRow("program outside") << u"jinde/Tallydesk"_s << u"00001."_s;
+        QTest::newRow("collection point outside") << u"jinde/Tallypm"_s << QString();
+        QTest::newRow("other program folder") << u"Volby/Jiny"_s << QString();
+        QTest::newRow("parent in argument") << u"Volby/Tallydesk"_s << u"../../jinde"_s;
+        QTest::newRow("parent after name") << u"Volby/Tallydesk"_s << u"00001./.."_s;
+        QTest::newRow("separator") << u"Volby/Tallydesk"_s << u"00001./x"_s;
+        QTest::newRow("two arguments") << u"Volby/Tallydesk"_s << u"00001. 00002."_s;
+        QTest::newRow("precinct without argument") << u"Volby/Tallydesk"_s << QString();
+        QTest::newRow("collection point with argument") << u"Volby/Tallypm"_s << u"00001."_s;
+        QTest::newRow("parent in working folder")
+            << u"Volby/Tallydesk/../../jinde/Tallydesk"_s << u"00001."_s;
+    }
+    void refusesShortcutsTheInstallerDidNotMake() {
+        QFETCH(QString, workingFolder);
+        QFETCH(QString, argument);
+        Machine m;
+        m.install(u"1"_s);
+        QDir().mkpath(m.installDir + u"Tallypm"_s);
+        writeFileAtomic(m.installDir + u"Tallypm/pm.txt"_s, "keep");
+        const QString folder =
+            workingFolder.startsWith(u'/') ? workingFolder : m.tmp.filePath(workingFolder) + u'/';
+        const QString hostile = u"KV-Cizí"_s;
+        writeFileAtomic(
+            m.folders.startMenu + hostile + u".desktop"_s,
+            u"[Desktop Entry]\nType=Application\nName=KV-Cizí\nExec=/bin/true "_s.toUtf8() +
+                argument.toUtf8() + "\nPath=" + folder.toUtf8() + "\n");
+
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        const RemovalResult r = uninstaller.BOdebratClick({hostile, line(u"00001"_s)});
+        QCOMPARE(r.rejected, QStringList{hostile});
+        QCOMPARE(r.removed, QStringList{line(u"00001"_s)});
+        QCOMPARE(r.end, RemovalEnd::Remaining);
+        QCOMPARE(messages.calls.size(), 1);
+        QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Warning);
+        QVERIFY(messages.calls[0].text.contains(hostile));
+        QVERIFY(m.outsideIntact());
+        QCOMPARE(readWholeFile(m.installDir + u"Tallypm/pm.txt"_s), QByteArray("keep"));
+        QVERIFY(QFileInfo::exists(m.installDir + u"Odebrat2024"_s));
+        QVERIFY(QFileInfo::exists(m.folders.startMenu + hostile + u".desktop"_s));
+        QCOMPARE(uninstaller.FillRemovalList(), QStringList{hostile});
+    }
+
+    void anUninstallerShortcutElsewhereRemovesNothing() {
+        Machine m;
+        m.install(u"1"_s);
+        // The uninstaller's shortcut now names the folder outside as the installation.
+        CreateShortcut(m.outside + u"Odebrat2024"_s, QString(),
+                       m.folders.startMenu + u"Odebrat2024.desktop"_s, QString());
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        const RemovalResult r = uninstaller.BOdebratClick({line(u"00001"_s)});
+        QCOMPARE(r.rejected, QStringList{line(u"00001"_s)});
+        QVERIFY(r.removed.isEmpty());
+        QVERIFY(QFileInfo::exists(m.data(u"00001"_s) + u"STANICE.RCD"_s));
+        QVERIFY(m.links(line(u"00001"_s)));
+        QVERIFY(m.outsideIntact());
+    }
+
+    void linksAreRemovedNotFollowed() {
+        Machine m;
+        m.install(u"1"_s);
+        QVERIFY(QFile::link(m.outside, m.data(u"00001"_s) + u"odkaz"_s));
+        QVERIFY(QFile::link(m.outside + u"keep.txt"_s, m.data(u"00001"_s) + u"soubor"_s));
+        QVERIFY(QFile::link(m.outside, m.program() + u"Export/odkaz"_s));
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        QCOMPARE(uninstaller.BOdebratClick({line(u"00001"_s)}).end, RemovalEnd::Complete);
+        QVERIFY(!QFileInfo::exists(m.installDir));
+        QVERIFY(m.outsideIntact());
+    }
+
+    void aLinkGivenWithATrailingSlashGoesAsALink() {
+        QTemporaryDir tmp;
+        const QString target = tmp.filePath(u"cil"_s);
+        QDir().mkpath(target);
+        writeFileAtomic(target + u"/keep.txt"_s, "keep");
+        const QString link = tmp.filePath(u"odkaz"_s);
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(DeleteFolderTree(link + u'/'));
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(readWholeFile(target + u"/keep.txt"_s), QByteArray("keep"));
+    }
+
+    // A program folder or its "Data" replaced by a link to a folder outside.
+    void linkedFoldersOfAShortcutAreNotEntered_data() {
+        QTest::addColumn<QString>("linked");
+        QTest::newRow("program folder") << u"Tallydesk"_s;
+        QTest::newRow("data folder") << u"Tallydesk/Data"_s;
+    }
+    void linkedFoldersOfAShortcutAreNotEntered() {
+        QFETCH(QString, linked);
+        Machine m;
+        m.install(u"1"_s);
+        const QString argument =
+            GetShellLinkInfo(m.folders.startMenu + line(u"00001"_s) + u".desktop"_s).Arguments;
+        QDir().mkpath(m.outside + u"Tallydesk/Data/"_s + argument);
+        writeFileAtomic(m.outside + u"Tallydesk/Data/"_s + argument + u"/keep.txt"_s, "keep");
+        DeleteFolderTree(m.installDir + linked);
+        QVERIFY(QFile::link(m.outside + linked, m.installDir + linked));
+
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        const RemovalResult r = uninstaller.BOdebratClick({line(u"00001"_s)});
+        QCOMPARE(r.rejected, QStringList{line(u"00001"_s)});
+        QVERIFY(m.outsideIntact());
+        QCOMPARE(readWholeFile(m.outside + u"Tallydesk/Data/"_s + argument + u"/keep.txt"_s),
+                 QByteArray("keep"));
+        QVERIFY(m.links(line(u"00001"_s)));
+    }
+
+    void asksAboutResultsNotExported() {
+        Machine m;
+        m.install(u"1"_s);
+        m.install(u"2"_s);
+        m.install(u"3"_s);
+        writeFileAtomic(m.data(u"00001"_s) + u"EE999991.00001"_s, "saved");
+        writeFileAtomic(m.data(u"00002"_s) + u"oe999991.00002"_s, "confirmed");
+        writeFileAtomic(m.data(u"00003"_s) + u"OE999991.00003"_s, "confirmed");
+        SetStationStav(m.data(u"00003"_s), u"A"_s); // exported
+
+        FakeMessages messages;
+        messages.answers.enqueue(false);
+        Uninstaller uninstaller(m.folders, messages);
+        const QStringList all = uninstaller.FillRemovalList();
+        RemovalResult r = uninstaller.BOdebratClick(all);
+        QCOMPARE(r.end, RemovalEnd::Declined);
+        QVERIFY(!r.endsProcess());
+        QCOMPARE(messages.calls.size(), 1);
+        QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Question);
+        QCOMPARE(messages.calls[0].defaultButton, platform::DefaultButton::No);
+        QVERIFY(messages.calls[0].text.contains(line(u"00001"_s)));
+        QVERIFY(messages.calls[0].text.contains(line(u"00002"_s)));
+        QVERIFY(!messages.calls[0].text.contains(line(u"00003"_s)));
+        for (const QString& okrsek : {u"00001"_s, u"00002"_s, u"00003"_s}) {
+            QVERIFY(QFileInfo::exists(m.data(okrsek) + u"STANICE.RCD"_s));
+            QVERIFY(m.links(line(okrsek)));
+        }
+
+        // An exported precinct alone is removed without a question.
+        r = uninstaller.BOdebratClick({line(u"00003"_s)});
+        QCOMPARE(r.end, RemovalEnd::Remaining);
+        QCOMPARE(messages.calls.size(), 1);
+
+        messages.answers.enqueue(true);
+        r = uninstaller.BOdebratClick(uninstaller.FillRemovalList());
+        QCOMPARE(r.end, RemovalEnd::Complete);
+        QVERIFY(!QFileInfo::exists(m.installDir));
+    }
+
+    void anUnreadableShortcutRemovesNothing_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // empty: the file is removed
+        QTest::newRow("a listed shortcut") << u"KV-Rozbitý.desktop"_s << QByteArray("not an entry");
+        QTest::newRow("the uninstaller's, damaged")
+            << u"Odebrat2024.desktop"_s << QByteArray("not an entry");
+        QTest::newRow("the uninstaller's, missing") << u"Odebrat2024.desktop"_s << QByteArray();
+    }
+    void anUnreadableShortcutRemovesNothing() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        Machine m;
+        m.install(u"1"_s);
+        if (content.isEmpty())
+            QVERIFY(QFile::remove(m.folders.startMenu + file));
+        else
+            writeFileAtomic(m.folders.startMenu + file, content);
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        const RemovalResult r = uninstaller.BOdebratClick(uninstaller.FillRemovalList());
+        QCOMPARE(r.end, RemovalEnd::Failed);
+        QCOMPARE(messages.calls.size(), 1);
+        QVERIFY(QFileInfo::exists(m.data(u"00001"_s) + u"STANICE.RCD"_s));
+        QVERIFY(m.links(line(u"00001"_s)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRemoval)
+#include "tst_removal.moc"

@@ -5,6 +5,7 @@
 #include "codelists/records.h"
 #include "codelists/station.h"
 #include "installer/conversion.h"
+#include "installer/installfiles.h"
 #include "installer/precinctsetup.h"
 #include "installer/shortcuts.h"
 #include "installer/xmlcodelist.h"
@@ -35,6 +36,10 @@ const QString kCaption = u"KV - instalace"_s;
 QString withSlash(const QString& dir) {
     return dir.isEmpty() || dir.endsWith(u'/') ? dir : dir + u'/';
 }
+
+} // namespace
+
+namespace installfiles {
 
 void makeDir(const QString& path) {
     if (!QDir().mkpath(path))
@@ -92,6 +97,12 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
+} // namespace installfiles
+
+namespace {
+
+using namespace installfiles;
+
 // A Registry mask names files beside the installer: a name pattern, never a
 // path that could reach outside the package folder.
 bool isPlainMask(const QString& mask) {
@@ -124,6 +135,60 @@ bool InstallContext::logMode() const { return settings.instalace(u"Log"_s) == "A
 
 QString precinctLinkName(const QString& okrsek5) {
     return u"KV-Pořízení "_s + okrsek5 + kLinkExtension;
+}
+
+StepResult stopInstaller(const InstallServices& services, const QString& text) {
+    services.log->LogLine(text);
+    services.messages->plain(text);
+    return StepResult::Stopped;
+}
+
+StepResult preparePackage(const InstallContext& ctx, const InstallServices& services,
+                          PackageKind kind) {
+    // Everything about the package is checked before anything is written.
+    QString archive;
+    try {
+        archive = checkPackageArchive(ctx.packageDir, kind, ctx.settings);
+    } catch (const KvError& e) {
+        services.log->LogLine(e.text());
+        return stopInstaller(services, e.message());
+    }
+    QStringList extras;
+    for (const QString& mask : ctx.settings.registryMasks()) {
+        const QStringList matches =
+            isPlainMask(mask) ? platform::filesMatchingNoCase(ctx.packageDir, mask) : QStringList();
+        if (matches.isEmpty()) {
+            services.log->LogLine(u"Registry: "_s + mask);
+            return stopInstaller(services, u"Chybí nebo neúplné registry"_s);
+        }
+        extras << matches.constFirst();
+    }
+    archiveEntries(archive); // refuses an archive with unsafe entry names
+
+    const QString temp = ctx.InstallDir + u"temp/"_s;
+    makeDir(temp);
+    const QDir tempDir(temp);
+    for (const QString& name : tempDir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        removeFileIfExists(tempDir.filePath(name));
+    const QString archiveCopy = joinPath(temp, QFileInfo(archive).fileName());
+    copyFile(archive, archiveCopy);
+    for (const QString& path : extras)
+        copyFile(path, joinPath(temp, QFileInfo(path).fileName()));
+    extractArchive(archiveCopy, temp);
+    removeFileIfExists(archiveCopy);
+    for (const QString& name : decryptCodeLists(temp, kind))
+        services.log->LogLine(name);
+
+    // The uninstaller beside the installation and beside the installer.
+    makeDir(ctx.InstallDir);
+    for (const QString& dir : {ctx.InstallDir, ctx.packageDir}) {
+        const QString target = platform::pathNoCase(dir, kUninstallerName);
+        if (QFileInfo(target).absoluteFilePath() == QFileInfo(ctx.installerFile).absoluteFilePath())
+            continue;
+        removeFileIfExists(target);
+        copyFile(ctx.installerFile, joinPath(dir, kUninstallerName));
+    }
+    return StepResult::Ok;
 }
 
 PrecinctInstaller::PrecinctInstaller(InstallContext context, InstallServices services)
@@ -202,55 +267,7 @@ StepResult PrecinctInstaller::CheckInstalledPrecincts(bool* found) {
 }
 
 StepResult PrecinctInstaller::PreparePackage() {
-    return guarded([&] {
-        const PackageKind kind = PackageKind::Precinct;
-        // Everything about the package is checked before anything is written.
-        QString archive;
-        try {
-            archive = checkPackageArchive(m_ctx.packageDir, kind, m_ctx.settings);
-        } catch (const KvError& e) {
-            m_services.log->LogLine(e.text());
-            return stop(e.message());
-        }
-        QStringList extras;
-        for (const QString& mask : m_ctx.settings.registryMasks()) {
-            const QStringList matches = isPlainMask(mask)
-                                            ? platform::filesMatchingNoCase(m_ctx.packageDir, mask)
-                                            : QStringList();
-            if (matches.isEmpty()) {
-                m_services.log->LogLine(u"Registry: "_s + mask);
-                return stop(u"Chybí nebo neúplné registry"_s);
-            }
-            extras << matches.constFirst();
-        }
-        archiveEntries(archive); // refuses an archive with unsafe entry names
-
-        const QString temp = tempFolder();
-        makeDir(temp);
-        const QDir tempDir(temp);
-        for (const QString& name : tempDir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-            removeFileIfExists(tempDir.filePath(name));
-        const QString archiveCopy = joinPath(temp, QFileInfo(archive).fileName());
-        copyFile(archive, archiveCopy);
-        for (const QString& path : extras)
-            copyFile(path, joinPath(temp, QFileInfo(path).fileName()));
-        extractArchive(archiveCopy, temp);
-        removeFileIfExists(archiveCopy);
-        for (const QString& name : decryptCodeLists(temp, kind))
-            m_services.log->LogLine(name);
-
-        // The uninstaller beside the installation and beside the installer.
-        makeDir(m_ctx.InstallDir);
-        for (const QString& dir : {m_ctx.InstallDir, m_ctx.packageDir}) {
-            const QString target = platform::pathNoCase(dir, kUninstallerName);
-            if (QFileInfo(target).absoluteFilePath() ==
-                QFileInfo(m_ctx.installerFile).absoluteFilePath())
-                continue;
-            removeFileIfExists(target);
-            copyFile(m_ctx.installerFile, joinPath(dir, kUninstallerName));
-        }
-        return StepResult::Ok;
-    });
+    return guarded([&] { return preparePackage(m_ctx, m_services, PackageKind::Precinct); });
 }
 
 StepResult PrecinctInstaller::checkMunicipality(const QString& obec) {
@@ -408,14 +425,18 @@ StepResult PrecinctInstaller::BInstalovat() {
         }
 
         log.LogLine(u"Konec instalace"_s);
-        QString text;
-        for (const QString& line : log.lines())
-            text += line + u'\n';
-        text += u'\n';
-        writeFileAtomic(joinPath(program, u"setup.log"_s), toCp1250(text));
+        writeSetupLog(program, log);
         messages.plain(u"Konec instalace"_s);
         return StepResult::Ok;
     });
+}
+
+void writeSetupLog(const QString& programFolder, const InstallLog& log) {
+    QString text;
+    for (const QString& line : log.lines())
+        text += line + u'\n';
+    text += u'\n';
+    writeFileAtomic(joinPath(programFolder, u"setup.log"_s), toCp1250(text));
 }
 
 void PrecinctInstaller::finish() {

@@ -156,6 +156,20 @@ private:
     QString m_specialCountry; // and its country
 };
 
+// Shows `text` as the message that stops the installer, and logs it.
+StepResult stopInstaller(const InstallServices& services, const QString& text);
+
+// The package preparation every installation shares: the temporary folder
+// InstallDir/temp with the unpacked, deciphered package of `kind`, and the
+// uninstaller copies. A missing or damaged package stops (its message shown);
+// an I/O failure throws KvError.
+StepResult preparePackage(const InstallContext& context, const InstallServices& services,
+                          PackageKind kind);
+
+// Writes "setup.log" into `programFolder`: the log's lines, each ended by a
+// line break, then one more line break.
+void writeSetupLog(const QString& programFolder, const InstallLog& log);
+
 // The lines of the printed installation protocol of a precinct, dated `at`.
 QStringList installProtocolLines(const InstallContext& context, const QString& obec,
                                  const QString& nazevObce, const QString& okrsek,

@@ -1,7 +1,10 @@
 #pragma once
 // KVinstal without a window: "--bezobsluzne --obec N --okrsek N [--adresar
-// DIR] [--nastaveni FILE]". Messages go to stderr in Czech; questions take
-// their default answer.
+// DIR] [--nastaveni FILE]", or for a collection point "--bezobsluzne --pm
+// --stanice NN --heslo-ze-souboru FILE --instaluje NAME [--castecna] ...".
+// The administrator's password is read from FILE ("-": standard input), never
+// from the command line, where every user of the machine could see it.
+// Messages go to stderr in Czech; questions take their default answer.
 
 #include "platform/messages.h"
 

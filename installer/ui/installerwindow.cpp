@@ -1,6 +1,7 @@
 #include "installer/ui/installerwindow.h"
 
 #include "installer/ui/coreinstallactions.h"
+#include "installer/ui/pointinstallactions.h"
 #include "platform/clock.h"
 #include "ui/application.h"
 #include "ui/messageboxes.h"
@@ -25,7 +26,9 @@ int runInstallerWindow(ui::GuardedApplication& app, platform::PrinterList& print
     const platform::SystemClock clock;
     InstallLog log;
     CoreInstallActions actions(printers, fonts, {&messages, &clock, &log, protocolPrinter});
+    CorePointInstallActions pointActions({&messages, &clock, &log, protocolPrinter});
     TForm1 form(messages, actions, log);
+    form.setPointActions(&pointActions);
     QObject::connect(&form, &TForm1::ended, &app, [](int code) { QCoreApplication::exit(code); });
     form.Inicializace(currentInstallerStart());
     int code = form.exitCode();

@@ -9,11 +9,13 @@
 #include "ui/guard.h"
 #include "ui/sedit.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -91,6 +93,7 @@ TForm1::TForm1(platform::Messages& messages, InstallActions& actions, InstallLog
     buildTitle();
     buildDiskPanel();
     buildPrecinctPanel();
+    buildPointPanel();
     buildKoloPanel();
     buildTestPanel();
     buildRemovalPanel();
@@ -192,6 +195,63 @@ void TForm1::buildPrecinctPanel() {
             [this] { guarded([this] { BInstalovat(); }); });
 }
 
+void TForm1::buildPointPanel() {
+    PPrebiraciMisto = panel(this, "PPrebiraciMisto");
+    QWidget* p = PPrebiraciMisto;
+    label(p, u"Stanice"_s, QRect(16, 14, 120, 20));
+    EStanice = edit(p, "EStanice", QRect(150, 12, 40, 22), TValueType::vtNumber, 2);
+    label(p, u"Číslo PM"_s, QRect(16, 44, 120, 20));
+    ECisloPM = edit(p, "ECisloPM", QRect(150, 42, 50, 22), TValueType::vtString, 3);
+    ECisloPM->setReadOnly(true);
+    ECisloPM->setFocusPolicy(Qt::NoFocus);
+    LNazevPM = label(p, {}, QRect(212, 44, 394, 20));
+    LNazevPM->setObjectName(u"LNazevPM"_s);
+    CheckBox1 = new QCheckBox(u"Částečná instalace"_s, p);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    CheckBox1->setGeometry(400, 12, 200, 22);
+    CheckBox1->hide();
+    label(p, u"Heslo pro uživatele"_s, QRect(16, 80, 130, 20));
+    label(p, u"SPRAVCE"_s, QRect(16, 96, 130, 20));
+    EHesloSpravce =
+        edit(p, "EHesloSpravce", QRect(150, 84, 160, 22), TValueType::vtString, kPasswordMaxLength);
+    label(p, u"Opakování hesla"_s, QRect(16, 124, 130, 20));
+    EOpakovaniHesla = edit(p, "EOpakovaniHesla", QRect(150, 122, 160, 22), TValueType::vtString,
+                           kPasswordMaxLength);
+    for (TSEdit* e : {EHesloSpravce, EOpakovaniHesla}) {
+        e->setEchoMode(QLineEdit::Password);
+        // Every typed letter becomes upper case, as the field is defined.
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
+            const QString upper = passwordFieldText(text);
+            if (upper != text) {
+                const int cursor = e->cursorPosition();
+                e->setText(upper);
+                e->setCursorPosition(cursor);
+            }
+        });
+    }
+    label(p, u"Instaluje"_s, QRect(16, 160, 130, 20));
+    EInstaluje = edit(p, "EInstaluje", QRect(150, 158, 160, 22), TValueType::vtString,
+                      kInstallerNameMaxLength);
+    BInstalovatPM = button(p, "BInstalovatPM", u"Instalovat"_s, QRect(150, 200, 100, 28));
+    BInstalovatPM->hide();
+
+    CheckBox1->installEventFilter(this);
+    connect(
+        EStanice, &TSEdit::exited, this, [this] { guarded([this] { EStaniceExit(); }); },
+        Qt::QueuedConnection);
+    connect(
+        EHesloSpravce, &TSEdit::exited, this, [this] { guarded([this] { EHesloSpravceExit(); }); },
+        Qt::QueuedConnection);
+    connect(
+        EOpakovaniHesla, &TSEdit::exited, this,
+        [this] { guarded([this] { EOpakovaniHeslaExit(); }); }, Qt::QueuedConnection);
+    connect(
+        EInstaluje, &TSEdit::exited, this, [this] { guarded([this] { EInstalujeExit(); }); },
+        Qt::QueuedConnection);
+    connect(BInstalovatPM, &QPushButton::clicked, this,
+            [this] { guarded([this] { BInstalovat(); }); });
+}
+
 void TForm1::buildKoloPanel() {
     PKolo = panel(this, "PKolo");
     label(PKolo, u"Kolo"_s, QRect(16, 22, 100, 20));
@@ -225,6 +285,15 @@ void TForm1::showEvent(QShowEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == EInstalovatNaDisk && event->type() == QEvent::MouseButtonRelease)
         guarded([this] { EInstalovatNaDiskClick(); });
+    if (watched == CheckBox1 && event->type() == QEvent::KeyPress) {
+        // Tab moves on as everywhere; every other key is the box's own.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
+            const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+            guarded([this, enter] { CastecnaInstalace(enter); });
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -254,7 +323,7 @@ void TForm1::endRun(int exitCode) {
 void TForm1::LogLine(const QString& text) { m_log.LogLine(text); }
 
 void TForm1::hidePanels() {
-    for (QFrame* p : {PDiskAdresar, POkrsek, PKolo, PTest})
+    for (QFrame* p : {PDiskAdresar, POkrsek, PPrebiraciMisto, PKolo, PTest})
         p->hide();
 }
 
@@ -330,9 +399,19 @@ void TForm1::startUp(const InstallerStart& start) {
 
     setWindowTitle(m_ctx.caption);
 
-    if (m_ctx.settings.instalace(u"Misto"_s) == u"PrebiraciMisto"_s) {
+    if (isCollectionPoint()) {
         Panel1->setText(u"Instalace programu pro pořízení okrskových výsledků"_s);
-        notBuiltYet(u"Instalace přebíracího místa"_s);
+        if (!m_point) {
+            notBuiltYet(u"Instalace přebíracího místa"_s);
+            return;
+        }
+        if (!m_ctx.InstallDir.isEmpty()) {
+            EKolo->setText(u"0"_s);
+            startInstallation();
+        } else {
+            ShowDiskPanel();
+            PDiskAdresar->show();
+        }
         return;
     }
     QString title = u"Instalace programu pro okrskové volební komise"_s;
@@ -348,8 +427,20 @@ void TForm1::startUp(const InstallerStart& start) {
     }
 }
 
-// The folder is known: the precinct panel, then the package.
+bool TForm1::isCollectionPoint() const {
+    return m_ctx.settings.instalace(u"Misto"_s) == u"PrebiraciMisto"_s;
+}
+
+// The folder is known: the precinct or collection-point panel, then the
+// package.
 void TForm1::startInstallation() {
+    if (isCollectionPoint()) {
+        m_point->begin(m_ctx);
+        ShowCollectionPointPanel();
+        if (!m_ended)
+            goesOn(m_point->PreparePackage());
+        return;
+    }
     m_actions.begin(m_ctx);
     ShowPrecinctPanel();
     if (!m_ended)
@@ -482,6 +573,10 @@ void TForm1::ECisloOkrskuExit() {
 }
 
 void TForm1::BInstalovat() {
+    if (isCollectionPoint()) {
+        installCollectionPoint();
+        return;
+    }
     // The click may come before the check of a number just typed: only what
     // passed its checks is installed, and the pending check reports on the
     // rest.
@@ -501,14 +596,117 @@ void TForm1::BInstalovat() {
     LInstaluji->repaint();
     if (!goesOn(result))
         return;
+    afterInstallation();
+}
+
+void TForm1::afterInstallation() {
     if (m_ctx.logMode()) {
         hidePanels();
         PTest->show();
         ETCase->setFocus();
         return;
     }
-    m_actions.finish();
+    if (isCollectionPoint())
+        m_point->finish();
+    else
+        m_actions.finish();
     endRun(0);
+}
+
+// --- collection-point panel ----------------------------------------------------
+
+void TForm1::ShowCollectionPointPanel() {
+    PPrebiraciMisto->show();
+    bool found = false;
+    if (!goesOn(m_point->LoadCollectionPointFile(&found)))
+        return;
+    if (found) {
+        EStanice->setText(m_point->EStanice());
+        ECisloPM->setText(m_point->ECisloPM());
+        LNazevPM->setText(m_point->LNazevPM());
+        CheckBox1->show();
+        CheckBox1->setChecked(true);
+        CheckBox1->setFocus();
+    } else {
+        EStanice->setFocus();
+    }
+}
+
+void TForm1::EStaniceExit() {
+    QString stanice = EStanice->text();
+    const StepResult result = m_point->EStaniceExit(stanice);
+    if (result == StepResult::Refused) {
+        focusAfterCheck(EStanice);
+        return;
+    }
+    if (!goesOn(result))
+        return;
+    EStanice->setText(stanice);
+    ECisloPM->setText(m_point->ECisloPM());
+    LNazevPM->setText(m_point->LNazevPM());
+    focusAfterCheck(EHesloSpravce);
+}
+
+void TForm1::CastecnaInstalace(bool enterKey) {
+    switch (partialBoxKey(enterKey, CheckBox1->isChecked())) {
+    case PartialBoxFocus::EInstaluje:
+        focusAfterCheck(EInstaluje);
+        break;
+    case PartialBoxFocus::EHesloSpravce:
+        focusAfterCheck(EHesloSpravce);
+        break;
+    case PartialBoxFocus::Box:
+        CheckBox1->setChecked(true);
+        break;
+    }
+}
+
+void TForm1::EHesloSpravceExit() {
+    if (!passwordAccepted(EHesloSpravce->text())) {
+        EHesloSpravce->clear();
+        focusAfterCheck(EHesloSpravce);
+        return;
+    }
+    focusAfterCheck(EOpakovaniHesla);
+}
+
+void TForm1::EOpakovaniHeslaExit() {
+    if (repetitionAccepted(EHesloSpravce->text(), EOpakovaniHesla->text())) {
+        focusAfterCheck(EInstaluje);
+        return;
+    }
+    EHesloSpravce->clear();
+    EOpakovaniHesla->clear();
+    focusAfterCheck(EHesloSpravce);
+}
+
+void TForm1::EInstalujeExit() {
+    if (!installerNameAccepted(EInstaluje->text())) {
+        EInstaluje->clear();
+        focusAfterCheck(EInstaluje);
+        return;
+    }
+    BInstalovatPM->show();
+    focusAfterCheck(BInstalovatPM);
+}
+
+void TForm1::installCollectionPoint() {
+    const PointEntries entries{EHesloSpravce->text(), EOpakovaniHesla->text(), EInstaluje->text(),
+                               CheckBox1->isVisible() && CheckBox1->isChecked()};
+    LInstaluji->setText(u"Instaluji..."_s);
+    LInstaluji->repaint();
+    StepResult result = StepResult::Stopped;
+    try {
+        result = m_point->BInstalovat(entries);
+    } catch (...) {
+        LInstaluji->clear();
+        throw;
+    }
+    LInstaluji->clear();
+    LInstaluji->repaint();
+    if (!goesOn(result))
+        return;
+    afterInstallation();
 }
 
 void TForm1::Kolo() {

@@ -2,6 +2,7 @@
 // TForm1: the installer's only window. A title strip, the "Instaluji..."
 // status and panels in one place below it, of which at most one shows: the
 // disk panel (where to install), the precinct panel (which precinct), the
+// collection-point panel (which station, its administrator's password), the
 // ballot panel no flow shows, the test panel of log mode and, started as the
 // uninstaller, the removal panel. The handlers
 // read like the installation flow; the work itself is done by the
@@ -10,6 +11,7 @@
 #include "installer/removal.h"
 #include "installer/ui/installactions.h"
 #include "installer/ui/installrules.h"
+#include "installer/ui/pointinstallactions.h"
 
 #include <QWidget>
 
@@ -58,6 +60,8 @@ public:
 
     void setDiskSource(DiskSource source) { m_diskSource = std::move(source); }
     void setFolderDialog(FolderDialog dialog) { m_folderDialog = std::move(dialog); }
+    // The collection-point installation; without it such a package is refused.
+    void setPointActions(PointInstallActions* actions) { m_point = actions; }
 
     // Start-up: the checks, the settings, the earlier installation and the
     // first panel. Afterwards isEnded() tells whether the installer stopped.
@@ -73,6 +77,12 @@ public:
     void BInstalovat();
     void Kolo();
     void Test();
+    // The collection-point panel.
+    void EStaniceExit();
+    void CastecnaInstalace(bool enterKey);
+    void EHesloSpravceExit();
+    void EOpakovaniHeslaExit();
+    void EInstalujeExit();
     // The removal panel of the uninstaller.
     void OdebratVse();
     void BOdebratClick();
@@ -98,6 +108,11 @@ private:
     void buildDiskPanel();
     void buildPrecinctPanel();
     void buildKoloPanel();
+    void buildPointPanel();
+    void ShowCollectionPointPanel();
+    bool isCollectionPoint() const;
+    void installCollectionPoint();
+    void afterInstallation();
     void buildTestPanel();
     void buildRemovalPanel();
     void ShowRemovalPanel(const ShellFolders& folders);
@@ -128,6 +143,7 @@ private:
     // The municipality and precinct that passed their checks: what
     // Instalovat installs.
     std::optional<QPair<QString, QString>> m_checkedPrecinct;
+    PointInstallActions* m_point = nullptr;
     bool m_ended = false;
     int m_exitCode = 0;
 
@@ -146,6 +162,15 @@ private:
     TSEdit* ECisloOkrsku;
     QPushButton* BInstalovaOkrsek;
     QPlainTextEdit* MDemoverze;
+    QFrame* PPrebiraciMisto;
+    TSEdit* EStanice;
+    TSEdit* ECisloPM;
+    QLabel* LNazevPM;
+    QCheckBox* CheckBox1;
+    TSEdit* EHesloSpravce;
+    TSEdit* EOpakovaniHesla;
+    TSEdit* EInstaluje;
+    QPushButton* BInstalovatPM;
     QFrame* PKolo;
     TSEdit* EKolo;
     QFrame* PTest;

@@ -1,0 +1,408 @@
+#include "installer/collectionpoint.h"
+
+#include "codelists/codelistfiles.h"
+#include "codelists/station.h"
+#include "installer/accesslist.h"
+#include "installer/conversion.h"
+#include "installer/installfiles.h"
+#include "installer/shortcuts.h"
+#include "installer/xmlcodelist.h"
+#include "platform/filenames.h"
+#include "storage/container.h"
+#include "storage/eventlog.h"
+#include "storage/fileio.h"
+#include "storage/kvconfig.h"
+#include "storage/kverror.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace kv {
+
+using namespace installfiles;
+using platform::joinPath;
+
+namespace {
+
+const QString kCaption = u"KV - instalace"_s;
+
+QString withSlash(const QString& dir) {
+    return dir.isEmpty() || dir.endsWith(u'/') ? dir : dir + u'/';
+}
+
+// The link of the collection-point program: one for the whole set-up.
+QString pointLinkName() { return u"KV-Pořízení"_s + kLinkExtension; }
+
+QString existingAncestor(QString path) {
+    path = QDir::cleanPath(QDir(path).absolutePath());
+    while (!QFileInfo(path).isDir() && path != "/"_L1)
+        path = QFileInfo(path).absolutePath();
+    return path;
+}
+
+} // namespace
+
+std::optional<QString> acceptStation(const QString& text) {
+    static const QRegularExpression digits(u"^[0-9]{1,2}$"_s);
+    if (!digits.match(text).hasMatch() || text.toInt() == 0)
+        return std::nullopt;
+    return text.rightJustified(2, u'0');
+}
+
+QString passwordFieldText(const QString& text) { return text.toUpper().left(kPasswordMaxLength); }
+
+bool passwordAccepted(const QString& password) { return password.size() >= kPasswordMinLength; }
+
+bool repetitionAccepted(const QString& password, const QString& repetition) {
+    return !repetition.isEmpty() && repetition == password;
+}
+
+bool installerNameAccepted(const QString& name) { return name.size() >= kInstallerNameMinLength; }
+
+PartialBoxFocus partialBoxKey(bool enterKey, bool ticked) {
+    if (!enterKey)
+        return PartialBoxFocus::Box;
+    return ticked ? PartialBoxFocus::EInstaluje : PartialBoxFocus::EHesloSpravce;
+}
+
+CollectionPointInstaller::CollectionPointInstaller(InstallContext context, InstallServices services)
+    : m_ctx(std::move(context)), m_services(services) {
+    m_ctx.InstallDir = withSlash(m_ctx.InstallDir);
+    m_ctx.packageDir = withSlash(m_ctx.packageDir);
+}
+
+QString CollectionPointInstaller::programName() const {
+    return packageProgramName(PackageKind::CollectionPoint);
+}
+QString CollectionPointInstaller::programFolder() const {
+    return m_ctx.InstallDir + programName() + u'/';
+}
+QString CollectionPointInstaller::tempFolder() const { return m_ctx.InstallDir + u"temp/"_s; }
+
+StepResult CollectionPointInstaller::stop(const QString& text) {
+    return stopInstaller(m_services, text);
+}
+
+StepResult CollectionPointInstaller::guarded(const std::function<StepResult()>& body) {
+    try {
+        return body();
+    } catch (const KvError& e) {
+        return stop(e.text());
+    } catch (const std::exception& e) {
+        return stop(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+StepResult CollectionPointInstaller::LoadCollectionPointFile(bool* found) {
+    if (found)
+        *found = false;
+    return guarded([&] {
+        const QString path = platform::findFileNoCase(programFolder(), kPointFileName);
+        if (path.isEmpty())
+            return StepResult::Ok;
+        const QStringList lines = readNameValueLines(path);
+        m_stanice = valueOf(lines, u"stanice"_s);
+        // Stored as "cispm.xml" has it ("7"); the point's number has three
+        // characters wherever the installer uses it.
+        m_cisloPM = valueOf(lines, u"cpou"_s).rightJustified(3, u'0');
+        m_nazevPM = valueOf(lines, u"nazevpou"_s);
+        m_okres = valueOf(lines, u"okres"_s);
+        // The file names the municipality OBECPOU, as "cispm.xml" does.
+        m_obecPOU = valueOf(lines, u"obecpou"_s);
+        if (found)
+            *found = true;
+        return StepResult::Ok;
+    });
+}
+
+StepResult CollectionPointInstaller::PreparePackage() {
+    return guarded([&] { return preparePackage(m_ctx, m_services, PackageKind::CollectionPoint); });
+}
+
+StepResult CollectionPointInstaller::EStaniceExit(QString& stanice) {
+    const std::optional<QString> accepted = acceptStation(stanice);
+    if (!accepted)
+        return StepResult::Refused;
+    stanice = *accepted;
+    return guarded([&] {
+        const QStringList lists =
+            platform::filesMatchingNoCase(m_ctx.packageDir, u"*"_s + kCodeListExtension);
+        if (lists.isEmpty())
+            return stop(u"Nenalezen soubor *.kxml"_s);
+        const QString base = QFileInfo(lists.constFirst()).fileName();
+        const QString number = base.left(base.size() - kCodeListExtension.size()).right(3);
+
+        const QString cispm = platform::findFileNoCase(tempFolder(), u"cispm.xml"_s);
+        if (cispm.isEmpty())
+            return stop(u"Nenalezen číselník pm"_s);
+        m_stanice = stanice;
+        m_cisloPM = number;
+        m_nazevPM.clear();
+        m_okres.clear();
+        m_obecPOU.clear();
+        QStringList lines;
+        for (const XmlRecord& r : loadXmlRecords(cispm)) {
+            if (r.text(u"CPOU"_s).rightJustified(3, u'0') != number)
+                continue;
+            m_nazevPM = r.text(u"NAZEVPOU"_s);
+            m_okres = r.text(u"OKRES"_s);
+            m_obecPOU = r.text(u"OBECPOU"_s);
+            for (const QString& name : r.names())
+                lines << name + u'=' + r.text(name);
+            break;
+        }
+        lines << u"STANICE="_s + stanice;
+        writeFileAtomic(joinPath(tempFolder(), kPointFileName), nameValueText(lines));
+        return StepResult::Ok;
+    });
+}
+
+StepResult CollectionPointInstaller::BInstalovat(const PointEntries& entries) {
+    platform::Messages& messages = *m_services.messages;
+    if (!installerNameAccepted(entries.instaluje)) {
+        messages.plain(u"Jméno instalujícího musí mít alespoň 3 znaky"_s);
+        return StepResult::Refused;
+    }
+    if (!entries.castecna) {
+        if (!acceptStation(m_stanice) || m_cisloPM.isEmpty()) {
+            messages.plain(u"Není zadáno číslo stanice"_s);
+            return StepResult::Refused;
+        }
+        if (entries.heslo != passwordFieldText(entries.heslo) || !passwordAccepted(entries.heslo) ||
+            !repetitionAccepted(entries.heslo, entries.opakovani)) {
+            messages.plain(u"Heslo správce musí mít 7 až 15 znaků velkými písmeny a jeho "
+                           u"opakování se s ním musí shodovat"_s);
+            return StepResult::Refused;
+        }
+    }
+    return guarded([&] {
+        m_services.log->LogLine(u"Instaluji..."_s);
+        const QDateTime now = m_services.clock->now();
+        if (entries.castecna)
+            partialInstallation(entries, now);
+        else
+            fullInstallation(entries, now);
+        endInstallation(entries, now);
+        return StepResult::Ok;
+    });
+}
+
+void CollectionPointInstaller::fullInstallation(const PointEntries& entries, const QDateTime& now) {
+    const QString program = programFolder();
+    const QString temp = tempFolder();
+
+    // A full reinstallation starts from an empty folder but keeps the point's
+    // file. The old tree is moved aside first and deleted only once the new
+    // folder holds the file again.
+    const QString oldPointFile = platform::findFileNoCase(program, kPointFileName);
+    if (!oldPointFile.isEmpty()) {
+        const QByteArray pointFile = readWholeFile(oldPointFile);
+        const QString aside = m_ctx.InstallDir + programName() + u".predchozi"_s;
+        if (QFileInfo::exists(aside) && !QDir(aside).removeRecursively())
+            throw KvError(u"Složku nelze smazat"_s, aside);
+        if (!QDir().rename(QDir::cleanPath(program), aside))
+            throw KvError(u"Složku programu nelze odstranit"_s, program);
+        makeDir(program);
+        writeFileAtomic(joinPath(program, kPointFileName), pointFile);
+        if (!QDir(aside).removeRecursively())
+            throw KvError(u"Složku nelze smazat"_s, aside);
+    }
+    makeDir(program);
+    makeDir(program + u"Data"_s);
+    makeDir(program + u"Export"_s);
+
+    copyTree(temp, program);
+    const QString target = program + programName();
+    makeDir(m_ctx.folders.desktop);
+    makeDir(m_ctx.folders.startMenu);
+    CreateShortcut(target, QString(), m_ctx.folders.desktop + pointLinkName(), QString());
+    CreateShortcut(target, QString(), m_ctx.folders.startMenu + pointLinkName(), QString());
+    CreateShortcut(m_ctx.InstallDir + kUninstallerName, QString(),
+                   m_ctx.folders.startMenu + kUninstallerName + kLinkExtension, QString());
+
+    TPristup admin;
+    admin.Jmeno.setText(kAdministratorName);
+    admin.Heslo.setText(accessPasswordHash(entries.heslo));
+    admin.Uroven.setText(u"2"_s);
+    admin.Novy.setText(u"0"_s);
+    admin.Blok.setText(u"0"_s);
+    addOrReplaceAccessEntry(program, admin);
+
+    const QString user = entries.instaluje.left(kInstallerNameMaxLength);
+    ZalozLog(program, {novaUdalost(u"90"_s, user, QString(), now),
+                       novaUdalost(u"31"_s, user, kAdministratorName, now)});
+
+    ConvertActions(program);
+    ConvertErrorCatalogue(program);
+
+    QStringList lines;
+    for (const QString& dir : {temp, program}) {
+        const QString path = platform::findFileNoCase(dir, kPointFileName);
+        if (!path.isEmpty())
+            lines = readNameValueLines(path);
+    }
+
+    TStaniceInfo station;
+    const QString okres = valueOf(lines, u"OKRES"_s);
+    const QString nutsPath = platform::findFileNoCase(temp, u"cnumnuts.xml"_s);
+    if (nutsPath.isEmpty())
+        throw KvError(u"Nenalezen číselník okresů"_s, temp + u"cnumnuts.xml"_s);
+    for (const XmlRecord& nuts : loadXmlRecords(nutsPath)) {
+        if (nuts.text(u"NUMNUTS"_s) == okres) {
+            station.Okres.setText(okres);
+            station.NazevOkresu.setText(nuts.text(u"NAZEVNUTS"_s));
+        }
+    }
+
+    if (platform::findFileNoCase(program, kSeznamFile).isEmpty())
+        storePayloadText(joinPath(program, kSeznamFile), QString(), config::listKey(), program);
+    if (!platform::findFileNoCase(program, kStaniceFile).isEmpty()) {
+        station = ReadStation(program);
+    } else {
+        station.Stanice.setText(m_stanice);
+        station.CisloPM.setText(m_cisloPM);
+        station.Nazev.setText(m_nazevPM);
+        station.Obec.setText(m_obecPOU);
+        station.MD5Prog.setText(m_ctx.settings.instalace(u"MD5Prog"_s));
+        station.MD5Pristupy.setText(md5Hex(readWholeFile(joinPath(program, kPristupyFile))));
+        station.FontSuffix.setText(m_ctx.FontSuffix);
+        station.KodWindows.setText(m_ctx.KodWindows);
+        WriteStation(program, station);
+    }
+
+    ConvertMunicipalities(program, station);
+    ConvertPartiesAndCandidates(program);
+    ConvertVoterCounts(program);
+}
+
+void CollectionPointInstaller::partialInstallation(const PointEntries& entries,
+                                                   const QDateTime& now) {
+    const QString program = programFolder();
+    ZapisUdalost(program, u"91"_s, entries.instaluje.left(kInstallerNameMaxLength), QString(), now);
+    const QString md5Prog = m_ctx.settings.instalace(u"MD5Prog"_s);
+    UpdateStation(program, [&md5Prog](TStaniceInfo& s) { s.MD5Prog.setText(md5Prog); });
+    const QString source = platform::findFileNoCase(tempFolder(), programName());
+    if (source.isEmpty())
+        throw KvError(u"Soubor programu chybí"_s, tempFolder() + programName());
+    copyFile(source, program + programName());
+}
+
+void CollectionPointInstaller::endInstallation(const PointEntries& entries, const QDateTime& now) {
+    platform::Messages& messages = *m_services.messages;
+    if (m_ctx.settings.instalace(u"Protokol"_s) == "A"_L1) {
+        const QStringList lines =
+            pointProtocolLines(m_ctx, m_okres, m_cisloPM, m_nazevPM, m_stanice, entries.castecna,
+                               entries.instaluje, now);
+        if (!m_services.protocolPrinter ||
+            !m_services.protocolPrinter->print(lines, m_ctx.printerFont,
+                                               m_ctx.FontSuffix.isEmpty()))
+            messages.warning(kCaption, u"Protokol o instalaci se nepodařilo vytisknout."_s);
+    }
+    m_services.log->LogLine(u"Konec instalace"_s);
+    writeSetupLog(programFolder(), *m_services.log);
+    messages.plain(u"Konec instalace"_s);
+}
+
+void CollectionPointInstaller::finish() {
+    if (!m_ctx.logMode())
+        QDir(tempFolder()).removeRecursively();
+}
+
+QStringList pointProtocolLines(const InstallContext& context, const QString& okres,
+                               const QString& cisloPM, const QString& nazevPM,
+                               const QString& stanice, bool castecna, const QString& instaluje,
+                               const QDateTime& at) {
+    return {QString(),
+            QString(),
+            QString(),
+            u"                    Protokol o instalaci programu"_s,
+            u"                    -----------------------------"_s,
+            QString(),
+            u"          Program         : "_s + context.caption + u" -"_s,
+            u"                            Pořízení dat okrsků na přebíracím místě"_s,
+            u"          Okres           : "_s + okres,
+            u"          Číslo a název PM: "_s + cisloPM + u' ' + nazevPM,
+            u"          Stanice         : "_s + stanice,
+            castecna ? u"          Typ instalace   : Částečná"_s
+                     : u"          Typ instalace   : Úplná"_s,
+            u"          Adresář         : "_s + context.InstallDir,
+            u"          Instalováno dne : "_s + at.toString(u"yyyyMMdd"_s) + u" v "_s +
+                at.toString(u"hh:mm"_s),
+            u"          Instaloval      : "_s + instaluje};
+}
+
+bool runPointInstallation(const PointRequest& request, const PrecinctProbes& probes,
+                          const InstallServices& services) {
+    platform::Messages& messages = *services.messages;
+    try {
+        InstallContext ctx;
+        ctx.installerFile = QFileInfo(request.installerFile).absoluteFilePath();
+        ctx.folders = request.folders.desktop.isEmpty() ? ShellFolders::current() : request.folders;
+        if (!runStartupChecks(ctx, probes, services, request.printerRequired))
+            return false;
+
+        const QString installerDir = QFileInfo(ctx.installerFile).absolutePath();
+        ctx.settingsFile =
+            request.settingsFile.isEmpty()
+                ? joinPath(installerDir, packageSettingsName(PackageKind::CollectionPoint))
+                : QFileInfo(request.settingsFile).absoluteFilePath();
+        ctx.packageDir = !request.packageDir.isEmpty() ? request.packageDir
+                         : !request.settingsFile.isEmpty()
+                             ? QFileInfo(ctx.settingsFile).absolutePath()
+                             : installerDir;
+        ctx.settings = readPackageSettings(ctx.settingsFile);
+        if (ctx.settings.instalace(u"Misto"_s) != packageMisto(PackageKind::CollectionPoint)) {
+            messages.plain(u"Balíček není určen pro přebírací místo"_s);
+            return false;
+        }
+
+        const QString earlier = earlierInstallDir(ctx.folders);
+        QString installDir = request.installDir.isEmpty()
+                                 ? (earlier.isEmpty() ? defaultInstallFolder() : earlier)
+                                 : QDir(request.installDir).absolutePath();
+        installDir = withSlash(QDir::cleanPath(installDir));
+        if (!hasRoomForInstallation(QStorageInfo(existingAncestor(installDir)).bytesAvailable())) {
+            messages.plain(u"Málo místa pro instalaci"_s);
+            return false;
+        }
+        makeDir(installDir);
+        ctx.InstallDir = installDir;
+
+        CollectionPointInstaller inst(ctx, services);
+        bool found = false;
+        if (inst.LoadCollectionPointFile(&found) != StepResult::Ok)
+            return false;
+        if (request.castecna && !found) {
+            messages.plain(u"Částečnou instalaci nelze provést: přebírací místo zde není "
+                           u"nainstalováno"_s);
+            return false;
+        }
+        if (inst.PreparePackage() != StepResult::Ok)
+            return false;
+        if (!request.castecna && (!found || !request.stanice.isEmpty())) {
+            QString stanice = request.stanice;
+            const StepResult r = inst.EStaniceExit(stanice);
+            if (r == StepResult::Refused)
+                messages.plain(u"Chybně zadané číslo stanice"_s);
+            if (r != StepResult::Ok)
+                return false;
+        }
+        const PointEntries entries{request.heslo, request.heslo, request.instaluje,
+                                   request.castecna};
+        if (inst.BInstalovat(entries) != StepResult::Ok)
+            return false;
+        inst.finish();
+        return true;
+    } catch (const KvError& e) {
+        messages.plain(e.text());
+    } catch (const std::exception& e) {
+        messages.plain(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+} // namespace kv

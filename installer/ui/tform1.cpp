@@ -71,7 +71,17 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, const QStringList& lines
     m->setGeometry(place);
     m->setReadOnly(true);
     m->setFocusPolicy(Qt::NoFocus);
-    m->setPlainText(lines.join(u'\n'));
+    // The pieces of a paragraph were broken for a narrower face; they are
+    // joined here and the memo wraps them to its own width. An empty piece
+    // separates paragraphs.
+    QStringList paragraphs{QString()};
+    for (const QString& piece : lines) {
+        if (piece.isEmpty())
+            paragraphs << QString() << QString();
+        else
+            paragraphs.last() += piece;
+    }
+    m->setPlainText(lines.isEmpty() ? QString() : paragraphs.join(u'\n'));
     return m;
 }
 

@@ -88,13 +88,7 @@ StepResult CollectionPointInstaller::stop(const QString& text) {
 }
 
 StepResult CollectionPointInstaller::guarded(const std::function<StepResult()>& body) {
-    try {
-        return body();
-    } catch (const KvError& e) {
-        return stop(e.text());
-    } catch (const std::exception& e) {
-        return stop(QString::fromLocal8Bit(e.what()));
-    }
+    return guardedStep(m_services, body);
 }
 
 StepResult CollectionPointInstaller::LoadCollectionPointFile(bool* found) {

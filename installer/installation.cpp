@@ -143,6 +143,16 @@ StepResult stopInstaller(const InstallServices& services, const QString& text) {
     return StepResult::Stopped;
 }
 
+StepResult guardedStep(const InstallServices& services, const std::function<StepResult()>& body) {
+    try {
+        return body();
+    } catch (const KvError& e) {
+        return stopInstaller(services, e.text());
+    } catch (const std::exception& e) {
+        return stopInstaller(services, QString::fromLocal8Bit(e.what()));
+    }
+}
+
 StepResult preparePackage(const InstallContext& ctx, const InstallServices& services,
                           PackageKind kind) {
     // Everything about the package is checked before anything is written.
@@ -204,20 +214,10 @@ QString PrecinctInstaller::dataFolder() const {
     return programFolder() + u"Data/"_s + m_okrsek + u'.' + m_obvod + u'/';
 }
 
-StepResult PrecinctInstaller::stop(const QString& text) {
-    m_services.log->LogLine(text);
-    m_services.messages->plain(text);
-    return StepResult::Stopped;
-}
+StepResult PrecinctInstaller::stop(const QString& text) { return stopInstaller(m_services, text); }
 
 StepResult PrecinctInstaller::guarded(const std::function<StepResult()>& body) {
-    try {
-        return body();
-    } catch (const KvError& e) {
-        return stop(e.text());
-    } catch (const std::exception& e) {
-        return stop(QString::fromLocal8Bit(e.what()));
-    }
+    return guardedStep(m_services, body);
 }
 
 StepResult PrecinctInstaller::CheckInstalledPrecincts(bool* found) {

@@ -158,6 +158,9 @@ private:
 
 // Shows `text` as the message that stops the installer, and logs it.
 StepResult stopInstaller(const InstallServices& services, const QString& text);
+// Runs one step of an installation: an error it raises stops the
+// installation with the error's text, like stopInstaller.
+StepResult guardedStep(const InstallServices& services, const std::function<StepResult()>& body);
 
 // The package preparation every installation shares: the temporary folder
 // InstallDir/temp with the unpacked, deciphered package of `kind`, and the

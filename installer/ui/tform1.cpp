@@ -593,11 +593,15 @@ void TForm1::BInstalovat() {
     if (!m_checkedPrecinct || m_checkedPrecinct->first != ECisloObce->text() ||
         m_checkedPrecinct->second != ECisloOkrsku->text())
         return;
+    runInstallation([this] { return m_actions.BInstalovat(); });
+}
+
+void TForm1::runInstallation(const std::function<StepResult()>& install) {
     LInstaluji->setText(u"Instaluji..."_s);
     LInstaluji->repaint();
     StepResult result = StepResult::Stopped;
     try {
-        result = m_actions.BInstalovat();
+        result = install();
     } catch (...) {
         LInstaluji->clear();
         throw;
@@ -703,20 +707,7 @@ void TForm1::EInstalujeExit() {
 void TForm1::installCollectionPoint() {
     const PointEntries entries{EHesloSpravce->text(), EOpakovaniHesla->text(), EInstaluje->text(),
                                CheckBox1->isVisible() && CheckBox1->isChecked()};
-    LInstaluji->setText(u"Instaluji..."_s);
-    LInstaluji->repaint();
-    StepResult result = StepResult::Stopped;
-    try {
-        result = m_point->BInstalovat(entries);
-    } catch (...) {
-        LInstaluji->clear();
-        throw;
-    }
-    LInstaluji->clear();
-    LInstaluji->repaint();
-    if (!goesOn(result))
-        return;
-    afterInstallation();
+    runInstallation([this, &entries] { return m_point->BInstalovat(entries); });
 }
 
 void TForm1::Kolo() {

@@ -113,6 +113,8 @@ private:
     bool isCollectionPoint() const;
     void installCollectionPoint();
     void afterInstallation();
+    // Runs an installation with "Instaluji..." shown, then what follows it.
+    void runInstallation(const std::function<StepResult()>& install);
     void buildTestPanel();
     void buildRemovalPanel();
     void ShowRemovalPanel(const ShellFolders& folders);

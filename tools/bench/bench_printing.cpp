@@ -21,10 +21,19 @@ using namespace kv::printing;
 
 namespace {
 
-class FixedClock : public kv::platform::Clock {
+// Every benchmark prints at the same moment.
+class FixedClock : public kv::platform::FixedClock {
 public:
-    QDateTime now() const override { return QDateTime(QDate(2024, 6, 8), QTime(22, 30)); }
+    FixedClock() : kv::platform::FixedClock(QDateTime(QDate(2024, 6, 8), QTime(22, 30))) {}
 };
+
+// What the recorded pages of a document hold in memory.
+qint64 pageBytes(const Document& document) {
+    qint64 bytes = 0;
+    for (const QPicture& page : document.pages)
+        bytes += page.size();
+    return bytes;
+}
 
 constexpr int Pages = 30;
 
@@ -124,9 +133,7 @@ void BM_CountingSheetLayOut(benchmark::State& state) {
         const Document document = countingSheet(parties, candidates, precinct, layout);
         if (document.pages.size() != kv::kMaxParties)
             state.SkipWithError("wrong page count");
-        bytes = 0;
-        for (const QPicture& page : document.pages)
-            bytes += page.size();
+        bytes = pageBytes(document);
     }
     // What the recorded pages hold in memory.
     state.counters["page_kB"] = double(bytes) / 1024;
@@ -283,9 +290,7 @@ void BM_RecordLayOut(benchmark::State& state) {
         const Document document = recordT2(sources, RecordOutput::Preview, layout);
         if (document.pages.size() != RecordPages)
             state.SkipWithError("wrong page count");
-        bytes = 0;
-        for (const QPicture& page : document.pages)
-            bytes += page.size();
+        bytes = pageBytes(document);
     }
     state.counters["page_kB"] = double(bytes) / 1024;
 }

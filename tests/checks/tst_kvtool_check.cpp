@@ -1,6 +1,7 @@
 // `kvtool check` on a laid-out precinct folder: which results file it takes,
 // where it finds the code lists, what it prints, and that it writes nothing.
 
+#include "support/filesnapshot.h"
 #include "testutil.h"
 
 #include "codelists/station.h"
@@ -37,20 +38,6 @@ Output kvtool(const QStringList& args) {
     o.out = QString::fromUtf8(p.readAllStandardOutput());
     o.err = QString::fromUtf8(p.readAllStandardError());
     return o;
-}
-
-// Every file below `dir` with its size and modification time.
-QStringList snapshot(const QString& dir) {
-    QStringList files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
-        files << u"%1 %2 %3"_s.arg(f.filePath())
-                     .arg(f.size())
-                     .arg(f.lastModified().toMSecsSinceEpoch());
-    }
-    files.sort();
-    return files;
 }
 
 // <root>/prog/Data/999/ with the station, the voting record and the members;
@@ -124,11 +111,11 @@ private slots:
             args << u"--json"_s;
         if (listsApart)
             args << u"--program-dir"_s << root.path() + u"/lists"_s;
-        const QStringList before = snapshot(root.path());
+        const QStringList before = kv::test::fileSnapshot(root.path());
 
         const Output o = kvtool(args);
         QCOMPARE(o.exitCode, exitCode);
-        QCOMPARE(snapshot(root.path()), before);
+        QCOMPARE(kv::test::fileSnapshot(root.path()), before);
         if (exitCode != 0)
             QVERIFY2(o.err.contains(expected), qPrintable(o.err));
         else if (json)

@@ -5,6 +5,7 @@
 #include "storage/hlasovani.h"
 #include "storage/komise.h"
 #include "storage/vysledky.h"
+#include "support/filesnapshot.h"
 #include "support/pdftext.h"
 #include "testutil_kvtool.h"
 
@@ -22,20 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kAt = u"08.06.2024 22:30:15"_s;
-
-// Every file below `dir` with its size and modification time.
-QStringList snapshot(const QString& dir) {
-    QStringList files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
-        files << u"%1 %2 %3"_s.arg(f.filePath())
-                     .arg(f.size())
-                     .arg(f.lastModified().toMSecsSinceEpoch());
-    }
-    files.sort();
-    return files;
-}
 
 // The PDF's pages as pdftotext -layout reads them, each with its runs of
 // blanks made single.
@@ -170,13 +157,13 @@ private slots:
         DemoPrecinct demo;
         QVERIFY(demo.isValid());
         demo.storeClean();
-        const QStringList before = snapshot(demo.program());
+        const QStringList before = kv::test::fileSnapshot(demo.program());
         const QString pdf = demo.file(u"KVKCH.pdf"_s);
         const Run run =
             kvtool({u"print"_s, u"protocol"_s, demo.data(), u"--pdf"_s, pdf, u"--at"_s, kAt});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, pdf + u": 1 strana\n"_s);
-        QCOMPARE(snapshot(demo.program()), before);
+        QCOMPARE(kv::test::fileSnapshot(demo.program()), before);
         const QStringList pages = flatPages(pdf);
         QCOMPARE(pages.size(), 1);
         for (const QString& text :
@@ -241,14 +228,14 @@ private slots:
         DemoPrecinct demo;
         QVERIFY(demo.isValid());
         demo.storeClean();
-        const QStringList before = snapshot(demo.program());
+        const QStringList before = kv::test::fileSnapshot(demo.program());
         const QString pdf = demo.file(u"KVT2.pdf"_s);
         const Run run = kvtool(
             QStringList{u"print"_s, u"record"_s, demo.data(), u"--pdf"_s, pdf, u"--at"_s, kAt} +
             mode);
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, pdf + u": 4 strany\n"_s);
-        QCOMPARE(snapshot(demo.program()), before);
+        QCOMPARE(kv::test::fileSnapshot(demo.program()), before);
         const QStringList pages = flatPages(pdf);
         QCOMPARE(pages.size(), 4);
         const QList<TStranaInfo> parties = LoadParties(demo.program());

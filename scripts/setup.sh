@@ -10,7 +10,7 @@ KV_PACKAGES=(
   zlib1g-dev libzip-dev zipcmp zipmerge ziptool libxml2-utils
   libbenchmark-dev
   fontconfig fonts-liberation2 fonts-dejavu-core poppler-utils
-  clang-format
+  clang-format clang libfuzzer-14-dev
   cups cups-client printer-driver-cups-pdf libcups2-dev
   dbus python3-dbusmock
 )

@@ -131,8 +131,12 @@ void replaceFolder(const QString& staged, const QString& target) {
             platform::renameReplacing(old, to);
         throw KvError(u"Složku nelze přejmenovat (%1)"_s.arg(r.error), from);
     }
-    platform::syncFolder(QFileInfo(to).absolutePath());
+    // Only a durable move counts as installed; the old folder goes either way,
+    // as the new one is in its place.
+    const platform::FsResult synced = platform::syncFolder(QFileInfo(to).absolutePath());
     QDir(old).removeRecursively();
+    if (!synced)
+        throw KvError(u"Složku nelze zapsat na disk (%1)"_s.arg(synced.error), to);
 }
 
 } // namespace
@@ -182,11 +186,12 @@ QString installPrecinct(const QString& programDir, const QString& sourceDir,
     makeDir(stagedDir);
     try {
         fillPrecinct(programDir, sourceDir, stagedDir, setup, obec);
+        replaceFolder(stagedDir, dataDir);
     } catch (...) {
+        // Also when the move failed: the staged folder is no installation.
         QDir(stagedDir).removeRecursively();
         throw;
     }
-    replaceFolder(stagedDir, dataDir);
     return dataDir;
 }
 

@@ -1,6 +1,7 @@
 #include "storage/container.h"
 
 #include "platform/filenames.h"
+#include "platform/filesync.h"
 #include "storage/blowfish.h"
 #include "storage/codepage.h"
 #include "storage/fileio.h"
@@ -10,6 +11,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <limits>
 #include <zlib.h>
 
@@ -58,12 +60,12 @@ void writeOutput(const QString& path, const QByteArray& data, Output mode) {
         return;
     }
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw KvError(u"Soubor nelze vytvořit"_s, path);
-    if (f.write(data) != data.size() || !f.flush()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw KvError(u"Soubor nelze vytvořit (%1)"_s.arg(platform::describeErrno(errno)), path);
+    if (const platform::FsResult written = platform::writeToFile(f.handle(), data); !written) {
         f.close();
         f.remove();
-        throw KvError(u"Chyba při zápisu souboru"_s, path);
+        throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(written.error), path);
     }
 }
 
@@ -319,8 +321,13 @@ void storePayload(const QString& containerPath, const QByteArray& payload, const
     keyBytes(key); // a bad key is refused before any file is written
     checkPayloadSize(payload.size(), containerPath);
     TempFiles temp(workDir);
-    writeOutput(temp.payload, payload, Output::Scratch);
-    packFile(temp.payload, temp.packed, Output::Scratch);
+    try {
+        writeOutput(temp.payload, payload, Output::Scratch);
+        packFile(temp.payload, temp.packed, Output::Scratch);
+    } catch (const KvError& e) {
+        // The user saves the container: the work files are its business.
+        throw KvError(e.message(), containerPath);
+    }
     encipherFile(temp.packed, containerPath, key, Output::Atomic);
     temp.remove();
 }

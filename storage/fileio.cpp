@@ -41,9 +41,8 @@ void appendToExistingFile(const QString& path, const QByteArray& data) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         throw KvError(u"Soubor nelze otevřít"_s, path);
     const qint64 before = f.size();
-    const bool written = f.write(data) == data.size();
-    const platform::FsResult synced =
-        written ? platform::syncFile(f.handle()) : platform::FsResult{u"zápis se nezdařil"_s};
+    const platform::FsResult written = platform::writeToFile(f.handle(), data);
+    const platform::FsResult synced = written ? platform::syncFile(f.handle()) : written;
     if (!synced) {
         // A record written only in part would make the whole file unreadable:
         // the file goes back to its last complete record.

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 using namespace Qt::StringLiterals;
 
 namespace kv {
@@ -26,7 +28,7 @@ using platform::joinPath;
 
 void makeDir(const QString& path) {
     if (!QDir().mkpath(path))
-        throw KvError(u"Složku nelze vytvořit"_s, path);
+        throw KvError(u"Složku nelze vytvořit (%1)"_s.arg(platform::describeErrno(errno)), path);
 }
 
 // The kvcoco.xml element of the municipality, or an error when there is none.

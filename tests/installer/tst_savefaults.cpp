@@ -13,54 +13,29 @@
 #include "storage/fileio.h"
 #include "storage/kverror.h"
 #include "storage/precinctrecords.h"
+#include "support/faultinjection.h"
+#include "support/filesnapshot.h"
+#include "support/smallfilesystem.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace kv;
-using platform::FsStep;
+using kv::test::FailingStep;
+using kv::test::fileContents;
 
 namespace {
 
 const QString kDemoSource = QStringLiteral(KV_DEMO_DATA "/demo");
 const QString kObec = u"999999"_s;
 constexpr qint32 kOkrsek = 999;
-
-// The fault armed for the k-th step of a save, and what happened.
-struct Injection {
-    int failAt = 0; // 0: count only
-    int error = 0;
-    int steps = 0;
-    FsStep failedStep = FsStep::Create;
-    QString failedPath;
-};
-Injection g_injection;
-
-int injectFault(FsStep step, const QString& path) {
-    if (++g_injection.steps != g_injection.failAt)
-        return 0;
-    g_injection.failedStep = step;
-    g_injection.failedPath = path;
-    return g_injection.error;
-}
-
-// Steps counted, the k-th failing, while in scope.
-class Armed {
-public:
-    Armed(int failAt, int error) {
-        g_injection = {failAt, error, 0, FsStep::Create, {}};
-        platform::setFsFaultHook(&injectFault);
-    }
-    ~Armed() { platform::setFsFaultHook(nullptr); }
-    Armed(const Armed&) = delete;
-    Armed& operator=(const Armed&) = delete;
-};
+const QString kData = u"Volby/Data/00999./"_s;
 
 // A precinct installed from the demo lists, with a stored record, a member
 // list, an event log and an earlier export: the state a save starts from.
@@ -93,34 +68,6 @@ THlasovani voting(const QString& clerk) {
 
 const QDateTime kWhen(QDate(2024, 6, 8), QTime(22, 15, 30));
 
-// Every file below `dir` by its path relative to `dir`, with its content.
-// Folders show as entries without content, so a leftover one is seen too.
-QMap<QString, QByteArray> contentsOf(const QString& dir) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
-        const QString name = QDir(dir).relativeFilePath(f.filePath());
-        files.insert(name, f.isDir() ? QByteArray("<dir>") : readWholeFile(f.filePath()));
-    }
-    return files;
-}
-
-void copyTree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
-        const QString target = to + u'/' + QDir(from).relativeFilePath(f.filePath());
-        if (f.isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(f.filePath(), target);
-    }
-}
-
 // A refused save: what the user is told and the file it names.
 struct Refusal {
     QString text;
@@ -149,6 +96,7 @@ void exportCopy(const Precinct& p) {
 struct SavePath {
     const char* name;
     Save save;
+    QString target; // the first file it writes, relative to the precinct's root
     // A failed export removes an earlier export file of other data, so that
     // it cannot be handed over as this one: that file may go.
     bool discardsTarget = false;
@@ -157,17 +105,21 @@ struct SavePath {
 QList<SavePath> savePaths() {
     return {
         {"results saved (EE)",
-         [](const Precinct& p) { ZapisVysledky(p.context(), ResultsKind::Saved, results(813)); }},
+         [](const Precinct& p) { ZapisVysledky(p.context(), ResultsKind::Saved, results(813)); },
+         kData + u"EE999999.00999"_s},
         {"results confirmed (OE)",
-         [](const Precinct& p) { storeCheckedResults(p.context(), results(813), false); }},
+         [](const Precinct& p) { storeCheckedResults(p.context(), results(813), false); },
+         kData + u"OE999999.00999"_s},
         {"voting record HLASO.RCD",
-         [](const Precinct& p) { ZapisHlasovani(p.dataDir(), voting(u"Petr Novák"_s)); }},
+         [](const Precinct& p) { ZapisHlasovani(p.dataDir(), voting(u"Petr Novák"_s)); },
+         kData + u"HLASO.RCD"_s},
         {"member list KOMISE.RCD",
          [](const Precinct& p) {
              TKomiseList komise;
              UlozClenyKomise(p.dataDir(), u"3"_s, {u"Eva Malá"_s, u"Jan Velký"_s, u"Ota Nový"_s},
                              komise);
-         }},
+         },
+         kData + u"KOMISE.RCD"_s},
         {"entry form's four files",
          [](const Precinct& p) {
              TVysledky v = results(813);
@@ -176,29 +128,35 @@ QList<SavePath> savePaths() {
              storeWorkingFiles(p.context(), {v, h, komise},
                                {u"Eva Malá"_s, u"Jan Velký"_s, u"Ota Nový"_s});
              SetStationStav(p.dataDir(), u"N"_s);
-         }},
+         },
+         kData + u"EE999999.00999"_s},
         {"check command's store",
          [](const Precinct& p) {
              SetStationStav(p.dataDir(), u"N"_s);
              storeCheckedResults(p.context(), results(812), true);
-         }},
-        {"station Stav", [](const Precinct& p) { SetStationStav(p.dataDir(), u"A"_s); }},
+         },
+         kData + u"STANICE.RCD"_s},
+        {"station Stav", [](const Precinct& p) { SetStationStav(p.dataDir(), u"A"_s); },
+         kData + u"STANICE.RCD"_s},
         {"event log entry",
          [](const Precinct& p) {
              ZapisUdalost(p.dataDir(), u"01"_s, u"okrsek"_s, u"tisk"_s, kWhen);
-         }},
+         },
+         kData + u"MONITOR.RCD"_s},
         {"event log created",
          [](const Precinct& p) {
              ZalozLog(p.dataDir(), {novaUdalost(u"00"_s, u"instalace"_s, u"nový"_s, kWhen)});
-         }},
-        {"export copy", exportCopy, true},
+         },
+         kData + u"MONITOR.RCD"_s},
+        {"export copy", exportCopy, u"Volby/Export/OE999999.00999"_s, true},
         {"installer: precinct folder and code lists",
          [](const Precinct& p) {
              PrecinctSetup setup;
              setup.obec = kObec;
              setup.okrsek = kOkrsek;
              installPrecinct(p.programDir(), kDemoSource, setup);
-         }},
+         },
+         u"Volby/coco.txt"_s},
     };
 }
 
@@ -212,7 +170,11 @@ const FaultKind kFaults[] = {
     {"device error", EIO},
 };
 
+// What stands in a save's way on a real disk.
+enum class Obstacle { ReadOnlyDisk, FolderInPlaceOfFile, FolderVanishes };
 } // namespace
+Q_DECLARE_METATYPE(Obstacle)
+namespace {} // namespace
 
 class TestSaveFaults : public QObject {
     Q_OBJECT
@@ -222,11 +184,12 @@ class TestSaveFaults : public QObject {
                         u"/tst_savefaults-XXXXXX"_s};
     Precinct m_template;
 
+    QMap<QString, QByteArray> m_start;
+
     // A fresh copy of the starting state.
     Precinct freshPrecinct(const QString& name) {
         Precinct p{m_tmp.filePath(name)};
-        QDir(p.root).removeRecursively();
-        copyTree(m_template.root, p.root);
+        test::restoreContents(p.root, m_start);
         return p;
     }
 
@@ -252,6 +215,7 @@ private slots:
         UlozClenyKomise(m_template.dataDir(), u"3"_s, {u"Eva"_s, u"Jan"_s, u"Ota"_s}, komise);
         ZalozLog(m_template.dataDir(), {novaUdalost(u"00"_s, u"instalace"_s, u"první"_s, kWhen)});
         SetStationStav(m_template.dataDir(), u"N"_s);
+        m_start = fileContents(m_template.root);
     }
 
     void everyStepOfEverySaveFails_data() {
@@ -273,66 +237,128 @@ private slots:
 
         // The save undisturbed: its steps and the state it leaves.
         const Precinct reference = freshPrecinct(u"reference"_s);
-        const QMap<QString, QByteArray> before = contentsOf(reference.root);
+        const QMap<QString, QByteArray> before = fileContents(reference.root);
         int steps = 0;
         {
-            Armed counting(0, 0);
+            FailingStep counting(0, 0);
             QVERIFY(!runSave(save, reference));
-            steps = g_injection.steps;
+            steps = FailingStep::steps();
         }
         QVERIFY(steps > 0);
-        const QMap<QString, QByteArray> saved = contentsOf(reference.root);
+        const QMap<QString, QByteArray> saved = fileContents(reference.root);
         QVERIFY(saved != before);
 
         for (int k = 1; k <= steps; ++k) {
             const Precinct p = freshPrecinct(u"case"_s);
             std::optional<Refusal> refusal;
             {
-                Armed armed(k, error);
+                FailingStep failing(k, error);
                 refusal = runSave(save, p);
             }
             const QString where =
-                u"step %1 of %2 (%3)"_s.arg(k).arg(steps).arg(g_injection.failedPath);
-            QVERIFY2(refusal, qPrintable(u"failure reported as success at "_s + where));
+                u" at step %1 of %2 (%3)"_s.arg(k).arg(steps).arg(FailingStep::failedPath());
+            QVERIFY2(refusal, qPrintable(u"failure reported as success"_s + where));
             QVERIFY2(!refusal->file.isEmpty() &&
                          refusal->text.contains(QFileInfo(refusal->file).fileName()),
-                     qPrintable(refusal->text + u" at "_s + where));
-            QVERIFY2(refusal->text.contains(reason), qPrintable(refusal->text + u" at "_s + where));
-
-            // Each file as it was or as the save writes it; nothing else.
-            const QMap<QString, QByteArray> after = contentsOf(p.root);
-            for (auto it = after.cbegin(); it != after.cend(); ++it) {
-                const bool asBefore = before.contains(it.key()) && before[it.key()] == it.value();
-                const bool asSaved = saved.contains(it.key()) && saved[it.key()] == it.value();
-                QVERIFY2(asBefore || asSaved,
-                         qPrintable(it.key() + u" torn or left at "_s + where));
-            }
-            const QString named = QDir(p.root).relativeFilePath(refusal->file);
-            for (auto it = before.cbegin(); it != before.cend(); ++it) {
-                const bool discarded = savePath.discardsTarget && it.key() == named;
-                QVERIFY2(after.contains(it.key()) || !saved.contains(it.key()) || discarded,
-                         qPrintable(it.key() + u" lost at "_s + where));
-            }
-            // The file named is untouched, unless only the sync of its folder
-            // after the rename failed: then it is wholly the new one. An
-            // export target stays only as a verified copy or when it could
-            // not be removed.
-            const bool folderSync =
-                g_injection.failedStep == FsStep::Sync && QFileInfo(g_injection.failedPath).isDir();
-            if (savePath.discardsTarget) {
-                QVERIFY2(!after.contains(named) || after[named] == saved.value(named) ||
-                             g_injection.failedStep == FsStep::Remove,
-                         qPrintable(named + u" stale export left at "_s + where));
-            } else if (!folderSync && before.contains(named)) {
-                QVERIFY2(after.value(named) == before[named],
-                         qPrintable(named + u" changed at "_s + where));
-            }
+                     qPrintable(refusal->text + where));
+            QVERIFY2(refusal->text.contains(reason), qPrintable(refusal->text + where));
+            const QString damage = test::damageAfterRefusal(
+                before, saved, fileContents(p.root), QDir(p.root).relativeFilePath(refusal->file),
+                savePath.discardsTarget);
+            QVERIFY2(damage.isEmpty(), qPrintable(damage + where));
 
             // The fault gone, the same save goes through to the same end.
-            QVERIFY2(!runSave(save, p), qPrintable(u"second save failed after "_s + where));
-            QVERIFY2(contentsOf(p.root) == saved,
-                     qPrintable(u"second save differs after "_s + where));
+            QVERIFY2(!runSave(save, p), qPrintable(u"second save failed"_s + where));
+            QVERIFY2(fileContents(p.root) == saved, qPrintable(u"second save differs"_s + where));
         }
+    }
+
+    void obstaclesOnTheDisk_data() {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<Obstacle>("obstacle");
+        const QList<SavePath> paths = savePaths();
+        for (int i = 0; i < paths.size(); ++i) {
+            QTest::addRow("%s, read-only disk", paths[i].name) << i << Obstacle::ReadOnlyDisk;
+            QTest::addRow("%s, folder in place of the file", paths[i].name)
+                << i << Obstacle::FolderInPlaceOfFile;
+            QTest::addRow("%s, folder vanishes before the write", paths[i].name)
+                << i << Obstacle::FolderVanishes;
+        }
+    }
+
+    void obstaclesOnTheDisk() {
+        QFETCH(int, path);
+        QFETCH(Obstacle, obstacle);
+        const SavePath savePath = savePaths().at(path);
+
+        const Precinct reference = freshPrecinct(u"reference"_s);
+        QVERIFY(!runSave(savePath.save, reference));
+        const QMap<QString, QByteArray> saved = fileContents(reference.root);
+
+        std::unique_ptr<test::SmallFileSystem> fs;
+        Precinct p;
+        if (obstacle == Obstacle::ReadOnlyDisk) {
+            fs = std::make_unique<test::SmallFileSystem>(u"4m"_s);
+            KV_REQUIRE_MOUNTED(*fs);
+            p.root = fs->path() + u"/precinct"_s;
+            test::restoreContents(p.root, m_start);
+            QVERIFY(fs->remountReadOnly());
+        } else {
+            p = freshPrecinct(u"case"_s);
+        }
+        if (obstacle == Obstacle::FolderInPlaceOfFile) {
+            const QString target = p.root + u'/' + savePath.target;
+            QVERIFY(QFile::remove(target));
+            QVERIFY(QDir().mkpath(target + u"/inside"_s));
+        }
+        const QMap<QString, QByteArray> before = fileContents(p.root);
+
+        std::optional<Refusal> refusal;
+        QString vanished; // the folder taken away as the save went to write into it
+        if (obstacle == Obstacle::FolderVanishes) {
+            // The folder goes just before the first step of the save.
+            FailingStep vanish(
+                [&vanished, folder = QFileInfo(p.root + u'/' + savePath.target).absolutePath()](
+                    platform::FsStep, const QString&) {
+                    if (vanished.isEmpty()) {
+                        vanished = folder;
+                        QDir(vanished).removeRecursively();
+                    }
+                    return 0;
+                });
+            refusal = runSave(savePath.save, p);
+        } else {
+            refusal = runSave(savePath.save, p);
+        }
+
+        QVERIFY2(refusal, "failure reported as success");
+        QVERIFY2(!refusal->file.isEmpty() &&
+                     refusal->text.contains(QFileInfo(refusal->file).fileName()),
+                 qPrintable(refusal->text));
+        const QMap<QString, QByteArray> after = fileContents(p.root);
+        switch (obstacle) {
+        case Obstacle::ReadOnlyDisk:
+            QVERIFY2(refusal->text.contains(platform::describeErrno(EROFS)),
+                     qPrintable(refusal->text));
+            QVERIFY(after == before);
+            return; // the disk stays locked
+        case Obstacle::FolderInPlaceOfFile: {
+            const QString damage = test::damageAfterRefusal(
+                before, saved, after, QDir(p.root).relativeFilePath(refusal->file));
+            QVERIFY2(damage.isEmpty(), qPrintable(damage + u": "_s + refusal->text));
+            QVERIFY(QFileInfo(p.root + u'/' + savePath.target).isDir());
+            test::restoreContents(p.root, m_start);
+            break;
+        }
+        case Obstacle::FolderVanishes:
+            // Nothing of the vanished folder was made again.
+            QVERIFY2(!QFileInfo::exists(vanished), qPrintable(vanished));
+            test::restoreContents(p.root, m_start);
+            break;
+        }
+        // The obstacle gone, the save goes through.
+        QVERIFY2(!runSave(savePath.save, p), "second save failed");
+        QCOMPARE(fileContents(p.root), saved);
     }
 };
 

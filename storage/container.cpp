@@ -8,6 +8,7 @@
 #include "storage/kverror.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -117,6 +118,15 @@ public:
 private:
     bool m_removed = false;
 };
+
+// The user stores or reads the container, not its work files: an error of
+// a work file (a full disk) names the container, and the work file after it.
+[[noreturn]] void throwForContainer(const KvError& e, const QString& containerPath) {
+    if (e.fileName() == containerPath || e.fileName().isEmpty())
+        throw e;
+    throw KvError(u"%1 (pomocný soubor %2)"_s.arg(e.message(), QFileInfo(e.fileName()).fileName()),
+                  containerPath);
+}
 
 [[noreturn]] void damaged(const QString& what, const QString& fileName) {
     throw KvError(u"Poškozený soubor: "_s + what, fileName);
@@ -325,8 +335,7 @@ void storePayload(const QString& containerPath, const QByteArray& payload, const
         writeOutput(temp.payload, payload, Output::Scratch);
         packFile(temp.payload, temp.packed, Output::Scratch);
     } catch (const KvError& e) {
-        // The user saves the container: the work files are its business.
-        throw KvError(e.message(), containerPath);
+        throwForContainer(e, containerPath);
     }
     encipherFile(temp.packed, containerPath, key, Output::Atomic);
     temp.remove();
@@ -335,10 +344,15 @@ void storePayload(const QString& containerPath, const QByteArray& payload, const
 QByteArray readPayload(const QString& containerPath, const QString& key, const QString& workDir) {
     keyBytes(key);
     TempFiles temp(workDir);
-    decipherFile(containerPath, temp.packed, key, Output::Scratch);
-    // What fails to unpack is the container's content: name the container.
-    unpackFile(temp.packed, temp.payload, Output::Scratch, containerPath);
-    QByteArray payload = readWholeFile(temp.payload);
+    QByteArray payload;
+    try {
+        decipherFile(containerPath, temp.packed, key, Output::Scratch);
+        // What fails to unpack is the container's content: name the container.
+        unpackFile(temp.packed, temp.payload, Output::Scratch, containerPath);
+        payload = readWholeFile(temp.payload);
+    } catch (const KvError& e) {
+        throwForContainer(e, containerPath);
+    }
     temp.remove();
     return payload;
 }

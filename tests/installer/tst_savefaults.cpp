@@ -235,18 +235,15 @@ private slots:
         const Save save = savePath.save;
         const QString reason = platform::describeErrno(error);
 
-        // The save undisturbed: its steps and the state it leaves.
+        // The save undisturbed: its steps and the states it goes through.
         const Precinct reference = freshPrecinct(u"reference"_s);
-        const QMap<QString, QByteArray> before = fileContents(reference.root);
-        int steps = 0;
-        {
-            FailingStep counting(0, 0);
-            QVERIFY(!runSave(save, reference));
-            steps = FailingStep::steps();
-        }
+        std::optional<Refusal> undisturbed;
+        const test::SaveRecord record =
+            test::recordSave(reference.root, [&] { undisturbed = runSave(save, reference); });
+        QVERIFY2(!undisturbed, qPrintable(undisturbed ? undisturbed->text : QString()));
+        const int steps = record.steps;
         QVERIFY(steps > 0);
-        const QMap<QString, QByteArray> saved = fileContents(reference.root);
-        QVERIFY(saved != before);
+        QVERIFY(record.after != record.before);
 
         for (int k = 1; k <= steps; ++k) {
             const Precinct p = freshPrecinct(u"case"_s);
@@ -263,13 +260,14 @@ private slots:
                      qPrintable(refusal->text + where));
             QVERIFY2(refusal->text.contains(reason), qPrintable(refusal->text + where));
             const QString damage = test::damageAfterRefusal(
-                before, saved, fileContents(p.root), QDir(p.root).relativeFilePath(refusal->file),
+                record, k, fileContents(p.root), QDir(p.root).relativeFilePath(refusal->file),
                 savePath.discardsTarget);
             QVERIFY2(damage.isEmpty(), qPrintable(damage + where));
 
             // The fault gone, the same save goes through to the same end.
             QVERIFY2(!runSave(save, p), qPrintable(u"second save failed"_s + where));
-            QVERIFY2(fileContents(p.root) == saved, qPrintable(u"second save differs"_s + where));
+            QVERIFY2(fileContents(p.root) == record.after,
+                     qPrintable(u"second save differs"_s + where));
         }
     }
 
@@ -292,8 +290,8 @@ private slots:
         const SavePath savePath = savePaths().at(path);
 
         const Precinct reference = freshPrecinct(u"reference"_s);
-        QVERIFY(!runSave(savePath.save, reference));
-        const QMap<QString, QByteArray> saved = fileContents(reference.root);
+        test::SaveRecord record =
+            test::recordSave(reference.root, [&] { QVERIFY(!runSave(savePath.save, reference)); });
 
         std::unique_ptr<test::SmallFileSystem> fs;
         Precinct p;
@@ -343,8 +341,9 @@ private slots:
             QVERIFY(after == before);
             return; // the disk stays locked
         case Obstacle::FolderInPlaceOfFile: {
+            record.before = before; // with the folder
             const QString damage = test::damageAfterRefusal(
-                before, saved, after, QDir(p.root).relativeFilePath(refusal->file));
+                record, 0, after, QDir(p.root).relativeFilePath(refusal->file));
             QVERIFY2(damage.isEmpty(), qPrintable(damage + u": "_s + refusal->text));
             QVERIFY(QFileInfo(p.root + u'/' + savePath.target).isDir());
             test::restoreContents(p.root, m_start);
@@ -358,7 +357,7 @@ private slots:
         }
         // The obstacle gone, the save goes through.
         QVERIFY2(!runSave(savePath.save, p), "second save failed");
-        QCOMPARE(fileContents(p.root), saved);
+        QCOMPARE(fileContents(p.root), record.after);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "support/faultinjection.h"
 
-#include <QFileInfo>
+#include "support/filesnapshot.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,36 +56,65 @@ int FailingStep::steps() { return g_injection.steps; }
 bool FailingStep::fired() { return g_injection.fired; }
 platform::FsStep FailingStep::failedStep() { return g_injection.failedStep; }
 QString FailingStep::failedPath() { return g_injection.failedPath; }
-bool FailingStep::failedFolderSync() {
-    return g_injection.fired && g_injection.failedStep == platform::FsStep::Sync &&
-           QFileInfo(g_injection.failedPath).isDir();
+
+SaveRecord recordSave(const QString& dir, const std::function<void()>& save) {
+    SaveRecord record;
+    record.before = fileContents(dir);
+    QList<QMap<QString, QByteArray>> states;
+    {
+        FailingStep watching([&states, &dir](platform::FsStep, const QString&) {
+            states << fileContents(dir);
+            return 0;
+        });
+        save();
+        record.steps = FailingStep::steps();
+    }
+    record.after = fileContents(dir);
+    states << record.after;
+    record.atStep = states;
+    for (const QMap<QString, QByteArray>& state : states) {
+        for (auto it = state.cbegin(); it != state.cend(); ++it) {
+            if (!record.before.contains(it.key()) && !record.after.contains(it.key()))
+                continue;
+            QList<QByteArray>& versions = record.versions[it.key()];
+            if (!versions.contains(it.value()))
+                versions << it.value();
+        }
+    }
+    return record;
 }
 
-QString damageAfterRefusal(const QMap<QString, QByteArray>& before,
-                           const QMap<QString, QByteArray>& saved,
+QString damageAfterRefusal(const SaveRecord& save, int failedAt,
                            const QMap<QString, QByteArray>& after, const QString& named,
                            bool namedMayGo) {
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        const bool asBefore = before.contains(it.key()) && before[it.key()] == it.value();
-        const bool asSaved = saved.contains(it.key()) && saved[it.key()] == it.value();
-        if (!asBefore && !asSaved)
+        const bool asBefore = save.before.contains(it.key()) && save.before[it.key()] == it.value();
+        const bool aVersion = save.versions.value(it.key()).contains(it.value());
+        if (!asBefore && !aVersion)
             return it.key() + u" is torn or was left behind"_s;
     }
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        const bool mayGo = !saved.contains(it.key()) || (namedMayGo && it.key() == named);
+    for (auto it = save.before.cbegin(); it != save.before.cend(); ++it) {
+        const bool mayGo = !save.after.contains(it.key()) || (namedMayGo && it.key() == named);
         if (!after.contains(it.key()) && !mayGo)
             return it.key() + u" was lost"_s;
     }
-    if (!before.contains(named))
-        return {};
     if (namedMayGo) {
-        const bool gone = !after.contains(named) || after[named] == saved.value(named);
+        const bool gone = !after.contains(named) || after[named] == save.after.value(named);
         // Only a file that could not be removed may stay.
         if (!gone && !(g_injection.fired && g_injection.failedStep == platform::FsStep::Remove))
             return named + u" stayed although it is not the new one"_s;
-    } else if (after.value(named) != before[named] && !FailingStep::failedFolderSync()) {
-        return named + u" changed although the error names it"_s;
+        return {};
     }
+    const QMap<QString, QByteArray>& then =
+        failedAt > 0 && failedAt <= save.atStep.size() ? save.atStep[failedAt - 1] : save.before;
+    const auto same = [&after, &named](const QMap<QString, QByteArray>& state) {
+        return after.contains(named) == state.contains(named) &&
+               after.value(named) == state.value(named);
+    };
+    // As the failed step found it, or as before the save (an append cut
+    // back, a file the save was creating removed again).
+    if (!same(then) && !same(save.before))
+        return named + u" is neither as before the save nor as the failed step found it"_s;
     return {};
 }
 

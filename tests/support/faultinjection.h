@@ -28,21 +28,31 @@ public:
     static bool fired();
     static platform::FsStep failedStep();
     static QString failedPath();
-    // The failed step was the sync of a folder, which comes after a rename:
-    // the new file is then already in place.
-    static bool failedFolderSync();
 };
 
-// What is wrong with the files a refused save left (fileContents of the
-// same folder before the save, after the same save undisturbed, and after
-// the refusal); empty when nothing. Each entry must be as it was or as the
-// save writes it, nothing may be left that is neither (a temporary file or
-// folder), nothing may be lost, and `named` (relative, the file the error
-// names) must be as it was, unless only the sync of its folder failed.
-// `namedMayGo`: the named file may be gone (or be the new one) instead,
-// as a failed export removes an earlier export of other data.
-QString damageAfterRefusal(const QMap<QString, QByteArray>& before,
-                           const QMap<QString, QByteArray>& saved,
+// A save run undisturbed over `dir`: its number of steps, what `dir` held
+// before and after, and every content each file of those two had at a step
+// boundary (a file written and then superseded within one save is a whole
+// file too). Temporary files are no versions of anything.
+struct SaveRecord {
+    int steps = 0;
+    QMap<QString, QByteArray> before;
+    QMap<QString, QByteArray> after;
+    QMap<QString, QList<QByteArray>> versions;
+    // What `dir` held just before step k (1-based) is atStep[k - 1].
+    QList<QMap<QString, QByteArray>> atStep;
+};
+SaveRecord recordSave(const QString& dir, const std::function<void()>& save);
+
+// What is wrong with what a save refused at step `failedAt` (0: before its
+// first step) left in `dir` (`after`, from fileContents); empty when
+// nothing. Each entry must be as it was or a version the undisturbed save
+// gives it, nothing may be left that is neither (a temporary file or
+// folder), nothing lost that the save keeps, and `named` (relative, the
+// file the error names) must be exactly as it was when the failed step
+// began or before the save. `namedMayGo`: the named file may be gone (or be the new one)
+// instead, as a failed export removes an earlier export of other data.
+QString damageAfterRefusal(const SaveRecord& save, int failedAt,
                            const QMap<QString, QByteArray>& after, const QString& named,
                            bool namedMayGo = false);
 

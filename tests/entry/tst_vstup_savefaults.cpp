@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QtTest>
-#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -29,16 +28,7 @@ void storeCleanRecord(EntryFixture& fx) {
     zaskrtniStranu(v, 1, true);
     v.Strana[1].PocHl = 440;
     ZapisVysledky(fx.context(), ResultsKind::Saved, v);
-    THlasovani h;
-    h.ClenuOVKC.setText(u"7"_s);
-    h.ClenuOVKP.setText(u"5"_s);
-    h.Zapisovatel.setText(u"Jana Nováková"_s);
-    h.PoverPred.setText(u"Petr Dvořák"_s);
-    ZapisHlasovani(fx.dataDir, h);
-    TKomiseList komise;
-    for (const char* name : {"Eva Malá", "Karel Veselý", "Lucie Černá", "Tomáš Král"})
-        komise.append(TKomise{ShortString<50>(QString::fromUtf8(name))});
-    ZapisKomisi(fx.dataDir, komise);
+    storeCommission(fx);
 }
 
 // Saves with F2 and declines the export offered afterwards.
@@ -71,9 +61,8 @@ private slots:
 
     void refusedAtEveryStep_data() {
         QTest::addColumn<int>("error");
-        QTest::newRow("disk full") << ENOSPC;
-        QTest::newRow("write-protected") << EROFS;
-        QTest::newRow("device error") << EIO;
+        for (const FaultKind& fault : kFaultKinds)
+            QTest::newRow(fault.name) << fault.error;
     }
 
     void refusedAtEveryStep() {

@@ -160,16 +160,6 @@ QList<SavePath> savePaths() {
     };
 }
 
-struct FaultKind {
-    const char* name;
-    int error;
-};
-const FaultKind kFaults[] = {
-    {"disk full", ENOSPC},
-    {"write-protected", EROFS},
-    {"device error", EIO},
-};
-
 // What stands in a save's way on a real disk.
 enum class Obstacle { ReadOnlyDisk, FolderInPlaceOfFile, FolderVanishes };
 } // namespace
@@ -223,7 +213,7 @@ private slots:
         QTest::addColumn<int>("error");
         const QList<SavePath> paths = savePaths();
         for (int i = 0; i < paths.size(); ++i) {
-            for (const FaultKind& fault : kFaults)
+            for (const test::FaultKind& fault : test::kFaultKinds)
                 QTest::addRow("%s, %s", paths[i].name, fault.name) << i << fault.error;
         }
     }

@@ -20,7 +20,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
-#include <cerrno>
 
 using namespace Qt::StringLiterals;
 using namespace kv;
@@ -77,9 +76,8 @@ private slots:
         QTest::addColumn<int>("error");
         for (const auto& [name, command] : {std::pair{"check command", Command::Check},
                                             {"export to a USB disk", Command::Export}}) {
-            QTest::addRow("%s, disk full", name) << command << ENOSPC;
-            QTest::addRow("%s, write-protected", name) << command << EROFS;
-            QTest::addRow("%s, device error", name) << command << EIO;
+            for (const FaultKind& fault : kFaultKinds)
+                QTest::addRow("%s, %s", name, fault.name) << command << fault.error;
         }
     }
 

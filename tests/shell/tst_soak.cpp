@@ -13,12 +13,12 @@
 #include "shell/exportcommand.h"
 #include "shell/session.h"
 #include "storage/exportfile.h"
-#include "storage/kverror.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
 #include "support/filesnapshot.h"
 #include "support/typing.h"
 #include "testutil_precinct.h"
+#include "ui/guard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,13 +129,7 @@ private slots:
             .exportTisk = {},
             .guard =
                 [this](const std::function<void()>& body) {
-                    try {
-                        body();
-                        return true;
-                    } catch (const KvError& e) {
-                        m_messages.warning(u"Chyba"_s, e.text());
-                    }
-                    return false;
+                    return ui::runGuarded(m_messages, body);
                 },
             .textChyby =
                 [&session](int code) { return session.cisChyb()->NajdiChybu(code).ZkrText.text(); },

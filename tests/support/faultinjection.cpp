@@ -2,9 +2,17 @@
 
 #include "support/filesnapshot.h"
 
+#include <cerrno>
+
 using namespace Qt::StringLiterals;
 
 namespace kv::test {
+
+const FaultKind kFaultKinds[3] = {
+    {"disk full", ENOSPC},
+    {"write-protected", EROFS},
+    {"device error", EIO},
+};
 
 namespace {
 

@@ -12,6 +12,13 @@
 
 namespace kv::test {
 
+// The ways a disk refuses a write, for the tables of the tests.
+struct FaultKind {
+    const char* name;
+    int error;
+};
+extern const FaultKind kFaultKinds[3];
+
 class FailingStep {
 public:
     FailingStep(int failAt, int error);

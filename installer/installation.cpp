@@ -195,8 +195,12 @@ StepResult preparePackage(const InstallContext& ctx, const InstallServices& serv
         const QString target = platform::pathNoCase(dir, kUninstallerName);
         if (QFileInfo(target).absoluteFilePath() == QFileInfo(ctx.installerFile).absoluteFilePath())
             continue;
-        removeFileIfExists(target);
-        copyFile(ctx.installerFile, joinPath(dir, kUninstallerName));
+        // The new copy replaces the old one; another spelling goes only once
+        // it is in place, so a refused copy leaves the old uninstaller.
+        const QString copy = joinPath(dir, kUninstallerName);
+        copyFile(ctx.installerFile, copy);
+        if (target != copy)
+            removeFileIfExists(target);
     }
     return StepResult::Ok;
 }
@@ -342,6 +346,52 @@ StepResult PrecinctInstaller::checkPrecinct(QString& okrsek) {
     });
 }
 
+void PrecinctInstaller::fillPrecinct(const QString& program, const QString& precinctDir,
+                                     const QString& argument) {
+    copyTree(tempFolder(), program);
+    const QStringList coco = readNameValueLines(joinPath(program, u"coco.txt"_s));
+
+    const QString target = program + programName();
+    const QString linkName = precinctLinkName(m_okrsek);
+    makeDir(m_ctx.folders.desktop);
+    makeDir(m_ctx.folders.startMenu);
+    CreateShortcut(target, argument, m_ctx.folders.desktop + linkName, QString());
+    CreateShortcut(target, argument, m_ctx.folders.startMenu + linkName, QString());
+    CreateShortcut(m_ctx.InstallDir + kUninstallerName, QString(),
+                   m_ctx.folders.startMenu + kUninstallerName + kLinkExtension, QString());
+
+    ConvertErrorCatalogue(program);
+    writeFileAtomic(precinctDir + kHlasovaniFileName, QByteArray(kHlasovaniRecordSize, '\0'));
+
+    TStaniceInfo station;
+    const QString okres = valueOf(coco, u"OKRES"_s);
+    const QString nutsPath = platform::findFileNoCase(tempFolder(), u"cnumnuts.xml"_s);
+    if (nutsPath.isEmpty())
+        throw KvError(u"Nenalezen číselník okresů"_s, tempFolder() + u"cnumnuts.xml"_s);
+    for (const XmlRecord& nuts : loadXmlRecords(nutsPath)) {
+        if (nuts.text(u"NUMNUTS"_s) == okres) {
+            station.Okres.setText(okres);
+            station.NazevOkresu.setText(nuts.text(u"NAZEVNUTS"_s));
+        }
+    }
+    station.CisloPM.setText(u"000"_s);
+    station.Nazev.setText(m_nazevObce);
+    station.Obec.setText(m_obec);
+    station.Okrsek = m_okrsek.toInt();
+    station.FontSuffix.setText(m_ctx.FontSuffix);
+    station.KodWindows.setText(m_ctx.KodWindows);
+    if (m_obec == kSpecialMunicipality && !m_specialName.isEmpty()) {
+        const QString padding(25, u' ');
+        station.Nazev.setText((m_specialName + padding).left(40));
+        station.NazevOkresu.setText((m_specialCountry + padding).left(25));
+    }
+    WriteStation(precinctDir, station);
+
+    ConvertMunicipalities(program, station);
+    ConvertPartiesAndCandidates(program);
+    ConvertVoterCounts(program);
+}
+
 StepResult PrecinctInstaller::BInstalovat() {
     if (!m_precinctValid) {
         m_services.messages->plain(u"Chybně zadané číslo okrsku"_s);
@@ -368,52 +418,19 @@ StepResult PrecinctInstaller::BInstalovat() {
         makeDir(program);
         makeDir(program + u"Data"_s);
         makeDir(program + u"Export"_s);
-        if (QFileInfo::exists(dataDir) && !QDir(dataDir).removeRecursively())
-            throw KvError(u"Složku okrsku nelze smazat"_s, dataDir);
-        makeDir(dataDir);
-
-        copyTree(tempFolder(), program);
-        const QStringList coco = readNameValueLines(joinPath(program, u"coco.txt"_s));
-
-        const QString target = program + programName();
-        const QString linkName = precinctLinkName(m_okrsek);
-        makeDir(m_ctx.folders.desktop);
-        makeDir(m_ctx.folders.startMenu);
-        CreateShortcut(target, argument, m_ctx.folders.desktop + linkName, QString());
-        CreateShortcut(target, argument, m_ctx.folders.startMenu + linkName, QString());
-        CreateShortcut(m_ctx.InstallDir + kUninstallerName, QString(),
-                       m_ctx.folders.startMenu + kUninstallerName + kLinkExtension, QString());
-
-        ConvertErrorCatalogue(program);
-        writeFileAtomic(dataDir + kHlasovaniFileName, QByteArray(kHlasovaniRecordSize, '\0'));
-
-        TStaniceInfo station;
-        const QString okres = valueOf(coco, u"OKRES"_s);
-        const QString nutsPath = platform::findFileNoCase(tempFolder(), u"cnumnuts.xml"_s);
-        if (nutsPath.isEmpty())
-            throw KvError(u"Nenalezen číselník okresů"_s, tempFolder() + u"cnumnuts.xml"_s);
-        for (const XmlRecord& nuts : loadXmlRecords(nutsPath)) {
-            if (nuts.text(u"NUMNUTS"_s) == okres) {
-                station.Okres.setText(okres);
-                station.NazevOkresu.setText(nuts.text(u"NAZEVNUTS"_s));
-            }
+        // The new precinct folder is built aside and takes the old one's
+        // place only when the installation is complete: a failure (a full
+        // disk) leaves the previous one, never half a folder.
+        const QString staged = stagedPrecinctFolder(dataDir);
+        QDir(staged).removeRecursively();
+        makeDir(staged);
+        try {
+            fillPrecinct(program, staged, argument);
+            replacePrecinctFolder(staged, dataDir);
+        } catch (...) {
+            QDir(staged).removeRecursively();
+            throw;
         }
-        station.CisloPM.setText(u"000"_s);
-        station.Nazev.setText(m_nazevObce);
-        station.Obec.setText(m_obec);
-        station.Okrsek = m_okrsek.toInt();
-        station.FontSuffix.setText(m_ctx.FontSuffix);
-        station.KodWindows.setText(m_ctx.KodWindows);
-        if (m_obec == kSpecialMunicipality && !m_specialName.isEmpty()) {
-            const QString padding(25, u' ');
-            station.Nazev.setText((m_specialName + padding).left(40));
-            station.NazevOkresu.setText((m_specialCountry + padding).left(25));
-        }
-        WriteStation(dataDir, station);
-
-        ConvertMunicipalities(program, station);
-        ConvertPartiesAndCandidates(program);
-        ConvertVoterCounts(program);
 
         if (m_ctx.settings.instalace(u"Protokol"_s) == "A"_L1) {
             const QStringList lines =
@@ -526,6 +543,12 @@ bool runPrecinctInstallation(const PrecinctRequest& request, const PrecinctProbe
         ctx.InstallDir = installDir;
 
         PrecinctInstaller inst(ctx, services);
+        // The unpacked package goes whatever the outcome: a stopped
+        // installation leaves nothing temporary behind either.
+        struct Finishing {
+            PrecinctInstaller& inst;
+            ~Finishing() { inst.finish(); }
+        } finishing{inst};
         bool found = false;
         if (inst.CheckInstalledPrecincts(&found) != StepResult::Ok)
             return false;
@@ -537,10 +560,7 @@ bool runPrecinctInstallation(const PrecinctRequest& request, const PrecinctProbe
         QString okrsek = request.okrsek;
         if (inst.checkPrecinct(okrsek) != StepResult::Ok)
             return false;
-        if (inst.BInstalovat() != StepResult::Ok)
-            return false;
-        inst.finish();
-        return true;
+        return inst.BInstalovat() == StepResult::Ok;
     } catch (const KvError& e) {
         messages.plain(e.text());
     } catch (const std::exception& e) {

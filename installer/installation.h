@@ -141,6 +141,9 @@ public:
     QString Obvod() const { return m_obvod; }
 
 private:
+    // The program folder's files and the precinct's records ("HLASO.RCD",
+    // the station record) in `precinctDir`, the shortcuts with `argument`.
+    void fillPrecinct(const QString& program, const QString& precinctDir, const QString& argument);
     StepResult stop(const QString& text);
     StepResult guarded(const std::function<StepResult()>& body);
 

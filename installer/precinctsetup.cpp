@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 using namespace Qt::StringLiterals;
 
 namespace kv {
@@ -26,7 +28,7 @@ using platform::joinPath;
 
 void makeDir(const QString& path) {
     if (!QDir().mkpath(path))
-        throw KvError(u"Složku nelze vytvořit"_s, path);
+        throw KvError(u"Složku nelze vytvořit (%1)"_s.arg(platform::describeErrno(errno)), path);
 }
 
 // The kvcoco.xml element of the municipality, or an error when there is none.
@@ -114,9 +116,14 @@ void fillPrecinct(const QString& programDir, const QString& sourceDir, const QSt
     ConvertVoterCounts(programDir);
 }
 
-// Puts the complete folder `staged` in the place of `target` (which may not
-// exist yet); the old folder is deleted only once the new one is in place.
-void replaceFolder(const QString& staged, const QString& target) {
+} // namespace
+
+QString stagedPrecinctFolder(const QString& dataDir) {
+    const QFileInfo folder(QDir::cleanPath(dataDir));
+    return joinPath(folder.absolutePath(), u'.' + folder.fileName() + u".new"_s) + u'/';
+}
+
+void replacePrecinctFolder(const QString& staged, const QString& target) {
     const QString from = QDir::cleanPath(staged);
     const QString to = QDir::cleanPath(target);
     const QString old = to + u".old"_s;
@@ -131,11 +138,13 @@ void replaceFolder(const QString& staged, const QString& target) {
             platform::renameReplacing(old, to);
         throw KvError(u"Složku nelze přejmenovat (%1)"_s.arg(r.error), from);
     }
-    platform::syncFolder(QFileInfo(to).absolutePath());
+    // Only a durable move counts as installed; the old folder goes either way,
+    // as the new one is in its place.
+    const platform::FsResult synced = platform::syncFolder(QFileInfo(to).absolutePath());
     QDir(old).removeRecursively();
+    if (!synced)
+        throw KvError(u"Složku nelze zapsat na disk (%1)"_s.arg(synced.error), to);
 }
-
-} // namespace
 
 QString districtSuffix(const QString& programDir) {
     QString obvod;
@@ -177,16 +186,17 @@ QString installPrecinct(const QString& programDir, const QString& sourceDir,
     const QString dataDir = joinPath(dataRoot, folderName) + u'/';
     // The new data folder is built aside and takes the old one's place only
     // when complete: a failure (a full disk) leaves the previous installation.
-    const QString stagedDir = joinPath(dataRoot, u'.' + folderName + u".new"_s) + u'/';
+    const QString stagedDir = stagedPrecinctFolder(dataDir);
     QDir(stagedDir).removeRecursively();
     makeDir(stagedDir);
     try {
         fillPrecinct(programDir, sourceDir, stagedDir, setup, obec);
+        replacePrecinctFolder(stagedDir, dataDir);
     } catch (...) {
+        // Also when the move failed: the staged folder is no installation.
         QDir(stagedDir).removeRecursively();
         throw;
     }
-    replaceFolder(stagedDir, dataDir);
     return dataDir;
 }
 

@@ -29,6 +29,16 @@ QString districtSuffix(const QString& programDir);
 // five-digit precinct number, ".", district suffix.
 QString precinctFolderName(qint32 okrsek, const QString& suffix);
 
+// Where the successor of the precinct folder `dataDir` is built: beside it,
+// hidden ("Data/.00001..new/" for "Data/00001./").
+QString stagedPrecinctFolder(const QString& dataDir);
+
+// Puts the complete folder `staged` in the place of `target` (which may not
+// exist yet); the old folder is deleted only once the new one is in place
+// and durable. On failure the old folder stays and `staged` is left to the
+// caller.
+void replacePrecinctFolder(const QString& staged, const QString& target);
+
 // Installs precinct `setup` into `programDir` from the XML code lists in
 // `sourceDir`: copies the lists into the program folder, writes "coco.txt",
 // converts the code lists, empties and recreates the precinct's data folder

@@ -18,8 +18,17 @@ namespace {
 
 FsResult fromErrno(int errorNumber) { return {describeErrno(errorNumber)}; }
 
+FsFaultHook g_faultHook = nullptr;
+
+// The fault a test injects into `step`, or 0.
+int injectedFault(FsStep step, const QString& path) {
+    return g_faultHook ? g_faultHook(step, path) : 0;
+}
+
 // fsync, repeated when a signal interrupts it; 0 or the errno value.
-int fsyncRetrying(int fd) {
+int fsyncRetrying(int fd, const QString& path = {}) {
+    if (const int fault = injectedFault(FsStep::Sync, path))
+        return fault;
     while (::fsync(fd) != 0) {
         if (errno != EINTR)
             return errno;
@@ -34,7 +43,9 @@ mode_t modeForNewFile() {
 }
 
 // Writes all of `data`; 0 or the errno value of the write that failed.
-int writeAll(int fd, const QByteArray& data) {
+int writeAll(int fd, const QByteArray& data, const QString& path = {}) {
+    if (const int fault = injectedFault(FsStep::Write, path))
+        return fault;
     const char* at = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
@@ -69,6 +80,9 @@ QString describeErrno(int errorNumber) {
         return u"složka neexistuje"_s;
     case EIO:
         return u"chyba vstupu/výstupu zařízení"_s;
+    case EISDIR:
+    case ENOTEMPTY:
+        return u"místo souboru je tam složka"_s;
     case ENODEV:
     case ENXIO:
         return u"zařízení není připojeno"_s;
@@ -89,7 +103,7 @@ FsResult syncFolder(const QString& dir) {
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return fromErrno(errno);
-    int error = fsyncRetrying(fd);
+    int error = fsyncRetrying(fd, dir);
     ::close(fd);
     // Some file systems cannot sync a folder at all; their entries are as
     // durable as they will ever be.
@@ -99,6 +113,8 @@ FsResult syncFolder(const QString& dir) {
 }
 
 FsResult renameReplacing(const QString& from, const QString& to) {
+    if (const int fault = injectedFault(FsStep::Rename, to))
+        return fromErrno(fault);
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return fromErrno(errno);
     return {};
@@ -120,6 +136,8 @@ FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
     const mode_t mode = replacing ? (existing.st_mode & 07777) : modeForNewFile();
 
     QByteArray tempName = QFile::encodeName(dir + u'/' + u'.' + info.fileName() + u".XXXXXX"_s);
+    if (const int fault = injectedFault(FsStep::Create, targetPath))
+        return fromErrno(fault);
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0)
         return fromErrno(errno);
@@ -128,12 +146,14 @@ FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
     if (::fchmod(fd, mode) != 0)
         error = errno;
     if (error == 0)
-        error = writeAll(fd, data);
+        error = writeAll(fd, data, targetPath);
     if (error == 0)
-        error = fsyncRetrying(fd);
+        error = fsyncRetrying(fd, targetPath);
     // close() can report a deferred write error (network file systems).
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
+    if (error == 0)
+        error = injectedFault(FsStep::Rename, targetPath);
     if (error == 0 &&
         std::rename(tempName.constData(), QFile::encodeName(targetPath).constData()) != 0)
         error = errno;
@@ -174,9 +194,20 @@ FsResult readFromDevice(const QString& path, QByteArray& data) {
 }
 
 FsResult removeFileDurably(const QString& path) {
+    if (const int fault = injectedFault(FsStep::Remove, path))
+        return fromErrno(fault);
     if (::unlink(QFile::encodeName(path).constData()) != 0)
         return errno == ENOENT ? FsResult{} : fromErrno(errno);
     return syncFolder(QFileInfo(path).absolutePath());
 }
+
+FsResult writeToFile(int fileDescriptor, const QByteArray& data) {
+    if (fileDescriptor < 0)
+        return fromErrno(EBADF);
+    const int error = writeAll(fileDescriptor, data);
+    return error == 0 ? FsResult{} : fromErrno(error);
+}
+
+void setFsFaultHook(FsFaultHook hook) { g_faultHook = hook; }
 
 } // namespace kv::platform

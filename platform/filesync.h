@@ -48,4 +48,20 @@ FsResult readFromDevice(const QString& path, QByteArray& data);
 // is already gone counts as removed.
 FsResult removeFileDurably(const QString& path);
 
+// Writes all of `data` to the open file `fileDescriptor` at its position,
+// every write checked; no sync.
+FsResult writeToFile(int fileDescriptor, const QByteArray& data);
+
+// The steps of the calls above that change what a disk holds: creating a
+// temporary file, writing, syncing a file or folder, renaming, removing.
+enum class FsStep { Create, Write, Sync, Rename, Remove };
+
+// For tests of what a save does when the disk refuses it: when set, `hook`
+// is asked before every step with the file or folder concerned and a
+// non-zero errno value makes that step fail as the system would (the step
+// is then not performed). Unset, which is all a program ever has, costs
+// one test of a null pointer.
+using FsFaultHook = int (*)(FsStep step, const QString& path);
+void setFsFaultHook(FsFaultHook hook);
+
 } // namespace kv::platform

@@ -143,9 +143,10 @@ void TZ_ExportDat_F::ulozitClick() {
         const ExportCopyResult copy = KopirujVysledky(m_ctx.dataDir, target, m_ctx.obec,
                                                       ResultsKind::Confirmed, m_ctx.okrsek);
         if (!copy.ok()) {
-            // The user is told the plain fact; the details go to the log.
+            // The plain fact, then why and which file: the commission must
+            // know whether to free the disk or take another one.
             qWarning("Export: %s", qUtf8Printable(copy.reason));
-            m_messages.plain(u"Export se nepovedl."_s);
+            m_messages.plain(u"Export se nepovedl.\r\r"_s + copy.reason);
             done(QDialog::Rejected);
             return;
         }

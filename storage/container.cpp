@@ -1,15 +1,18 @@
 #include "storage/container.h"
 
 #include "platform/filenames.h"
+#include "platform/filesync.h"
 #include "storage/blowfish.h"
 #include "storage/codepage.h"
 #include "storage/fileio.h"
 #include "storage/kverror.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <limits>
 #include <zlib.h>
 
@@ -58,12 +61,12 @@ void writeOutput(const QString& path, const QByteArray& data, Output mode) {
         return;
     }
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw KvError(u"Soubor nelze vytvořit"_s, path);
-    if (f.write(data) != data.size() || !f.flush()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw KvError(u"Soubor nelze vytvořit (%1)"_s.arg(platform::describeErrno(errno)), path);
+    if (const platform::FsResult written = platform::writeToFile(f.handle(), data); !written) {
         f.close();
         f.remove();
-        throw KvError(u"Chyba při zápisu souboru"_s, path);
+        throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(written.error), path);
     }
 }
 
@@ -115,6 +118,15 @@ public:
 private:
     bool m_removed = false;
 };
+
+// The user stores or reads the container, not its work files: an error of
+// a work file (a full disk) names the container, and the work file after it.
+[[noreturn]] void throwForContainer(const KvError& e, const QString& containerPath) {
+    if (e.fileName() == containerPath || e.fileName().isEmpty())
+        throw e;
+    throw KvError(u"%1 (pomocný soubor %2)"_s.arg(e.message(), QFileInfo(e.fileName()).fileName()),
+                  containerPath);
+}
 
 [[noreturn]] void damaged(const QString& what, const QString& fileName) {
     throw KvError(u"Poškozený soubor: "_s + what, fileName);
@@ -319,8 +331,12 @@ void storePayload(const QString& containerPath, const QByteArray& payload, const
     keyBytes(key); // a bad key is refused before any file is written
     checkPayloadSize(payload.size(), containerPath);
     TempFiles temp(workDir);
-    writeOutput(temp.payload, payload, Output::Scratch);
-    packFile(temp.payload, temp.packed, Output::Scratch);
+    try {
+        writeOutput(temp.payload, payload, Output::Scratch);
+        packFile(temp.payload, temp.packed, Output::Scratch);
+    } catch (const KvError& e) {
+        throwForContainer(e, containerPath);
+    }
     encipherFile(temp.packed, containerPath, key, Output::Atomic);
     temp.remove();
 }
@@ -328,10 +344,15 @@ void storePayload(const QString& containerPath, const QByteArray& payload, const
 QByteArray readPayload(const QString& containerPath, const QString& key, const QString& workDir) {
     keyBytes(key);
     TempFiles temp(workDir);
-    decipherFile(containerPath, temp.packed, key, Output::Scratch);
-    // What fails to unpack is the container's content: name the container.
-    unpackFile(temp.packed, temp.payload, Output::Scratch, containerPath);
-    QByteArray payload = readWholeFile(temp.payload);
+    QByteArray payload;
+    try {
+        decipherFile(containerPath, temp.packed, key, Output::Scratch);
+        // What fails to unpack is the container's content: name the container.
+        unpackFile(temp.packed, temp.payload, Output::Scratch, containerPath);
+        payload = readWholeFile(temp.payload);
+    } catch (const KvError& e) {
+        throwForContainer(e, containerPath);
+    }
     temp.remove();
     return payload;
 }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 using namespace Qt::StringLiterals;
 
 namespace kv {
@@ -39,11 +41,11 @@ void appendToExistingFile(const QString& path, const QByteArray& data) {
     if (!f.exists())
         throw KvError(u"Soubor neexistuje"_s, path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        throw KvError(u"Soubor nelze otevřít"_s, path);
+        throw KvError(u"Soubor nelze otevřít pro zápis (%1)"_s.arg(platform::describeErrno(errno)),
+                      path);
     const qint64 before = f.size();
-    const bool written = f.write(data) == data.size();
-    const platform::FsResult synced =
-        written ? platform::syncFile(f.handle()) : platform::FsResult{u"zápis se nezdařil"_s};
+    const platform::FsResult written = platform::writeToFile(f.handle(), data);
+    const platform::FsResult synced = written ? platform::syncFile(f.handle()) : written;
     if (!synced) {
         // A record written only in part would make the whole file unreadable:
         // the file goes back to its last complete record.
@@ -51,6 +53,11 @@ void appendToExistingFile(const QString& path, const QByteArray& data) {
         platform::syncFile(f.handle());
         throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(synced.error), path);
     }
+    // A file whose folder was taken away while it was open accepts the data
+    // and loses it with its last handle.
+    if (!QFileInfo::exists(path))
+        throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(platform::describeErrno(ENOENT)),
+                      path);
 }
 
 QList<QByteArray> readRecordFile(const QString& path, qsizetype recordSize) {

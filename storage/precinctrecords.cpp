@@ -1,5 +1,7 @@
 #include "storage/precinctrecords.h"
 
+#include <utility>
+
 namespace kv {
 
 std::optional<ResultsKind> storedResultsKind(const PrecinctContext& ctx) {
@@ -16,10 +18,20 @@ QString storedResultsFile(const PrecinctContext& ctx) {
 }
 
 void loadPrecinctRecords(const PrecinctContext& ctx, const PrecinctRecords& records) {
-    VycistiVysledky(records.vysledky);
-    CistVysledky(ctx, storedResultsKind(ctx).value_or(ResultsKind::Saved), records.vysledky);
-    CistHlasovani(ctx.dataDir, records.hlasovani);
-    NactiClenyKomise(ctx.dataDir, records.hlasovani.ClenuOVKP.text(), records.komise);
+    // Read aside and taken only when every file has been read: a read that
+    // fails half-way (its work files refused by a full disk) must not leave
+    // the records the user typed half cleared, to be saved over the files
+    // that still hold them.
+    TVysledky vysledky = records.vysledky;
+    VycistiVysledky(vysledky);
+    CistVysledky(ctx, storedResultsKind(ctx).value_or(ResultsKind::Saved), vysledky);
+    THlasovani hlasovani = records.hlasovani;
+    CistHlasovani(ctx.dataDir, hlasovani);
+    TKomiseList komise = records.komise;
+    NactiClenyKomise(ctx.dataDir, hlasovani.ClenuOVKP.text(), komise);
+    records.vysledky = std::move(vysledky);
+    records.hlasovani = std::move(hlasovani);
+    records.komise = std::move(komise);
 }
 
 void storeSavedResults(const PrecinctContext& ctx, const TVysledky& v) {

@@ -128,6 +128,19 @@ void DialogHand::poll() {
     dialog->findChild<QPushButton*>(opravit ? u"OpravitBtn"_s : u"IgnorovatBtn"_s)->click();
 }
 
+void storeCommission(EntryFixture& fx) {
+    THlasovani h;
+    h.ClenuOVKC.setText(u"7"_s);
+    h.ClenuOVKP.setText(u"5"_s);
+    h.Zapisovatel.setText(u"Jana Nováková"_s);
+    h.PoverPred.setText(u"Petr Dvořák"_s);
+    ZapisHlasovani(fx.dataDir, h);
+    TKomiseList komise;
+    for (const char* name : {"Eva Malá", "Karel Veselý", "Lucie Černá", "Tomáš Král"})
+        komise.append(TKomise{ShortString<50>(QString::fromUtf8(name))});
+    ZapisKomisi(fx.dataDir, komise);
+}
+
 void demoHeader(TVysledky& v) {
     VycistiVysledky(v);
     v.T2.TypVety = 1;

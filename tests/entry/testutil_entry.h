@@ -86,6 +86,10 @@ private:
 // 712 voters, 450 envelopes issued, 448 returned, 440 valid votes.
 void demoHeader(TVysledky& v);
 
+// Stores section III complete: members, the recorder and the delivering
+// member ("HLASO.RCD", "KOMISE.RCD").
+void storeCommission(EntryFixture& fx);
+
 void settle();
 // One key to the focused control, then settle().
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -31,20 +31,6 @@ void storeRecord(EntryFixture& fx, quint16 platne, quint16 pocHl) {
     ZapisVysledky(fx.context(), ResultsKind::Saved, v);
 }
 
-// Section III complete: members, the recorder and the delivering member.
-void storeCommission(EntryFixture& fx) {
-    THlasovani h;
-    h.ClenuOVKC.setText(u"7"_s);
-    h.ClenuOVKP.setText(u"5"_s);
-    h.Zapisovatel.setText(u"Jana Nováková"_s);
-    h.PoverPred.setText(u"Petr Dvořák"_s);
-    ZapisHlasovani(fx.dataDir, h);
-    TKomiseList komise;
-    for (const char* name : {"Eva Malá", "Karel Veselý", "Lucie Černá", "Tomáš Král"})
-        komise.append(TKomise{ShortString<50>(QString::fromUtf8(name))});
-    ZapisKomisi(fx.dataDir, komise);
-}
-
 } // namespace
 
 class TestVstupUlozeni : public QObject {

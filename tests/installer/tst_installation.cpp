@@ -9,6 +9,8 @@
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
+#include "support/faultinjection.h"
+#include "support/filesnapshot.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,6 +232,57 @@ private slots:
         }
         QCOMPARE(QFileInfo::exists(data + u"OE999999.00999"_s), results && !replaced);
         QCOMPARE(readWholeFile(data + u"HLASO.RCD"_s) == "typed", !replaced);
+    }
+
+    // Installing the precinct again on a disk that refuses a write, at every
+    // step: the installer stops with the file named, the previous precinct
+    // folder stays whole (nothing half built, nothing staged left), and the
+    // installation succeeds once the disk is back.
+    void reinstallRefusedAtEveryStep_data() {
+        QTest::addColumn<int>("error");
+        for (const test::FaultKind& fault : test::kFaultKinds)
+            QTest::newRow(fault.name) << fault.error;
+    }
+    void reinstallRefusedAtEveryStep() {
+        QFETCH(int, error);
+        // In memory where there is /dev/shm: each case installs twice.
+        if (QFileInfo(u"/dev/shm"_s).isWritable())
+            qputenv("TMPDIR", "/dev/shm");
+        Machine m;
+        m.buildPackage(true);
+        FakeMessages first;
+        QVERIFY(m.install(u"999999"_s, u"999"_s, first));
+        const QString root = m.tmp.path();
+
+        FakeMessages undisturbed;
+        const test::SaveRecord record =
+            test::recordSave(root, [&] { QVERIFY(m.install(u"999999"_s, u"999"_s, undisturbed)); });
+        for (int k = 1; k <= record.steps; ++k) {
+            test::restoreContents(root, record.before);
+            FakeMessages messages;
+            bool installed = true;
+            {
+                test::FailingStep failing(k, error);
+                installed = m.install(u"999999"_s, u"999"_s, messages);
+            }
+            const QString where = u" at step %1 of %2 (%3)"_s.arg(k)
+                                      .arg(record.steps)
+                                      .arg(test::FailingStep::failedPath());
+            QVERIFY2(!installed, qPrintable(u"failure reported as success"_s + where));
+            const QString text = texts(messages).value(0);
+            QVERIFY2(text.contains(platform::describeErrno(error)), qPrintable(text + where));
+            const QString named = text.mid(text.lastIndexOf(u": "_s) + 2);
+            QVERIFY2(named.startsWith(root + u'/'), qPrintable(text + where));
+            const QString damage = test::damageAfterRefusal(record, k, test::fileContents(root),
+                                                            QDir(root).relativeFilePath(named));
+            QVERIFY2(damage.isEmpty(), qPrintable(damage + where));
+
+            FakeMessages again;
+            QVERIFY2(m.install(u"999999"_s, u"999"_s, again),
+                     qPrintable(u"second install"_s + where));
+            QVERIFY2(test::fileContents(root) == record.after,
+                     qPrintable(u"second install differs"_s + where));
+        }
     }
 
     void demoOverARealInstallationIsRefused() {

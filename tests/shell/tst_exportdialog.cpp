@@ -214,7 +214,10 @@ private slots:
             QVERIFY(h.reports.isEmpty());
             QCOMPARE(h.messages.calls.size(), 1);
             QCOMPARE(h.messages.calls[0].kind, FakeMessages::Kind::Plain);
-            QCOMPARE(h.messages.calls[0].text, u"Export se nepovedl."_s);
+            // The plain fact, then the reason with the file.
+            QVERIFY(h.messages.calls[0].text.startsWith(u"Export se nepovedl.\r\r"_s));
+            QVERIFY2(h.messages.calls[0].text.contains(kFile),
+                     qPrintable(h.messages.calls[0].text));
             break;
         case Target::Cancel:
             QVERIFY(!done);
@@ -390,9 +393,10 @@ private slots:
             const QStringList pages = test::splitPdfPages(test::pdfFileText(pdf));
             QVERIFY(pages.isEmpty() || pages.size() == 4); // empty: no pdftotext
         }
+        // Each box's first paragraph (a failed copy adds the reason after it).
         QStringList plainShown;
         for (const FakeMessages::Call& c : messages.calls)
-            plainShown << c.text;
+            plainShown << c.text.section(u"\r\r"_s, 0, 0);
         QCOMPARE(plainShown, plain);
     }
 };

@@ -56,6 +56,14 @@ void fillRecord(const QString& programDir, int content, TVysledky& v, THlasovani
     ProcDopoctiTS(v, h, order, u"99"_s, QDateTime(QDate(2024, 6, 8), QTime(22, 15, 30)), 4242);
 }
 
+TVysledky record(const QString& programDir, int content) {
+    TVysledky v;
+    THlasovani h;
+    TKomiseList komise;
+    fillRecord(programDir, content, v, h, komise);
+    return v;
+}
+
 void storeRecord(const QString& programDir, const QString& dataDir, int content) {
     TVysledky v;
     THlasovani h;

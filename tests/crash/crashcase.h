@@ -23,6 +23,7 @@ PrecinctContext demoContext(const QString& dataDir);
 // would store it, and the voting record and members that go with it.
 void fillRecord(const QString& programDir, int content, TVysledky& v, THlasovani& h,
                 TKomiseList& komise);
+TVysledky record(const QString& programDir, int content);
 
 // Stores `content` as the entry form's page change does (saved results,
 // HLASO.RCD, KOMISE.RCD).

@@ -62,10 +62,7 @@ using Save = std::function<void(quint32 round)>;
 // old one goes. Content 0 is stored as saved, content 1 as confirmed.
 Save resultsSave(const Dirs& d) {
     return [d](quint32 round) {
-        TVysledky v;
-        THlasovani h;
-        TKomiseList komise;
-        crash::fillRecord(d.program, int(round % 2), v, h, komise);
+        const TVysledky v = crash::record(d.program, int(round % 2));
         if (round % 2 == 0)
             storeSavedResults(d.ctx(), v);
         else
@@ -96,11 +93,7 @@ Save stationSave(const Dirs& d) {
 // The export after a check: the confirmed file, then its copy.
 Save exportSave(const Dirs& d) {
     return [d](quint32 round) {
-        TVysledky v;
-        THlasovani h;
-        TKomiseList komise;
-        crash::fillRecord(d.program, int(round % 2), v, h, komise);
-        storeConfirmedResults(d.ctx(), v);
+        storeConfirmedResults(d.ctx(), crash::record(d.program, int(round % 2)));
         const ExportCopyResult r = KopirujVysledky(d.data, d.program + u"Export"_s, d.ctx().obec,
                                                    ResultsKind::Confirmed, d.ctx().okrsek);
         if (!r.ok())

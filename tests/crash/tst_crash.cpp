@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <random>
@@ -345,13 +346,18 @@ class TestCrash : public QObject {
     // driver loop two save cycles after "ready", for kvtool its run time.
     int measureWindow(Fixture& f, const PathCase& c) {
         if (!c.loop) {
-            QElapsedTimer t;
-            t.start();
-            for (int i = 0; i < 3; ++i) {
+            // The median of a few runs: one slow start must not stretch the
+            // window past the end of most runs.
+            QList<qint64> times;
+            for (int i = 0; i < 5; ++i) {
+                QElapsedTimer t;
+                t.start();
                 Child run(f, c, i, false);
                 run.finishedCleanly();
+                times << t.nsecsElapsed() / 1000;
             }
-            return int(t.nsecsElapsed() / 3000);
+            std::sort(times.begin(), times.end());
+            return int(times.at(2));
         }
         Child driver(f, c, 0, false);
         if (!driver.waitReady())

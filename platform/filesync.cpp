@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +64,46 @@ int writeAll(int fd, const QByteArray& data, const QString& path = {}) {
     return 0;
 }
 
+// Opens the temporary file of a replace, locked against a second writer of
+// the same file, and empties it. A file left there by a save that was cut
+// short (the process killed) is taken over, not piled up beside. A writer
+// that waited for the lock may hold a file the first one has meanwhile
+// renamed into place: it lets go and opens the name anew.
+int openTempFile(const QByteArray& name, int& error) {
+    bool cleared = false;
+    for (;;) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            // A leftover that cannot be opened for writing (it got the mode
+            // of a read-only target) or is a link: removed, made anew.
+            if ((errno == EACCES || errno == ELOOP) && !cleared &&
+                ::unlink(name.constData()) == 0) {
+                cleared = true;
+                continue;
+            }
+            error = errno;
+            return -1;
+        }
+        // A file system without locks still gets the file, unlocked.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            if (::ftruncate(fd, 0) == 0)
+                return fd;
+            error = errno;
+            ::close(fd);
+            return -1;
+        }
+        ::close(fd);
+    }
+}
+
 } // namespace
+
+QString tempFileNameFor(const QString& fileName) { return u'.' + fileName + u".kvtmp"_s; }
 
 QString describeErrno(int errorNumber) {
     switch (errorNumber) {
@@ -135,21 +175,24 @@ FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
     const bool replacing = ::stat(QFile::encodeName(targetPath).constData(), &existing) == 0;
     const mode_t mode = replacing ? (existing.st_mode & 07777) : modeForNewFile();
 
-    QByteArray tempName = QFile::encodeName(dir + u'/' + u'.' + info.fileName() + u".XXXXXX"_s);
+    const QByteArray tempName = QFile::encodeName(dir + u'/' + tempFileNameFor(info.fileName()));
     if (const int fault = injectedFault(FsStep::Create, targetPath))
         return fromErrno(fault);
-    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0)
-        return fromErrno(errno);
-
     int error = 0;
+    const int fd = openTempFile(tempName, error);
+    if (fd < 0)
+        return fromErrno(error);
+
     if (::fchmod(fd, mode) != 0)
         error = errno;
     if (error == 0)
         error = writeAll(fd, data, targetPath);
     if (error == 0)
         error = fsyncRetrying(fd, targetPath);
-    // close() can report a deferred write error (network file systems).
+    // The lock stays on a second descriptor until the file is renamed:
+    // close() of the first can report a deferred write error (network file
+    // systems) while no other writer may take the file over yet.
+    const int lockFd = ::dup(fd);
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
     if (error == 0)
@@ -157,10 +200,12 @@ FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
     if (error == 0 &&
         std::rename(tempName.constData(), QFile::encodeName(targetPath).constData()) != 0)
         error = errno;
-    if (error != 0) {
+    if (error != 0)
         ::unlink(tempName.constData());
+    if (lockFd >= 0)
+        ::close(lockFd);
+    if (error != 0)
         return fromErrno(error);
-    }
     return syncFolder(dir);
 }
 

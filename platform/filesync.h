@@ -33,10 +33,17 @@ FsResult renameReplacing(const QString& from, const QString& to);
 // in place until the new one is wholly on the device: a temporary file in the
 // same folder is written (every write checked), synced and closed, renamed
 // over `path`, and the folder is synced. On a failure before the rename the
-// temporary file is removed and `path` is untouched. A symbolic link is
+// temporary file is removed and `path` is untouched. The temporary file has
+// a fixed name (tempFileNameFor): a save cut short leaves at most that one
+// file, which the next save of `path` takes over; two writers of one file
+// take turns on it. A symbolic link is
 // followed: the file it points to is replaced. A new file gets the mode
 // 0666 less the umask, a replaced one keeps its mode.
 FsResult replaceFileAtomically(const QString& path, const QByteArray& data);
+
+// The name of the temporary file beside `fileName` that a replace writes
+// first: "." + fileName + ".kvtmp".
+QString tempFileNameFor(const QString& fileName);
 
 // Reads the whole of `path` into `data` as the device holds it, as far as
 // the system lets us: the file's cached pages are dropped first (they are

@@ -357,6 +357,19 @@ QByteArray readPayload(const QString& containerPath, const QString& key, const Q
     return payload;
 }
 
+void storePayloadInMemory(const QString& containerPath, const QByteArray& payload,
+                          const QString& key) {
+    keyBytes(key);
+    checkPayloadSize(payload.size(), containerPath);
+    writeFileAtomic(containerPath, encipherToBase64(packPayload(payload), key));
+}
+
+QByteArray readPayloadInMemory(const QString& containerPath, const QString& key) {
+    keyBytes(key);
+    const QByteArray packed = decipherFromBase64(readWholeFile(containerPath), key, containerPath);
+    return unpackPayload(packed, containerPath);
+}
+
 void storePayloadText(const QString& containerPath, const QString& text, const QString& key,
                       const QString& workDir) {
     // Stored texts are never silently altered: a character the code page

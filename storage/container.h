@@ -53,6 +53,13 @@ void storePayload(const QString& containerPath, const QByteArray& payload, const
 // temporary files in `workDir` (deleted again, also after an error).
 QByteArray readPayload(const QString& containerPath, const QString& key, const QString& workDir);
 
+// The same without temporary files: the layers are built in memory and the
+// container is replaced atomically. For callers that have no folder of their
+// own to put "data.temp" and "data.comp" in (kvtool).
+void storePayloadInMemory(const QString& containerPath, const QByteArray& payload,
+                          const QString& key);
+QByteArray readPayloadInMemory(const QString& containerPath, const QString& key);
+
 // Text payloads: one line of Windows-1250 text without a line terminator.
 void storePayloadText(const QString& containerPath, const QString& text, const QString& key,
                       const QString& workDir);

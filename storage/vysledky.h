@@ -122,9 +122,11 @@ struct PrecinctContext {
     QString obec;    // the station record's `Obec` text, as stored
     qint32 okrsek = 0;
     // Where the container's temporary files go; empty: the data directory.
-    // A reader that must write nothing beside the data (kvtool) passes a
-    // private folder.
     QString workDir = {};
+    // No temporary files at all: the container's layers are built in
+    // memory. For a reader that must write nothing beside the data and
+    // leave nothing behind when it is cut short (kvtool).
+    bool inMemory = false;
 
     QString tempDir() const { return workDir.isEmpty() ? dataDir : workDir; }
 };

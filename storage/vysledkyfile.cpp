@@ -46,6 +46,15 @@ void removeTempFilesQuietly(const QString& dir) {
     QFile::remove(tempPath(dir, kTempPackedName));
 }
 
+// Parsed aside and taken only when whole; a saved file has no remarks.
+void takeResults(TVysledky& v, const QByteArray& payload, ResultsKind kind, const QString& path) {
+    const bool sPoznamkami = kind == ResultsKind::Confirmed;
+    TVysledky read = parseResultsLine(firstLine(payload), sPoznamkami, path);
+    if (!sPoznamkami)
+        read.Poznamka = v.Poznamka;
+    v = read;
+}
+
 } // namespace
 
 QChar resultsPrefix(ResultsKind kind) {
@@ -83,17 +92,17 @@ void removeResultsFile(const PrecinctContext& ctx, ResultsKind kind) {
 void CistVysledky(const PrecinctContext& ctx, ResultsKind kind, TVysledky& v) {
     requireStoreKind(kind);
     VycistiVysledky(v);
+    if (ctx.inMemory) {
+        const QString path = findResultsFile(ctx, kind);
+        if (!path.isEmpty())
+            takeResults(v, readPayloadInMemory(path, config::resultsKey()), kind, path);
+        return;
+    }
     const QString workDir = ctx.tempDir();
     try {
         const QString path = findResultsFile(ctx, kind);
         if (!path.isEmpty()) {
-            const bool sPoznamkami = kind == ResultsKind::Confirmed;
-            const QByteArray payload = readPayload(path, config::resultsKey(), workDir);
-            // Parsed aside and taken only when whole.
-            TVysledky read = parseResultsLine(firstLine(payload), sPoznamkami, path);
-            if (!sPoznamkami)
-                read.Poznamka = v.Poznamka;
-            v = read;
+            takeResults(v, readPayload(path, config::resultsKey(), workDir), kind, path);
         }
     } catch (...) {
         removeTempFilesQuietly(workDir);
@@ -115,7 +124,10 @@ void ZapisVysledky(const PrecinctContext& ctx, ResultsKind kind, const TVysledky
     const QString path = platform::pathNoCase(ctx.dataDir, name);
     // Every value is checked here, before any file is touched.
     const QByteArray line = formatResultsLine(v, kind == ResultsKind::Confirmed, path);
-    storePayload(path, line, config::resultsKey(), ctx.tempDir());
+    if (ctx.inMemory)
+        storePayloadInMemory(path, line, config::resultsKey());
+    else
+        storePayload(path, line, config::resultsKey(), ctx.tempDir());
 
     // The files this store supersedes go only once the new one is in place.
     removeSpellings(ctx.dataDir, name, path);

@@ -208,7 +208,8 @@ void TestContainer::roundTrip() {
     const QString first = path(u"EE500011.00001"_s);
     const QString second = path(u"OE500011.00001"_s);
     kv::storePayload(first, payload, kKey, m_dir->path());
-    kv::storePayload(second, payload, kKey, m_dir->path());
+    // Built in memory, without temporary files, it is the same container.
+    kv::storePayloadInMemory(second, payload, kKey);
     QVERIFY(temporaryFilesGone());
 
     // No random IV: the same payload gives the same file.
@@ -219,6 +220,7 @@ void TestContainer::roundTrip() {
     QCOMPARE(text.endsWith("\r\n"), cipherSize % 57 == 0);
 
     QCOMPARE(kv::readPayload(first, kKey, m_dir->path()), payload);
+    QCOMPARE(kv::readPayloadInMemory(second, kKey), payload);
     QVERIFY(temporaryFilesGone());
 
     // The four steps one by one; the deciphered layer carries the pad.

@@ -157,6 +157,36 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList({u"data.*"_s}, QDir::Files), QStringList());
     }
 
+    // The container layers are built in memory: the commands need no
+    // folder in TMPDIR, so a run cut short cannot leave one behind there.
+    void noWorkFolderInTmpdir_data() {
+        QTest::addColumn<QStringList>("args"); // "@" stands for the folder
+        QTest::newRow("encrypt") << QStringList{u"encrypt"_s, u"--key"_s, u"results"_s,
+                                                u"@/Volby/STRANY.RCD"_s, u"@/new.kxml"_s};
+        QTest::newRow("decrypt") << QStringList{u"decrypt"_s, u"--key"_s, u"results"_s,
+                                                u"@/Volby/Data/00999./OE999999.00999"_s,
+                                                u"@/out.txt"_s};
+        QTest::newRow("results") << QStringList{u"results"_s,
+                                                u"@/Volby/Data/00999./OE999999.00999"_s};
+        QTest::newRow("check") << QStringList{u"check"_s, u"@/Volby/Data/00999./"_s};
+    }
+    void noWorkFolderInTmpdir() {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(u"Volby"_s);
+        QCOMPARE(kvtool({u"demo"_s, program, u"--source"_s, kDemoSource}).status, 0);
+        storeSample(program + u"/Data/00999."_s);
+        args.replaceInStrings(u"@"_s, dir.path());
+
+        const Run usual = kvtool(args);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"TMPDIR"_s, dir.filePath(u"no such folder"_s));
+        const Run withoutTmp = kvtool(args, env);
+        QCOMPARE(withoutTmp.status, usual.status);
+        QCOMPARE(withoutTmp.err, usual.err);
+        QVERIFY2(usual.status == 0 || args.first() == u"check"_s, qPrintable(usual.err));
+    }
+
     void convertSources() {
         QTemporaryDir dir;
         for (const QString& name : QDir(kDemoSource).entryList({u"*.xml"_s}, QDir::Files))

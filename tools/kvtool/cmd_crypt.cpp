@@ -8,7 +8,6 @@
 #include "storage/kvconfig.h"
 #include "storage/kverror.h"
 
-#include <QTemporaryDir>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -48,14 +47,6 @@ protected:
     }
 };
 
-// The container pipeline passes through "data.temp" and "data.comp" in its
-// work folder; a private folder keeps them clear of the user's own files.
-QString privateWorkDir(QTemporaryDir& dir) {
-    if (!dir.isValid())
-        throw kv::KvError(u"Nelze vytvořit dočasnou složku"_s, dir.path());
-    return dir.path();
-}
-
 class EncryptCommand final : public CryptCommand {
 public:
     Table table() const override {
@@ -69,9 +60,10 @@ public:
 protected:
     int run(const QCommandLineParser& args) const override {
         const Files f = files(args);
-        const QByteArray payload = kv::readWholeFile(f.input);
-        QTemporaryDir work;
-        kv::storePayload(f.output, payload, f.key, privateWorkDir(work));
+        // The layers are built in memory: a run cut short leaves no work
+        // folder behind, only what the atomic replace of the container
+        // takes over next time.
+        kv::storePayloadInMemory(f.output, kv::readWholeFile(f.input), f.key);
         return 0;
     }
 };
@@ -89,9 +81,7 @@ public:
 protected:
     int run(const QCommandLineParser& args) const override {
         const Files f = files(args);
-        QTemporaryDir work;
-        const QByteArray payload = kv::readPayload(f.input, f.key, privateWorkDir(work));
-        kv::writeFileAtomic(f.output, payload);
+        kv::writeFileAtomic(f.output, kv::readPayloadInMemory(f.input, f.key));
         return 0;
     }
 };

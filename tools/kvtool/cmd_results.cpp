@@ -10,7 +10,6 @@
 #include "storage/vysledky.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -52,10 +51,7 @@ protected:
         const bool json = args.isSet(jsonOption);
         const QString path = existingPathNoCase(file);
 
-        QTemporaryDir work;
-        if (!work.isValid())
-            throw kv::KvError(u"Nelze vytvořit dočasnou složku"_s, work.path());
-        QByteArray line = kv::readPayload(path, kv::config::resultsKey(), work.path());
+        QByteArray line = kv::readPayloadInMemory(path, kv::config::resultsKey());
         const bool withRemarks = QFileInfo(path).fileName().startsWith(u'O', Qt::CaseInsensitive);
         const kv::TVysledky v = kv::parseResultsLine(line, withRemarks, path);
 

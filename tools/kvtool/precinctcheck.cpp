@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -37,12 +36,9 @@ PrecinctDirs precinctDirs(const QString& given, const QString& programDir) {
 PrecinctCheck::PrecinctCheck(const PrecinctDirs& dirs)
     : station(kv::ReadStation(dirs.dataDir)), catalogue(dirs.programDir), prot(catalogue),
       checks(v, h, komise, dirs.programDir, prot) {
-    // The container's work files go to a private folder: nothing is written
-    // beside the data.
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw kv::KvError(u"Nelze vytvořit dočasnou složku"_s, work.path());
-    const kv::PrecinctContext ctx{dirs.dataDir, station.Obec.text(), station.Okrsek, work.path()};
+    // The containers are opened in memory: nothing is written beside the
+    // data, and nothing is left anywhere when the run is cut short.
+    const kv::PrecinctContext ctx{dirs.dataDir, station.Obec.text(), station.Okrsek, {}, true};
     if (!kv::storedResultsKind(ctx))
         throw kv::KvError(u"Data nejsou pořízena!"_s, ctx.dataDir);
     kv::loadPrecinctRecords(ctx, {v, h, komise});

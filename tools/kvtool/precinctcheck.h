@@ -2,8 +2,9 @@
 // A precinct data folder as the kvtool commands take it, and the full check
 // run over its stored files, loaded the way the program's "Kontroly" command
 // loads them. Nothing is written: not the results file, not the station
-// record, not even the container's temporary files (they go to a private
-// folder), so a copy on read-only media can be checked and printed too.
+// record, not even the container's temporary files (the containers are
+// opened in memory), so a copy on read-only media can be checked and printed
+// too, and a run cut short leaves nothing behind.
 
 #include "checks/kvchyby.h"
 #include "checks/kvkontr.h"

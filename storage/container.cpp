@@ -27,7 +27,7 @@ constexpr qsizetype kCipherBlock = 8;
 constexpr qsizetype kGroupsPerLine = 19;
 // The output buffer starts small and doubles with the real output, so a small
 // file that merely declares a large payload costs no large allocation.
-constexpr qsizetype kInitialUnpackCapacity = 64 * 1024;
+constexpr qsizetype kInitialUnpackCapacity = 4096;
 
 constexpr char kBase64Alphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

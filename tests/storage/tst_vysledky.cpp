@@ -207,10 +207,17 @@ private slots:
         TVysledky v = sample();
         const TVysledky before = v;
         THlasovani h;
-        QVERIFY_THROWS_EXCEPTION(
-            KvError, ProcDopoctiTS(v, h, {2}, u"XP"_s, QDateTime::currentDateTime(), 1));
-        QCOMPARE(v, before);
-        QVERIFY(h.PrilListu.isEmpty());
+        for (const QString& kod : {u"XP"_s, u"\u00071"_s}) {
+            try {
+                ProcDopoctiTS(v, h, {2}, kod, QDateTime::currentDateTime(), 1);
+                QFAIL("the version code must be refused");
+            } catch (const KvError& e) {
+                for (const QChar c : e.text())
+                    QVERIFY2(c.isPrint(), e.text().toUtf8().toHex().constData());
+            }
+            QCOMPARE(v, before);
+            QVERIFY(h.PrilListu.isEmpty());
+        }
     }
 
     void hostileLines_data() {

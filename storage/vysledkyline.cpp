@@ -264,6 +264,7 @@ void layoutTS(Io& io, Line& s) {
 // Offsets inside a remark line: kind, Obec, Okrsek, then the index and text.
 constexpr int kPoznIndexOffset = 12;
 constexpr int kPoznTextLength = 200;
+static_assert(kPoznIndexOffset + 2 + kPoznTextLength == kDelkaVetyPozn);
 
 } // namespace
 

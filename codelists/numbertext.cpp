@@ -33,12 +33,13 @@ qint32 parseStoredNumber(const QString& text, const QString& fileName) {
             break;
         value = value * 10 + (c.unicode() - '0');
         if (value > kLimit)
-            throw KvError(u"Číslo „%1“ v souboru je mimo rozsah"_s.arg(text), fileName);
+            throw KvError(u"Číslo „%1“ v souboru je mimo rozsah"_s.arg(printableText(text)),
+                          fileName);
     }
     if (firstDigit == pos || pos != text.size())
-        throw KvError(u"Neplatné číslo „%1“ v souboru"_s.arg(text), fileName);
+        throw KvError(u"Neplatné číslo „%1“ v souboru"_s.arg(printableText(text)), fileName);
     if (!negative && value > std::numeric_limits<qint32>::max())
-        throw KvError(u"Číslo „%1“ v souboru je mimo rozsah"_s.arg(text), fileName);
+        throw KvError(u"Číslo „%1“ v souboru je mimo rozsah"_s.arg(printableText(text)), fileName);
     return static_cast<qint32>(negative ? -value : value);
 }
 

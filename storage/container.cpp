@@ -28,9 +28,9 @@ constexpr qsizetype kHeaderSize = 12 + kPackedNameLength;
 constexpr qsizetype kCipherBlock = 8;
 // Base64 groups per line: 19 groups of 4 characters make a 76-character line.
 constexpr qsizetype kGroupsPerLine = 19;
-// The declared payload size only hints the first allocation; the buffer then
-// grows with the real output.
-constexpr qsizetype kInitialUnpackCapacity = 64 * 1024 * 1024;
+// The output buffer starts small and doubles with the real output, so a small
+// file that merely declares a large payload costs no large allocation.
+constexpr qsizetype kInitialUnpackCapacity = 4096;
 
 constexpr char kBase64Alphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -245,6 +245,11 @@ QByteArray unpackPayload(const QByteArray& packed, const QString& fileName) {
     const qint32 payloadSize = qFromLittleEndian<qint32>(packed.constData() + sizeOffset);
     if (payloadSize < 0)
         garbled(u"chybná velikost dat %1"_s.arg(payloadSize), fileName);
+    if (payloadSize > kMaxReadPayloadSize)
+        garbled(u"uložená velikost dat %1 bajtů přesahuje největší přípustnou velikost %2 bajtů"_s
+                    .arg(payloadSize)
+                    .arg(kMaxReadPayloadSize),
+                fileName);
 
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)

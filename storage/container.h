@@ -27,6 +27,10 @@ void RozbalSoubor(const QString& source, const QString& target);
 // The payload-size field of the packed layer is a signed 32-bit number:
 // larger payloads cannot be stored.
 inline constexpr qint64 kMaxPayloadSize = 0x7FFFFFFF;
+// The largest payload a reader accepts. The largest real payloads (national
+// code lists) are a few MB; a file that declares more is damaged or hostile,
+// and is refused before anything is inflated.
+inline constexpr qint64 kMaxReadPayloadSize = 256 * 1024 * 1024;
 
 // The text layer: Base64 with CR LF after every 76 characters that come from
 // complete 3-byte groups (never after the final "="-padded group).

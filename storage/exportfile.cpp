@@ -34,7 +34,7 @@ QString contentProblem(const QByteArray& source, const QString& sourcePath, cons
         return {};
     return withFile(
         u"Soubor výsledků nepatří okrsku %1 obce %2 (obsahuje okrsek %3 obce %4)"_s.arg(okrsek)
-            .arg(obec)
+            .arg(printableText(obec))
             .arg(v.T2.Okrsek)
             .arg(v.T2.Obec),
         sourcePath);

@@ -30,4 +30,20 @@ private:
     QString m_fileName;
 };
 
+// Text taken from a file, fit to be put into a message: a character that
+// cannot be shown (NUL, a line break, a C1 control) appears as \xNN, so the
+// message stays one readable line whatever the file held.
+inline QString printableText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isPrint())
+            out += c;
+        else
+            out += QStringLiteral("\\x%1").arg(c.unicode(), c.unicode() > 0xFF ? 4 : 2, 16,
+                                               QLatin1Char('0'));
+    }
+    return out;
+}
+
 } // namespace kv

@@ -1,5 +1,6 @@
 // The summary line, recomputed before every save.
 
+#include "storage/kverror.h"
 #include "storage/vysledky.h"
 
 #include <QSet>
@@ -21,7 +22,7 @@ quint16 verzeWindows(const QString& kodWindows) {
     bool ok = false;
     const int v = kodWindows.toInt(&ok);
     if (!ok || v < 0 || v > 99)
-        throw KvError(u"Kód verze Windows „%1“ není platné číslo"_s.arg(kodWindows));
+        throw KvError(u"Kód verze Windows „%1“ není platné číslo"_s.arg(printableText(kodWindows)));
     return static_cast<quint16>(v);
 }
 

@@ -183,8 +183,9 @@ QByteArray formatResultsLine(const TVysledky& v, bool sPoznamkami, const QString
 
 // Parses a line written by formatResultsLine. Remarks are taken only with
 // `sPoznamkami` (the result's remarks are empty otherwise). A short line, a
-// non-numeric field, a party flag other than "0"/"1" or a remark index
-// outside 1..99 is refused with KvError naming `fileName`.
+// non-numeric field, a text with a control character (which the writer would
+// refuse), a party flag other than "0"/"1" or a remark index outside 1..99 is
+// refused with KvError naming `fileName`.
 TVysledky parseResultsLine(const QByteArray& line, bool sPoznamkami, const QString& fileName);
 
 // --- files ----------------------------------------------------------------

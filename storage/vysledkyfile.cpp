@@ -76,7 +76,8 @@ QString resultsFileName(ResultsKind kind, const QString& obec, qint32 okrsek) {
     // data directory.
     for (const QChar c : obec) {
         if (c == u'/' || c == u'\\' || c.unicode() < 0x20)
-            throw KvError(u"Číslo obce „%1“ nelze použít v názvu souboru"_s.arg(obec));
+            throw KvError(
+                u"Číslo obce „%1“ nelze použít v názvu souboru"_s.arg(printableText(obec)));
     }
     return resultsPrefix(kind) + u'E' + obec + u'.' + u"%1"_s.arg(okrsek, 5, 10, QLatin1Char('0'));
 }

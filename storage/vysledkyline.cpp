@@ -3,6 +3,9 @@
 
 #include "storage/vysledky.h"
 
+#include "storage/codepage.h"
+#include "storage/kverror.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -16,11 +19,28 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isFlag(char c) { return c == '0' || c == '1'; }
 
+// A control character would break the single line (CR, LF) or is the mark of
+// a failed conversion (0x1A). The writer refuses to store one and the reader
+// refuses to take one, so whatever is read can be stored again.
+bool hasControlChar(QByteArrayView bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 QString fieldName(const QString& scope, const char* field, int index) {
     QString name = scope + QLatin1String(field);
     if (index > 0)
         name += u"[%1]"_s.arg(index);
     return name;
+}
+
+QString controlCharMessage(const QString& scope, const char* field) {
+    return u"Text v poli %1 obsahuje nepovolený řídicí znak"_s.arg(fieldName(scope, field, 0));
+}
+
+// Bytes of the line as they may be shown in a message.
+QString shown(QByteArrayView bytes) {
+    return printableText(fromCp1250(bytes.data(), bytes.size()));
 }
 
 class LineWriter {
@@ -42,13 +62,8 @@ public:
     template <int N>
     void text(const ShortString<N>& value, const char* name) {
         const QByteArray bytes = value.bytes();
-        // A control character would break the single line (CR, LF) or is the
-        // mark of a failed conversion (0x1A): refuse it rather than store it.
-        for (const char c : bytes) {
-            if (static_cast<unsigned char>(c) < 0x20)
-                fail(u"Text v poli %1 obsahuje nepovolený řídicí znak"_s.arg(
-                    fieldName(m_scope, name, 0)));
-        }
+        if (hasControlChar(bytes))
+            fail(controlCharMessage(m_scope, name));
         m_out.append(bytes);
         m_out.append(N - bytes.size(), ' ');
     }
@@ -139,18 +154,20 @@ public:
                 value = static_cast<T>(n);
         }
         if (!ok)
-            throw KvError(u"Neplatné číslo „%1“ v poli %2"_s.arg(QString::fromLatin1(raw),
-                                                                 fieldName(m_scope, name, index)),
-                          m_fileName);
+            throw KvError(
+                u"Neplatné číslo „%1“ v poli %2"_s.arg(shown(raw), fieldName(m_scope, name, index)),
+                m_fileName);
     }
 
     template <int N>
-    void text(ShortString<N>& value, const char* /*name*/) {
+    void text(ShortString<N>& value, const char* name) {
         // Padding carries no meaning; dropping it makes a read value equal
         // to the one that was written.
         QByteArrayView raw = take(N);
         while (!raw.isEmpty() && raw.back() == ' ')
             raw.chop(1);
+        if (hasControlChar(raw))
+            throw KvError(controlCharMessage(m_scope, name), m_fileName);
         value = ShortString<N>::fromBytes(raw.toByteArray());
     }
 
@@ -247,6 +264,7 @@ void layoutTS(Io& io, Line& s) {
 // Offsets inside a remark line: kind, Obec, Okrsek, then the index and text.
 constexpr int kPoznIndexOffset = 12;
 constexpr int kPoznTextLength = 200;
+static_assert(kPoznIndexOffset + 2 + kPoznTextLength == kDelkaVetyPozn);
 
 } // namespace
 
@@ -295,7 +313,7 @@ TVysledky parseResultsLine(const QByteArray& line, bool sPoznamkami, const QStri
         const char c = k <= flags.size() ? flags.at(k - 1) : ' ';
         if (!isFlag(c))
             throw KvError(
-                u"Neplatný příznak „%1“ strany %2 v poli T2.Strany"_s.arg(QLatin1Char(c)).arg(k),
+                u"Neplatný příznak „%1“ strany %2 v poli T2.Strany"_s.arg(shown({&c, 1})).arg(k),
                 fileName);
     }
 

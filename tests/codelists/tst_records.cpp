@@ -207,10 +207,20 @@ private slots:
         QTest::newRow("letters") << "  x1";
         QTest::newRow("too big") << "2147483648";
         QTest::newRow("far too big") << "99999999999999999999";
+        QTest::newRow("NUL") << u"1\u00002"_s;
+        QTest::newRow("line break") << u" 1\n"_s;
     }
     void badStoredNumber() {
         QFETCH(QString, text);
-        QVERIFY_THROWS_EXCEPTION(KvError, parseStoredNumber(text, u"STRANY.RCD"_s));
+        try {
+            parseStoredNumber(text, u"STRANY.RCD"_s);
+            QFAIL("the number must be refused");
+        } catch (const KvError& e) {
+            QCOMPARE(e.fileName(), u"STRANY.RCD"_s);
+            // The file's text is shown, never a raw control character of it.
+            for (const QChar c : e.text())
+                QVERIFY2(c.isPrint(), e.text().toUtf8().toHex().constData());
+        }
     }
 
     // Each reader refuses a damaged or missing file and names it.

@@ -75,6 +75,8 @@ private slots:
     void roundTrip();
     void damagedContainer_data();
     void damagedContainer();
+    void declaredPayloadSize_data();
+    void declaredPayloadSize();
     void refusedStore_data();
     void refusedStore();
     void textPayload();
@@ -299,6 +301,34 @@ void TestContainer::damagedContainer() {
     } catch (const kv::KvError&) {
         QVERIFY(!accepted);
         QVERIFY(!QFile::exists(out));
+    }
+}
+
+// A reader takes a payload up to kMaxReadPayloadSize. A larger declared size
+// is refused before anything is inflated; up to it, memory follows the real
+// output, so a small stream that declares a large payload fails on the size
+// mismatch at little cost.
+void TestContainer::declaredPayloadSize_data() {
+    QTest::addColumn<qint64>("declared");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("above the cap")
+        << kv::kMaxReadPayloadSize + 1 << u"přesahuje největší přípustnou velikost"_s;
+    QTest::newRow("format limit") << kv::kMaxPayloadSize
+                                  << u"přesahuje největší přípustnou velikost"_s;
+    QTest::newRow("at the cap") << kv::kMaxReadPayloadSize << u"neodpovídá uložené velikosti"_s;
+}
+
+void TestContainer::declaredPayloadSize() {
+    QFETCH(qint64, declared);
+    QFETCH(QString, message);
+    const QByteArray packed =
+        patched(kv::packPayload(randomBytes(1000, 5)), 16, static_cast<quint32>(declared));
+    try {
+        kv::unpackPayload(packed, u"EE500011.00001"_s);
+        QFAIL("the declared size must be refused");
+    } catch (const kv::KvError& e) {
+        QVERIFY2(e.message().contains(message), qPrintable(e.text()));
+        QCOMPARE(e.fileName(), u"EE500011.00001"_s);
     }
 }
 

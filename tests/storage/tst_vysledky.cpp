@@ -207,10 +207,17 @@ private slots:
         TVysledky v = sample();
         const TVysledky before = v;
         THlasovani h;
-        QVERIFY_THROWS_EXCEPTION(
-            KvError, ProcDopoctiTS(v, h, {2}, u"XP"_s, QDateTime::currentDateTime(), 1));
-        QCOMPARE(v, before);
-        QVERIFY(h.PrilListu.isEmpty());
+        for (const QString& kod : {u"XP"_s, u"\u00071"_s}) {
+            try {
+                ProcDopoctiTS(v, h, {2}, kod, QDateTime::currentDateTime(), 1);
+                QFAIL("the version code must be refused");
+            } catch (const KvError& e) {
+                for (const QChar c : e.text())
+                    QVERIFY2(c.isPrint(), e.text().toUtf8().toHex().constData());
+            }
+            QCOMPARE(v, before);
+            QVERIFY(h.PrilListu.isEmpty());
+        }
     }
 
     void hostileLines_data() {
@@ -240,6 +247,13 @@ private slots:
         QTest::newRow("NUL in SumaKC2") << with(269 + 183, QByteArray("1\0", 2)) << false;
         QTest::newRow("remark index 0") << with(545 + 13, " 0") << true;
         QTest::newRow("remark index letters") << with(545 + 13, "a1") << true;
+        QTest::newRow("flag undefined in the code page") << with(43, "\x81") << false;
+        // Texts with a control character, which the writer refuses to store.
+        QTest::newRow("tab in KodyChyb") << with(269 + 22, "\t") << false;
+        QTest::newRow("NUL in Datum") << with(269 + 70, QByteArray(1, '\0')) << false;
+        QTest::newRow("ESC in PM2C") << with(269 + 141, "\x1b") << false;
+        QTest::newRow("SUB in a remark") << with(545 + 15, "\x1a") << true;
+        QTest::newRow("NUL in T2.Strany") << with(42 + 59, QByteArray(1, '\0')) << false;
     }
     void hostileLines() {
         QFETCH(QByteArray, line);
@@ -250,6 +264,9 @@ private slots:
         } catch (const KvError& e) {
             QCOMPARE(e.fileName(), kFile);
             QVERIFY(!e.message().isEmpty());
+            // Bytes of the line are shown escaped, never raw.
+            for (const QChar c : e.text())
+                QVERIFY2(c.isPrint(), e.text().toUtf8().toHex().constData());
         }
     }
 };

@@ -93,6 +93,7 @@ private slots:
                                       << "../a" << 1 << "";
         QTest::newRow("backslash in obec") << "E"
                                            << "50\\11" << 1 << "";
+        QTest::newRow("NUL in obec") << "E" << u"50\u0000011"_s << 1 << "";
         QTest::newRow("precinct too large") << "E"
                                             << "500011" << 100000 << "";
         QTest::newRow("negative precinct") << "E"
@@ -103,10 +104,18 @@ private slots:
         QFETCH(QString, obec);
         QFETCH(int, okrsek);
         QFETCH(QString, expected);
-        if (expected.isEmpty())
-            QVERIFY_THROWS_EXCEPTION(KvError, resultsFileName(kindOf(prefix), obec, okrsek));
-        else
+        if (!expected.isEmpty()) {
             QCOMPARE(resultsFileName(kindOf(prefix), obec, okrsek), expected);
+            return;
+        }
+        try {
+            resultsFileName(kindOf(prefix), obec, okrsek);
+            QFAIL("the name must be refused");
+        } catch (const KvError& e) {
+            // The station's text is shown, never a raw control character of it.
+            for (const QChar c : e.text())
+                QVERIFY2(c.isPrint(), e.text().toUtf8().toHex().constData());
+        }
     }
 
     void roundTripThroughContainer() {

@@ -2,10 +2,12 @@
 
 #include "storage/blowfish.h"
 #include "storage/container.h"
+#include "storage/kverror.h"
 
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -80,6 +82,27 @@ void BM_ReadPayload(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * payload.size());
 }
 BENCHMARK(BM_ReadPayload)->Arg(0)->Arg(1)->ArgName("random")->Unit(benchmark::kMillisecond);
+
+// A damaged or hostile packed layer: 1 KiB of data whose header declares a
+// payload of the given size (the reader's cap, the format's limit). Either is
+// refused; what it costs shows whether memory follows the declared size or
+// the real output.
+void BM_UnpackDeclaredSize(benchmark::State& state) {
+    QByteArray packed = kv::packPayload(textPayload(1024));
+    qToLittleEndian<qint32>(static_cast<qint32>(state.range(0)), packed.data() + 16);
+    for (auto _ : state) {
+        try {
+            kv::unpackPayload(packed, u"EE500011.00001"_s);
+            state.SkipWithError("accepted");
+        } catch (const kv::KvError&) {
+        }
+    }
+}
+BENCHMARK(BM_UnpackDeclaredSize)
+    ->Arg(kv::kMaxReadPayloadSize)
+    ->Arg(kv::kMaxPayloadSize)
+    ->ArgName("declared")
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

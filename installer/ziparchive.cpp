@@ -137,7 +137,9 @@ ZipReader::ZipReader(const QString& path) : m_path(path) {
         if (!isPlainEntryName(name)) {
             zip_discard(m_zip);
             m_zip = nullptr;
-            throw KvError(u"Archiv obsahuje nepřípustný název souboru „"_s + name + u"“"_s, path);
+            throw KvError(u"Archiv obsahuje nepřípustný název souboru „"_s + printableText(name) +
+                              u"“"_s,
+                          path);
         }
         m_names.append(name);
     }

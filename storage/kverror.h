@@ -4,6 +4,7 @@
 // program's general error handler, which shows text() and keeps running.
 
 #include <QString>
+#include <QStringView>
 #include <stdexcept>
 
 namespace kv {
@@ -29,5 +30,28 @@ private:
     QString m_message;
     QString m_fileName;
 };
+
+// Text taken from a file, fit to be put into a message: a character that
+// cannot be shown (a control or format character, a lone surrogate, an
+// unassigned code point) is written as "\x{hex}", so a NUL or a line break
+// in a hostile file never reaches the user's message box or the log raw.
+inline QString printableText(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        qsizetype width = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            width = 2;
+        }
+        if (QChar::isPrint(c) && !QChar::isSurrogate(c))
+            out += text.mid(i, width);
+        else
+            out += QStringLiteral("\\x{%1}").arg(quint32(c), 0, 16);
+        i += width - 1;
+    }
+    return out;
+}
 
 } // namespace kv

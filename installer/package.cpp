@@ -274,16 +274,14 @@ QByteArray readArchiveEntry(const QString& archivePath, const QString& name) {
 void extractArchive(const QString& archivePath, const QString& targetDir) {
     const ZipReader zip(archivePath);
     const QStringList names = zip.names();
-    // Every entry is read (and its checksum checked) before the first file is
-    // written: a damaged archive extracts nothing rather than part of itself.
-    QList<QByteArray> contents;
-    contents.reserve(names.size());
+    // Every entry is read through (its size and checksum checked) before the
+    // first file is written: a damaged archive extracts nothing rather than
+    // part of itself. One entry at a time is held in memory.
     for (qsizetype i = 0; i < names.size(); ++i)
-        contents.append(zip.read(i));
+        zip.read(i);
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString target = platform::joinPath(targetDir, names.at(i));
-        writeFileAtomic(target, contents.at(i));
-        contents[i] = QByteArray();
+        writeFileAtomic(target, zip.read(i));
         if (zip.isExecutable(i)) {
             QFile file(target);
             if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner |

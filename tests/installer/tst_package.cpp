@@ -213,6 +213,7 @@ private slots:
         QTest::newRow("absolute") << u"absolute.zip"_s;
         QTest::newRow("backslash") << u"backslash.zip"_s;
         QTest::newRow("control characters") << u"control.zip"_s;
+        QTest::newRow("C1 control character") << u"c1control.zip"_s;
     }
     void unsafeEntryNames() {
         QFETCH(QString, fixture);
@@ -254,6 +255,22 @@ private slots:
         QTemporaryDir tmp;
         QVERIFY_THROWS_EXCEPTION(
             KvError, extractArchive(kFixtures + u"/crc_second_entry.zip"_s, tmp.path()));
+        QVERIFY(QDir(tmp.path()).isEmpty());
+    }
+
+    // An entry whose stream runs past the size its header declares is refused
+    // before it can grow without bound.
+    void entryLongerThanDeclared() {
+        QTemporaryDir tmp;
+        const QString archive = kFixtures + u"/longer_than_declared.zip"_s;
+        QCOMPARE(archiveEntries(archive), QStringList{u"big.xml"_s});
+        try {
+            readArchiveEntry(archive, u"big.xml"_s);
+            QFAIL("an entry longer than declared was read");
+        } catch (const KvError& e) {
+            QVERIFY2(e.message().contains(u"delší"_s), qPrintable(e.text()));
+        }
+        QVERIFY_THROWS_EXCEPTION(KvError, extractArchive(archive, tmp.path()));
         QVERIFY(QDir(tmp.path()).isEmpty());
     }
 

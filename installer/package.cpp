@@ -173,9 +173,8 @@ PackageResult buildPackage(const PackageOptions& options, const QString& outDir)
     result.settingsPath = platform::joinPath(outDir, packageSettingsName(options.kind));
     QByteArray settingsText =
         packageSettingsText(packageSettings(options, result.archiveSize, result.md5Prog, registry));
-    if (registry.isEmpty())
-        settingsText +=
-            '[' + kRegistrySection.toString().toUtf8() + "]\n"; // always there, if empty
+    if (registry.isEmpty()) // the Registry section is written even when it has no line
+        settingsText += '[' + kRegistrySection.toString().toUtf8() + "]\n";
     writeFileAtomic(result.settingsPath, settingsText);
     if (!options.installerFile.isEmpty()) {
         result.installerPath = platform::joinPath(outDir, packageInstallerName(options.kind));

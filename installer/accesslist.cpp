@@ -16,6 +16,15 @@ using namespace Qt::StringLiterals;
 namespace kv {
 namespace {
 
+// Whether `text` is a sequence of whole entries, each ending with ';'.
+bool isWholeList(const QString& text) {
+    bool whole = text.size() % kAccessEntryLength == 0;
+    for (qsizetype end = kAccessEntryLength - 1; whole && end < text.size();
+         end += kAccessEntryLength)
+        whole = text.at(end) == u';';
+    return whole;
+}
+
 // The list text of `dir`: empty for a missing or empty file. A text that is
 // not whole entries means a damaged list and is refused.
 QString readListText(const QString& dir) {
@@ -23,11 +32,7 @@ QString readListText(const QString& dir) {
     if (path.isEmpty() || QFileInfo(path).size() == 0)
         return {};
     const QString text = readPayloadText(path, config::listKey(), dir);
-    bool whole = text.size() % kAccessEntryLength == 0;
-    for (qsizetype end = kAccessEntryLength - 1; whole && end < text.size();
-         end += kAccessEntryLength)
-        whole = text.at(end) == u';';
-    if (!whole)
+    if (!isWholeList(text))
         throw KvError(u"Poškozený seznam přístupů"_s, path);
     return text;
 }
@@ -55,8 +60,9 @@ QString formatAccessEntry(const TPristup& entry) {
            padded(entry.Blok.text(), 1) + u';';
 }
 
-QList<TPristup> readAccessList(const QString& dir) {
-    const QString text = readListText(dir);
+QList<TPristup> parseAccessList(const QString& text, const QString& fileName) {
+    if (!isWholeList(text))
+        throw KvError(u"Poškozený seznam přístupů"_s, fileName);
     QList<TPristup> entries;
     for (qsizetype pos = 0; pos < text.size(); pos += kAccessEntryLength) {
         const QStringView e = QStringView(text).mid(pos, kAccessEntryLength);
@@ -70,6 +76,10 @@ QList<TPristup> readAccessList(const QString& dir) {
         entries.append(p);
     }
     return entries;
+}
+
+QList<TPristup> readAccessList(const QString& dir) {
+    return parseAccessList(readListText(dir), platform::joinPath(dir, kPristupyFile));
 }
 
 void addOrReplaceAccessEntry(const QString& dir, const TPristup& entry) {

@@ -35,6 +35,11 @@ QString formatAccessEntry(const TPristup& entry);
 // entries is an error naming the file.
 QList<TPristup> readAccessList(const QString& dir);
 
+// The entries of a deciphered list text (one line, as the container holds
+// it); `fileName` names the list in the error for a text that is not whole
+// entries.
+QList<TPristup> parseAccessList(const QString& text, const QString& fileName);
+
 // Adds `entry` to the access list in `dir`, or replaces the entry with the
 // same Jmeno, and stores the list. Names are compared only at the start of
 // an entry, so a password digest can never be taken for a name. Then, when

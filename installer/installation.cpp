@@ -168,7 +168,7 @@ StepResult preparePackage(const InstallContext& ctx, const InstallServices& serv
         const QStringList matches =
             isPlainMask(mask) ? platform::filesMatchingNoCase(ctx.packageDir, mask) : QStringList();
         if (matches.isEmpty()) {
-            services.log->LogLine(u"Registry: "_s + mask);
+            services.log->LogLine(u"Registry: "_s + printableText(mask));
             return stopInstaller(services, u"Chybí nebo neúplné registry"_s);
         }
         extras << matches.constFirst();

@@ -57,20 +57,19 @@ QString normalisedPointNumber(const QString& number) {
     return number.rightJustified(3, QLatin1Char('0'));
 }
 
-QByteArray settingsText(const PackageOptions& options, qint64 archiveSize, const QString& md5,
-                        const QStringList& registry) {
-    QString text;
-    text += u'[' + kSettingsSection + u"]\n"_s;
-    text += u"Misto="_s + packageMisto(options.kind) + u'\n';
-    text += u"demo="_s + (options.demo ? u"A"_s : u"N"_s) + u'\n';
-    text += u"Log=N\n"_s;
-    text += u"Protokol="_s + (options.protokol ? u"A"_s : u"N"_s) + u'\n';
-    text += u"DelkaArchivu="_s + QString::number(archiveSize) + u'\n';
-    text += u"MD5Prog="_s + md5 + u'\n';
-    text += u'[' + kRegistrySection + u"]\n"_s;
+PackageSettings packageSettings(const PackageOptions& options, qint64 archiveSize,
+                                const QString& md5, const QStringList& registry) {
+    PackageSettings settings;
+    const QString instalace = kSettingsSection;
+    settings.add(instalace, u"Misto"_s, packageMisto(options.kind));
+    settings.add(instalace, u"demo"_s, options.demo ? u"A"_s : u"N"_s);
+    settings.add(instalace, u"Log"_s, u"N"_s);
+    settings.add(instalace, u"Protokol"_s, options.protokol ? u"A"_s : u"N"_s);
+    settings.add(instalace, u"DelkaArchivu"_s, QString::number(archiveSize));
+    settings.add(instalace, u"MD5Prog"_s, md5);
     for (qsizetype i = 0; i < registry.size(); ++i)
-        text += QString::number(i) + u'=' + registry.at(i) + u'\n';
-    return text.toUtf8();
+        settings.add(kRegistrySection, QString::number(i), registry.at(i));
+    return settings;
 }
 
 void copyExecutable(const QString& from, const QString& to) {
@@ -172,8 +171,11 @@ PackageResult buildPackage(const PackageOptions& options, const QString& outDir)
     result.archivePath = platform::joinPath(outDir, packageArchiveName(options.kind));
     writeFileAtomic(result.archivePath, archive);
     result.settingsPath = platform::joinPath(outDir, packageSettingsName(options.kind));
-    writeFileAtomic(result.settingsPath,
-                    settingsText(options, result.archiveSize, result.md5Prog, registry));
+    QByteArray settingsText =
+        packageSettingsText(packageSettings(options, result.archiveSize, result.md5Prog, registry));
+    if (registry.isEmpty()) // the Registry section is written even when it has no line
+        settingsText += '[' + kRegistrySection.toString().toUtf8() + "]\n";
+    writeFileAtomic(result.settingsPath, settingsText);
     if (!options.installerFile.isEmpty()) {
         result.installerPath = platform::joinPath(outDir, packageInstallerName(options.kind));
         copyExecutable(options.installerFile, result.installerPath);
@@ -206,6 +208,19 @@ qsizetype PackageSettings::lineCount(QLatin1StringView section) const {
     return std::count_if(m_lines.cbegin(), m_lines.cend(), [&](const Line& line) {
         return line.section.compare(section, Qt::CaseInsensitive) == 0;
     });
+}
+
+QByteArray packageSettingsText(const PackageSettings& settings) {
+    QString text;
+    QString section; // lines before the first header belong to no section
+    for (const PackageSettings::Line& line : settings.lines()) {
+        if (line.section != section) {
+            section = line.section;
+            text += u'[' + section + u"]\n"_s;
+        }
+        text += line.key + u'=' + line.value + u'\n';
+    }
+    return text.toUtf8();
 }
 
 PackageSettings readPackageSettings(const QString& path) {
@@ -258,6 +273,11 @@ QByteArray readArchiveEntry(const QString& archivePath, const QString& name) {
 void extractArchive(const QString& archivePath, const QString& targetDir) {
     const ZipReader zip(archivePath);
     const QStringList names = zip.names();
+    // Every entry is read through (its size and checksum checked) before the
+    // first file is written: a damaged archive extracts nothing rather than
+    // part of itself. One entry at a time is held in memory.
+    for (qsizetype i = 0; i < names.size(); ++i)
+        zip.read(i);
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString target = platform::joinPath(targetDir, names.at(i));
         writeFileAtomic(target, zip.read(i));

@@ -93,14 +93,24 @@ public:
     void add(const QString& section, const QString& key, const QString& value);
     qsizetype lineCount(QLatin1StringView section) const;
 
-private:
     struct Line {
         QString section;
         QString key;
         QString value;
+        bool operator==(const Line&) const = default;
     };
+    // Every name=value line in file order, with its section.
+    const QList<Line>& lines() const { return m_lines; }
+    bool operator==(const PackageSettings&) const = default;
+
+private:
     QList<Line> m_lines;
 };
+
+// The text of a settings file holding `settings`: a section header wherever
+// the section changes, then the lines as name=value, in order. Whatever
+// readPackageSettings() read comes back the same from this text.
+QByteArray packageSettingsText(const PackageSettings& settings);
 
 // Reads `path`. A missing file reads as empty settings (every key empty);
 // a file that exists but cannot be read is an error.

@@ -64,6 +64,19 @@ QString unescapeValue(const QString& value) {
     return out;
 }
 
+// A line, key or value without the blanks around it. Only spaces and tabs
+// count (and the '\r' of a file saved with CRLF line ends): other white
+// space, a no-break space say, belongs to the value, and the writer leaves
+// it unescaped.
+QStringView withoutBlanks(QStringView text) {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; };
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    return text;
+}
+
 QString home(const QProcessEnvironment& env) {
     const QString h = env.value(u"HOME"_s);
     return h.isEmpty() ? QDir::homePath() : h;
@@ -210,7 +223,7 @@ TShellLinkInfo GetShellLinkInfo(const QString& linkFile) {
     bool hasExec = false;
     TShellLinkInfo info;
     for (const QString& raw : text.split(u'\n')) {
-        const QString line = raw.trimmed();
+        const QStringView line = withoutBlanks(raw);
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u'[')) {
@@ -221,8 +234,8 @@ TShellLinkInfo GetShellLinkInfo(const QString& linkFile) {
         const qsizetype eq = line.indexOf(u'=');
         if (!inEntry || eq <= 0)
             continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = unescapeValue(line.mid(eq + 1).trimmed());
+        const QStringView key = withoutBlanks(line.left(eq));
+        const QString value = unescapeValue(withoutBlanks(line.mid(eq + 1)).toString());
         if (key == "Type"_L1) {
             type = value;
         } else if (key == "Exec"_L1) {

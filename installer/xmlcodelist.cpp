@@ -36,9 +36,13 @@ qint32 XmlRecord::number(const QString& name, const QString& fileName) const {
     bool ok = false;
     const qint64 n = value.trimmed().toLongLong(&ok, 10);
     if (!ok)
-        throw KvError(u"Neplatné číslo v poli %1: „%2“"_s.arg(name, value), fileName);
+        throw KvError(
+            u"Neplatné číslo v poli %1: „%2“"_s.arg(printableText(name), printableText(value)),
+            fileName);
     if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        throw KvError(u"Číslo v poli %1 je mimo rozsah: „%2“"_s.arg(name, value), fileName);
+        throw KvError(u"Číslo v poli %1 je mimo rozsah: „%2“"_s.arg(printableText(name),
+                                                                    printableText(value)),
+                      fileName);
     return static_cast<qint32>(n);
 }
 
@@ -52,7 +56,7 @@ QString decodeXmlDocument(const QByteArray& bytes, const QString& fileName) {
         return fromCp1250(body);
     if (!encoding.isEmpty() && encoding.compare("UTF-8"_L1, Qt::CaseInsensitive) != 0 &&
         encoding.compare("UTF8"_L1, Qt::CaseInsensitive) != 0)
-        throw KvError(u"Nepodporované kódování XML „%1“"_s.arg(encoding), fileName);
+        throw KvError(u"Nepodporované kódování XML „%1“"_s.arg(printableText(encoding)), fileName);
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(body);
     if (decoder.hasError())
@@ -96,7 +100,7 @@ QList<XmlRecord> parseXmlRecords(const QByteArray& bytes, const QString& fileNam
     if (xml.hasError())
         throw KvError(u"Chybný formát XML (řádek %1, sloupec %2: %3)"_s.arg(xml.lineNumber())
                           .arg(xml.columnNumber())
-                          .arg(xml.errorString()),
+                          .arg(printableText(xml.errorString())),
                       fileName);
     return records;
 }

@@ -58,7 +58,7 @@ bool isPlainEntryName(const QString& name) {
     if (name.isEmpty() || name == "."_L1 || name == ".."_L1)
         return false;
     for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
             return false;
     }
     return true;
@@ -137,7 +137,9 @@ ZipReader::ZipReader(const QString& path) : m_path(path) {
         if (!isPlainEntryName(name)) {
             zip_discard(m_zip);
             m_zip = nullptr;
-            throw KvError(u"Archiv obsahuje nepřípustný název souboru „"_s + name + u"“"_s, path);
+            throw KvError(u"Archiv obsahuje nepřípustný název souboru „"_s + printableText(name) +
+                              u"“"_s,
+                          path);
         }
         m_names.append(name);
     }
@@ -149,6 +151,14 @@ ZipReader::~ZipReader() {
 }
 
 QByteArray ZipReader::read(qsizetype index) const {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
+        throw KvError(u"Soubor archivu nelze přečíst: "_s + zipReason(zip_get_error(m_zip)),
+                      m_path);
+    if (stat.size > zip_uint64_t(kMaxEntrySize))
+        throw KvError(u"Soubor archivu je příliš velký: "_s + printableText(m_names.at(index)),
+                      m_path);
     zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
         throw KvError(u"Soubor archivu nelze přečíst: "_s + zipReason(zip_get_error(m_zip)),
@@ -164,6 +174,14 @@ QByteArray ZipReader::read(qsizetype index) const {
         }
         if (n == 0)
             break;
+        // libzip inflates as far as the stream goes: a stream longer than the
+        // size in the entry's header is damage (or a bomb), not data.
+        if (zip_uint64_t(data.size()) + zip_uint64_t(n) > stat.size) {
+            zip_fclose(file);
+            throw KvError(u"Archiv je poškozený: soubor "_s + printableText(m_names.at(index)) +
+                              u" je delší, než udává archiv"_s,
+                          m_path);
+        }
         data.append(buffer, qsizetype(n));
     }
     // zip_fclose reports a CRC mismatch found at the end of the stream.

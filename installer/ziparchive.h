@@ -13,6 +13,10 @@ struct zip;
 
 namespace kv {
 
+// The largest entry a package may hold: far above the program file and the
+// code lists, far below what would exhaust the installer's memory.
+inline constexpr qint64 kMaxEntrySize = 256LL * 1024 * 1024;
+
 // Whether `name` may be an entry of the package: not empty, no '/' or '\',
 // not "." or "..", no control characters.
 bool isPlainEntryName(const QString& name);
@@ -47,8 +51,9 @@ public:
     ZipReader& operator=(const ZipReader&) = delete;
 
     const QStringList& names() const { return m_names; }
-    // The content of entry `index`, read as far as the stream goes (the size
-    // in the entry's header is not trusted for the allocation).
+    // The content of entry `index`. The size in the entry's header is not
+    // trusted for the allocation, but bounds it: an entry declared above
+    // kMaxEntrySize, or whose stream runs past its declared size, is an error.
     QByteArray read(qsizetype index) const;
     // Whether entry `index` was stored with a Unix mode that has an
     // executable bit.

@@ -4,6 +4,7 @@
 // program's general error handler, which shows text() and keeps running.
 
 #include <QString>
+#include <QStringView>
 #include <stdexcept>
 
 namespace kv {
@@ -31,17 +32,24 @@ private:
 };
 
 // Text taken from a file, fit to be put into a message: a character that
-// cannot be shown (NUL, a line break, a C1 control) appears as \xNN, so the
-// message stays one readable line whatever the file held.
-inline QString printableText(const QString& text) {
+// cannot be shown (a control or format character, a lone surrogate, an
+// unassigned code point) is written as "\x{hex}", so a NUL or a line break
+// in a hostile file never reaches the user's message box or the log raw.
+inline QString printableText(QStringView text) {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.isPrint())
-            out += c;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        qsizetype width = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            width = 2;
+        }
+        if (QChar::isPrint(c) && !QChar::isSurrogate(c))
+            out += text.mid(i, width);
         else
-            out += QStringLiteral("\\x%1").arg(c.unicode(), c.unicode() > 0xFF ? 4 : 2, 16,
-                                               QLatin1Char('0'));
+            out += QStringLiteral("\\x{%1}").arg(quint32(c), 0, 16);
+        i += width - 1;
     }
     return out;
 }

@@ -225,6 +225,11 @@ private slots:
             << "CISCHYB.RCD"
             << "cischyby.xml"
             << "CHYBA: „4a“";
+        QTest::newRow("line break and tab in CHYBA")
+            << QStringList{u"broken/control_chyba.xml=cischyby.xml"_s} << u"errors"_s
+            << "CISCHYB.RCD"
+            << "cischyby.xml"
+            << "CHYBA: „4\\x{9}\\x{a}2“";
         QTest::newRow("empty VOL_SEZNAM")
             << QStringList{u"broken/empty_number.xml=kvrvok1.xml"_s} << u"voters"_s << "KVRVOK.RCD"
             << "kvrvok1.xml"
@@ -272,6 +277,9 @@ private slots:
             QTEST(QFileInfo(e.fileName()).fileName(), "source");
             QFETCH(QString, messagePart);
             QVERIFY2(e.message().contains(messagePart), qPrintable(e.text()));
+            // What the file holds is shown escaped, never as raw control characters.
+            for (const QChar c : e.text())
+                QVERIFY2(c.isPrint(), qPrintable(e.text()));
         }
         QCOMPARE(readWholeFile(dir.filePath(output)), QByteArray("earlier"));
     }

@@ -212,6 +212,8 @@ private slots:
         QTest::newRow("nested") << u"nested.zip"_s;
         QTest::newRow("absolute") << u"absolute.zip"_s;
         QTest::newRow("backslash") << u"backslash.zip"_s;
+        QTest::newRow("control characters") << u"control.zip"_s;
+        QTest::newRow("C1 control character") << u"c1control.zip"_s;
     }
     void unsafeEntryNames() {
         QFETCH(QString, fixture);
@@ -224,6 +226,9 @@ private slots:
         } catch (const KvError& e) {
             QVERIFY2(e.message().startsWith(u"Archiv obsahuje nepřípustný název souboru"_s),
                      qPrintable(e.text()));
+            // The name is shown, but never a raw control byte of it.
+            for (const QChar c : e.text())
+                QVERIFY2(c.isPrint(), qPrintable(e.text()));
         }
         // Nothing was written, not even the safe entry before the bad one.
         QVERIFY(QDir(target).isEmpty());
@@ -244,6 +249,31 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(KvError, archiveEntries(r.archivePath));
     }
 
+    // Every entry is read before the first is written: the bad checksum of
+    // the second entry leaves the target without the first one too.
+    void damagedEntryExtractsNothing() {
+        QTemporaryDir tmp;
+        QVERIFY_THROWS_EXCEPTION(
+            KvError, extractArchive(kFixtures + u"/crc_second_entry.zip"_s, tmp.path()));
+        QVERIFY(QDir(tmp.path()).isEmpty());
+    }
+
+    // An entry whose stream runs past the size its header declares is refused
+    // before it can grow without bound.
+    void entryLongerThanDeclared() {
+        QTemporaryDir tmp;
+        const QString archive = kFixtures + u"/longer_than_declared.zip"_s;
+        QCOMPARE(archiveEntries(archive), QStringList{u"big.xml"_s});
+        try {
+            readArchiveEntry(archive, u"big.xml"_s);
+            QFAIL("an entry longer than declared was read");
+        } catch (const KvError& e) {
+            QVERIFY2(e.message().contains(u"delší"_s), qPrintable(e.text()));
+        }
+        QVERIFY_THROWS_EXCEPTION(KvError, extractArchive(archive, tmp.path()));
+        QVERIFY(QDir(tmp.path()).isEmpty());
+    }
+
     // Keys in any letter case, blanks around '=', a missing file reads empty.
     void settingsAsTheInstallerReadsThem() {
         QTemporaryDir tmp;
@@ -255,6 +285,13 @@ private slots:
         QCOMPARE(s.instalace(u"demo"_s), u"a"_s);
         QCOMPARE(s.registryMasks(), (QStringList{u"first*.kxml"_s, u"second.dat"_s}));
         QVERIFY(readPackageSettings(tmp.path() + u"/none.ini"_s).instalace(u"Misto"_s).isEmpty());
+
+        // The writer's text reads back as the same lines, sections and order.
+        writeFileAtomic(path, "k=before any section\n[A]\na=1\n[B]\nb = 2\n[a]\nc=3\n");
+        const PackageSettings read = readPackageSettings(path);
+        writeFileAtomic(path, packageSettingsText(read));
+        QCOMPARE(readPackageSettings(path), read);
+        QCOMPARE(read.lines().size(), 4);
     }
 };
 

@@ -40,6 +40,11 @@ private slots:
             << u"Úpěl ďábelské ódy.desktop"_s << u"Pořízení výsledků"_s;
         QTest::newRow("blanks at the ends, line break")
             << u"/tmp/p"_s << u" lead and trail "_s << u"c.desktop"_s << u" two\nlines "_s;
+        // Only spaces and tabs around '=' are blanks of the file; other white
+        // space at the ends of a value is part of it.
+        QTest::newRow("other white space at the ends")
+            << u"\u00A0Volby\v/Tallydesk"_s << u"\f1\u00A0"_s << u"d.desktop"_s
+            << u"\u2003popis\u00A0"_s;
     }
     void roundTrip() {
         QFETCH(QString, target);

@@ -259,6 +259,7 @@ private slots:
             QVERIFY2(fileContents(p.root) == record.after,
                      qPrintable(u"second save differs"_s + where));
         }
+        qInfo("refused at each of its %d steps", steps);
     }
 
     void obstaclesOnTheDisk_data() {

@@ -24,8 +24,7 @@ inline QString freshWith(const QString& name, const QByteArray& content) {
 // the folder holds the file alone.
 inline void requireCleanRefusal(const KvError& error, const QString& name) {
     KV_FUZZ_REQUIRE(error.fileName().endsWith(name), "a refusal does not name the file");
-    for (const QChar c : error.text())
-        KV_FUZZ_REQUIRE(c.isPrint(), "an error message holds a control character");
+    kv::fuzz::requirePrintable(error.text());
     KV_FUZZ_REQUIRE(Scratch::instance().entries() == QStringList{name},
                     "a refused file left files behind");
 }

@@ -3,7 +3,6 @@
 // its entries when an entry is added and the list stored again.
 
 #include "fuzzcheck.h"
-#include "fuzzmessage.h"
 #include "installer/accesslist.h"
 #include "storage/kverror.h"
 

@@ -3,7 +3,6 @@
 // entries. An accepted text must be exactly its entries formatted again.
 
 #include "fuzzcheck.h"
-#include "fuzzmessage.h"
 #include "installer/accesslist.h"
 #include "storage/codepage.h"
 #include "storage/kverror.h"

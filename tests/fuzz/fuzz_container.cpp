@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const kv::KvError& e) {
         KV_FUZZ_REQUIRE(scratch.entries() == QStringList{u"EE999999.00999"_s},
                         "a rejected container left files behind");
-        for (const QChar c : e.text())
-            KV_FUZZ_REQUIRE(c.isPrint(), "an error message holds a control character");
+        kv::fuzz::requirePrintable(e.text());
         return 0;
     }
     KV_FUZZ_REQUIRE(scratch.entries() == QStringList{u"EE999999.00999"_s},

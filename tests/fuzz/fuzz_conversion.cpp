@@ -7,7 +7,6 @@
 #include "codelists/codelistfiles.h"
 #include "codelists/records.h"
 #include "fuzzcheck.h"
-#include "fuzzmessage.h"
 #include "installer/conversion.h"
 #include "installer/xmlcodelist.h"
 #include "storage/fileio.h"

@@ -4,7 +4,6 @@
 // into the target folder as regular files, and nothing anywhere else.
 
 #include "fuzzcheck.h"
-#include "fuzzmessage.h"
 #include "installer/package.h"
 #include "installer/ziparchive.h"
 #include "storage/fileio.h"

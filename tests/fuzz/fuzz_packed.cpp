@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         payload = kv::unpackPayload(kv::fuzz::bytes(data, size), u"data.comp"_s);
     } catch (const kv::KvError& e) {
-        for (const QChar c : e.text())
-            KV_FUZZ_REQUIRE(c.isPrint(), "an error message holds a control character");
+        kv::fuzz::requirePrintable(e.text());
         return 0;
     }
     KV_FUZZ_REQUIRE(kv::unpackPayload(kv::packPayload(payload), u"data.comp"_s) == payload,

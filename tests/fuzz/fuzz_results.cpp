@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         KV_FUZZ_REQUIRE(scratch.entries() == QStringList{name}, "a refused file left files behind");
         KV_FUZZ_REQUIRE(v.T2 == cleared.T2 && v.TS == cleared.TS && v.Strana == cleared.Strana,
                         "a refused file left the record half filled");
-        for (const QChar c : e.text())
-            KV_FUZZ_REQUIRE(c.isPrint(), "an error message holds a control character");
+        kv::fuzz::requirePrintable(e.text());
         return 0;
     }
     KV_FUZZ_REQUIRE(scratch.entries() == QStringList{name}, "reading left files behind");

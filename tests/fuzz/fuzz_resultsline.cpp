@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         v = kv::parseResultsLine(line, sPoznamkami, file);
     } catch (const kv::KvError& e) {
         KV_FUZZ_REQUIRE(e.fileName() == file, "a refusal does not name the file");
-        for (const QChar c : e.text())
-            KV_FUZZ_REQUIRE(c.isPrint(), "an error message holds a control character");
+        kv::fuzz::requirePrintable(e.text());
         return 0;
     }
     QByteArray written;

@@ -4,7 +4,6 @@
 // folder the writer gives the target.
 
 #include "fuzzcheck.h"
-#include "fuzzmessage.h"
 #include "installer/shortcuts.h"
 #include "storage/kverror.h"
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +29,20 @@ namespace kv::fuzz {
 
 inline QByteArray bytes(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// The check every target makes of the errors it catches: the text shown to
+// the user holds only printable characters, whatever bytes the input held.
+inline void requirePrintable(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        KV_FUZZ_REQUIRE(QChar::isPrint(c) && !QChar::isSurrogate(c),
+                        "an error message holds a character that cannot be shown");
+    }
 }
 
 // One folder for the whole run, emptied before each input: creating a

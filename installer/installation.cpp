@@ -302,24 +302,22 @@ StepResult PrecinctInstaller::checkPrecinct(QString& okrsek) {
     return guarded([&] {
         while (okrsek.size() < 5)
             okrsek.prepend(u'0');
-        bool valid = false;
+        // The municipality's first range of precincts; only this one counts.
         int low = 0;
         int high = 0;
-        if (isDigits(okrsek, 5) && !m_cocoLines.isEmpty()) {
-            const int number = okrsek.toInt();
-            for (qsizetype i = 0; i < m_cocoLines.size(); ++i) {
-                if (m_cocoLines.at(i)
-                        .section(u'=', 0, 0)
-                        .compare("minokrsek1"_L1, Qt::CaseInsensitive) != 0)
-                    continue;
-                low = m_cocoLines.at(i).section(u'=', 1).trimmed().toInt();
-                high = i + 1 < m_cocoLines.size()
-                           ? m_cocoLines.at(i + 1).section(u'=', 1).trimmed().toInt()
-                           : 0;
-                valid = low > 0 && low <= number && high >= number;
-                break; // only the first range counts
-            }
+        for (qsizetype i = 0; i < m_cocoLines.size(); ++i) {
+            if (m_cocoLines.at(i)
+                    .section(u'=', 0, 0)
+                    .compare("minokrsek1"_L1, Qt::CaseInsensitive) != 0)
+                continue;
+            low = m_cocoLines.at(i).section(u'=', 1).trimmed().toInt();
+            high = i + 1 < m_cocoLines.size()
+                       ? m_cocoLines.at(i + 1).section(u'=', 1).trimmed().toInt()
+                       : 0;
+            break;
         }
+        const int number = okrsek.toInt();
+        const bool valid = isDigits(okrsek, 5) && low > 0 && low <= number && high >= number;
         m_specialName.clear();
         m_specialCountry.clear();
         if (m_obec == kSpecialMunicipality && isDigits(okrsek, 5)) {

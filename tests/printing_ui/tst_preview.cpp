@@ -557,7 +557,9 @@ private slots:
     }
 
     void helpAndClosing() {
+        QTemporaryDir dir;
         PrinterSettings printer;
+        printer.printToPdfFile(dir.filePath(u"x.pdf"_s));
         Window w(printer);
         w.form.setDocument(wordPages(2));
         w.form.show();
@@ -572,7 +574,7 @@ private slots:
         w.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&w.form));
         QTest::keyClick(w.form.preview(), Qt::Key_P, Qt::ControlModifier);
-        QCOMPARE(w.dialogPages, QList<int>({2}));
+        QTRY_COMPARE(w.dialogPages, QList<int>({2})); // a shortcut clicks after a moment
         QCOMPARE(w.form.statusText(), u"Nastavení tisku se nezměnilo."_s);
         QTest::keyClick(w.form.preview(), Qt::Key_Return);
         QVERIFY(!w.form.isVisible());

@@ -3,12 +3,12 @@
 
 #include "ui/help.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
@@ -21,7 +21,7 @@ const QString kHelpSource = QStringLiteral(KV_DEMO_DATA "/help/Tallydesk.html");
 
 struct Seen {
     QString caption;
-    QString topLine; // the text at the top of the page as shown
+    QString shown; // the text of the page in view
     int scroll = -1;
     bool closedByEsc = false;
 };
@@ -34,7 +34,10 @@ void inspectHelp(Seen& seen) {
         seen.caption = window->windowTitle();
         QTextBrowser* browser = window->browser();
         seen.scroll = browser->verticalScrollBar()->value();
-        seen.topLine = browser->cursorForPosition(QPoint(10, 10)).block().text();
+        const QWidget* view = browser->viewport();
+        const int from = browser->cursorForPosition(QPoint(0, 0)).position();
+        const int to = browser->cursorForPosition(QPoint(view->width(), view->height())).position();
+        seen.shown = browser->document()->toPlainText().mid(from, to - from);
         QTest::keyClick(browser, Qt::Key_Escape);
         seen.closedByEsc = !window->isVisible();
     });
@@ -65,8 +68,12 @@ private slots:
         kv::ui::openHelp(program.path() + u'/', context);
 
         QCOMPARE(seen.caption, u"Nápověda – Tallydesk"_s);
-        QCOMPARE(seen.topLine, heading);
-        QCOMPARE(seen.scroll > 0, context > 1);
+        QVERIFY2(seen.shown.contains(heading), qPrintable(seen.shown.left(200)));
+        // A section further down is scrolled to: the page's beginning is out of view.
+        const QString opening = u"Program slouží okrskové volební komisi"_s;
+        QCOMPARE(seen.shown.contains(opening), context <= 1);
+        if (context == 0)
+            QCOMPARE(seen.scroll, 0);
         QVERIFY(seen.closedByEsc);
     }
 

@@ -302,22 +302,22 @@ StepResult PrecinctInstaller::checkPrecinct(QString& okrsek) {
     return guarded([&] {
         while (okrsek.size() < 5)
             okrsek.prepend(u'0');
-        bool valid = false;
-        if (isDigits(okrsek, 5) && !m_cocoLines.isEmpty()) {
-            const int number = okrsek.toInt();
-            for (qsizetype i = 0; i < m_cocoLines.size(); ++i) {
-                if (m_cocoLines.at(i)
-                        .section(u'=', 0, 0)
-                        .compare("minokrsek1"_L1, Qt::CaseInsensitive) != 0)
-                    continue;
-                const int low = m_cocoLines.at(i).section(u'=', 1).trimmed().toInt();
-                const int high = i + 1 < m_cocoLines.size()
-                                     ? m_cocoLines.at(i + 1).section(u'=', 1).trimmed().toInt()
-                                     : 0;
-                valid = low > 0 && low <= number && high >= number;
-                break; // only the first range counts
-            }
+        // The municipality's first range of precincts; only this one counts.
+        int low = 0;
+        int high = 0;
+        for (qsizetype i = 0; i < m_cocoLines.size(); ++i) {
+            if (m_cocoLines.at(i)
+                    .section(u'=', 0, 0)
+                    .compare("minokrsek1"_L1, Qt::CaseInsensitive) != 0)
+                continue;
+            low = m_cocoLines.at(i).section(u'=', 1).trimmed().toInt();
+            high = i + 1 < m_cocoLines.size()
+                       ? m_cocoLines.at(i + 1).section(u'=', 1).trimmed().toInt()
+                       : 0;
+            break;
         }
+        const int number = okrsek.toInt();
+        const bool valid = isDigits(okrsek, 5) && low > 0 && low <= number && high >= number;
         m_specialName.clear();
         m_specialCountry.clear();
         if (m_obec == kSpecialMunicipality && isDigits(okrsek, 5)) {
@@ -336,7 +336,12 @@ StepResult PrecinctInstaller::checkPrecinct(QString& okrsek) {
             }
         }
         if (!valid) {
-            m_services.messages->plain(u"Chybně zadané číslo okrsku"_s);
+            // Which numbers the municipality has, so the next try is right.
+            const QString range =
+                low > 0 && high >= low
+                    ? u"Obec %1 má okrsky %2 až %3."_s.arg(m_nazevObce.trimmed()).arg(low).arg(high)
+                    : u"Obec %1 nemá žádný okrsek k instalaci."_s.arg(m_nazevObce.trimmed());
+            m_services.messages->plain(u"Chybně zadané číslo okrsku\r"_s + range);
             return StepResult::Refused;
         }
         writeFileAtomic(joinPath(tempFolder(), u"coco.txt"_s), nameValueText(m_cocoLines));

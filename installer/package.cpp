@@ -141,6 +141,15 @@ PackageResult buildPackage(const PackageOptions& options, const QString& outDir)
     ZipWriter zip;
     zip.add(programName, program, /*executable=*/true);
     QSet<QString> taken{programName.toLower()};
+    for (const QString& path : options.programFiles) {
+        const QString fileName = QFileInfo(path).fileName();
+        if (!QFileInfo(path).isFile())
+            throw KvError(u"Soubor k programu neexistuje"_s, path);
+        if (taken.contains(fileName.toLower()))
+            throw KvError(u"Dva soubory dávají v archivu stejný název"_s, path);
+        taken.insert(fileName.toLower());
+        zip.add(fileName, readWholeFile(path), false);
+    }
     for (const QString& path : lists) {
         if (path == pointList)
             continue;

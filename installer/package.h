@@ -54,6 +54,9 @@ struct PackageOptions {
     QString xmlDir;        // the delivered XML code lists (*.xml)
     QString programFile;   // the program file, stored as packageProgramName()
     QString installerFile; // the installer; empty when there is none yet
+    // Files that go with the program into its folder (its help page, the
+    // shortcuts' icon), under their own names.
+    QStringList programFiles;
     bool demo = false;     // setting demo "A"
     bool protokol = false; // setting Protokol "A"
     // Collection point only: its number (1 to 3 digits, padded to 3).

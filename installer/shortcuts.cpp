@@ -185,6 +185,11 @@ bool parseDesktopExecLine(const QString& exec, QStringList& args) {
     return true;
 }
 
+QString shortcutIcon(const QString& target) {
+    const QString own = target + u".png"_s;
+    return QFileInfo(own).isFile() ? own : u"application-x-executable"_s;
+}
+
 bool CreateShortcut(const QString& target, const QString& arguments, const QString& linkFile,
                     const QString& description) {
     if (!linkFile.endsWith(kLinkExtension, Qt::CaseInsensitive))
@@ -201,6 +206,8 @@ bool CreateShortcut(const QString& target, const QString& arguments, const QStri
     text += u"Exec="_s + escapeValue(desktopExecLine(exec)) + u'\n';
     text += u"Path="_s + escapeValue(workingDirectory) + u'\n';
     text += u"Comment="_s + escapeValue(description) + u'\n';
+    text += u"Icon="_s + escapeValue(shortcutIcon(target)) + u'\n';
+    text += u"Categories=Office;\n"_s;
     text += u"Terminal=false\n"_s;
     writeFileAtomic(linkFile, text.toUtf8());
 

@@ -27,12 +27,17 @@ struct TShellLinkInfo {
     quint16 HotKey = 0;
 };
 
+// The icon of a shortcut to `target`: the picture shipped beside the program
+// ("Tallydesk" + ".png"), else the desktop's icon of a program.
+QString shortcutIcon(const QString& target);
+
 // Creates or replaces the shortcut `linkFile` that starts `target` with
 // `arguments` (one argument; none when empty) in the target's folder, with
 // the description `description`. The file is written atomically and made
 // executable (desktops start only executable launchers). Returns false and
 // creates nothing when `linkFile` does not end with ".desktop"; a failure to
 // write (a missing folder among them) throws KvError naming the file.
+// The entry has its icon (shortcutIcon) and the category Office.
 bool CreateShortcut(const QString& target, const QString& arguments, const QString& linkFile,
                     const QString& description);
 

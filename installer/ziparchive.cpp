@@ -16,7 +16,30 @@ namespace {
 constexpr zip_uint32_t kExecutableMode = 0100755;
 constexpr zip_uint32_t kRegularMode = 0100644;
 
-QString zipReason(zip_error_t* error) { return QString::fromUtf8(zip_error_strerror(error)); }
+// The reason in Czech, then libzip's own words in brackets.
+QString zipReason(zip_error_t* error) {
+    static const QList<std::pair<int, QString>> known{
+        {ZIP_ER_NOENT, u"soubor neexistuje"_s},
+        {ZIP_ER_OPEN, u"soubor nelze otevřít"_s},
+        {ZIP_ER_READ, u"chyba při čtení"_s},
+        {ZIP_ER_SEEK, u"chyba při čtení"_s},
+        {ZIP_ER_WRITE, u"chyba při zápisu"_s},
+        {ZIP_ER_CRC, u"kontrolní součet nesouhlasí"_s},
+        {ZIP_ER_NOZIP, u"soubor není archiv ZIP"_s},
+        {ZIP_ER_INCONS, u"archiv je vnitřně nekonzistentní"_s},
+        {ZIP_ER_EOF, u"data archivu předčasně končí"_s},
+        {ZIP_ER_ZLIB, u"data nelze rozbalit"_s},
+        {ZIP_ER_COMPNOTSUPP, u"nepodporovaný způsob komprese"_s},
+        {ZIP_ER_MEMORY, u"nedostatek paměti"_s},
+        {ZIP_ER_TMPOPEN, u"dočasný soubor nelze vytvořit"_s},
+        {ZIP_ER_RENAME, u"soubor nelze přejmenovat"_s},
+    };
+    QString czech = u"chyba archivu"_s;
+    for (const auto& [code, text] : known)
+        if (code == zip_error_code_zip(error))
+            czech = text;
+    return czech + u" ("_s + QString::fromUtf8(zip_error_strerror(error)) + u')';
+}
 
 QString zipReason(int code) {
     zip_error_t error;

@@ -20,10 +20,45 @@ QString reasonText(const QString& message, const QStringList& reasons) {
     return named.join(u", "_s);
 }
 
+// The print system's commonest reason keywords in Czech ("media-empty-error"
+// is "media-empty" with its severity); empty for the others.
+QString czechReason(const QString& message, const QStringList& reasons) {
+    static const QList<std::pair<QLatin1StringView, QString>> known{
+        {"media-empty"_L1, u"došel papír"_s},
+        {"media-needed"_L1, u"došel papír"_s},
+        {"media-jam"_L1, u"uvízl papír"_s},
+        {"toner-empty"_L1, u"došel toner"_s},
+        {"marker-supply-empty"_L1, u"došel toner nebo inkoust"_s},
+        {"door-open"_L1, u"tiskárna má otevřený kryt"_s},
+        {"cover-open"_L1, u"tiskárna má otevřený kryt"_s},
+        {"offline"_L1, u"tiskárna je vypnutá nebo odpojená"_s},
+        {"connecting-to-device"_L1, u"tiskárna je vypnutá nebo odpojená"_s},
+        {"paused"_L1, u"tisk je pozastaven v nastavení tiskáren"_s},
+        {"job-canceled-by-user"_L1, u"úlohu zrušil uživatel"_s},
+        {"job-canceled-at-device"_L1, u"úlohu zrušil někdo na tiskárně"_s},
+    };
+    QStringList words = reasons;
+    // A message whose words name no keyword still counts as what it says.
+    if (message.contains("paper"_L1, Qt::CaseInsensitive))
+        words.prepend(u"media-empty"_s);
+    for (QString word : std::as_const(words)) {
+        for (const char* severity : {"-error", "-warning", "-report"})
+            if (word.endsWith(QLatin1StringView(severity)))
+                word.chop(qsizetype(qstrlen(severity)));
+        for (const auto& [keyword, text] : known)
+            if (word == keyword)
+                return text;
+    }
+    return {};
+}
+
 QString warningText(const QString& printer, const QString& title, const QString& what,
-                    const QString& reason) {
+                    const QString& reason, const QString& czech = {}) {
     QString text =
         u"Tisk dokumentu %1 na tiskárně %2 nebyl dokončen: %3"_s.arg(title, printer, what);
+    // Czech first, the print system's own words after it.
+    if (!czech.isEmpty() && czech != what)
+        text += u" – "_s + czech;
     if (!reason.isEmpty())
         text += u" (%1)"_s.arg(reason);
     return text + u".\rZkontrolujte tiskárnu a dokument vytiskněte znovu."_s;
@@ -104,8 +139,9 @@ PrintSystemFollower::Verdict PrintSystemFollower::judge(Job& job, Look& look, co
     if (printer.answer == PrintSystem::Answer::Unreachable)
         return tooLong ? Verdict::Done : Verdict::Wait;
     const QString printerReason = reasonText(printer.value.message, printer.value.reasons);
-    const auto say = [&](const QString& what, const QString& reason) {
-        warning = warningText(job.printer, job.title, what, reason);
+    const QString printerCzech = czechReason(printer.value.message, printer.value.reasons);
+    const auto say = [&](const QString& what, const QString& reason, const QString& czech) {
+        warning = warningText(job.printer, job.title, what, reason, czech);
         return Verdict::Warn;
     };
 
@@ -132,11 +168,11 @@ PrintSystemFollower::Verdict PrintSystemFollower::judge(Job& job, Look& look, co
         } else {
             // A printer that refuses jobs refused this one as well.
             if (!printer.value.acceptingJobs)
-                return say(u"tiskárna nepřijímá tiskové úlohy"_s, printerReason);
+                return say(u"tiskárna nepřijímá tiskové úlohy"_s, printerReason, printerCzech);
             if (printer.value.state == PrinterState::Stopped)
-                return say(u"tiskárna je zastavena"_s, printerReason);
+                return say(u"tiskárna je zastavena"_s, printerReason, printerCzech);
             if (job.since.secsTo(now) >= m_timing.notFoundAfter.count())
-                return say(u"tiskový systém úlohu nepřijal"_s, QString());
+                return say(u"tiskový systém úlohu nepřijal"_s, QString(), QString());
             return Verdict::Wait;
         }
     }
@@ -150,15 +186,16 @@ PrintSystemFollower::Verdict PrintSystemFollower::judge(Job& job, Look& look, co
     if (status.answer == PrintSystem::Answer::Unreachable)
         return tooLong ? Verdict::Done : Verdict::Wait;
     const QString jobReason = reasonText(status.value.printerMessage, status.value.reasons);
+    const QString jobCzech = czechReason(status.value.printerMessage, status.value.reasons);
     switch (status.value.state) {
     case JobState::Completed:
         return Verdict::Done;
     case JobState::Stopped:
-        return say(u"tisková úloha byla zastavena"_s, jobReason);
+        return say(u"tisková úloha byla zastavena"_s, jobReason, jobCzech);
     case JobState::Aborted:
-        return say(u"tisková úloha skončila chybou"_s, jobReason);
+        return say(u"tisková úloha skončila chybou"_s, jobReason, jobCzech);
     case JobState::Cancelled:
-        return say(u"tisková úloha byla zrušena"_s, jobReason);
+        return say(u"tisková úloha byla zrušena"_s, jobReason, jobCzech);
     case JobState::Pending:
     case JobState::Held:
     case JobState::Processing:
@@ -167,7 +204,7 @@ PrintSystemFollower::Verdict PrintSystemFollower::judge(Job& job, Look& look, co
     // A printer that no longer accepts jobs still prints those it has; a
     // stopped one prints nothing.
     if (printer.value.state == PrinterState::Stopped)
-        return say(u"tiskárna je zastavena"_s, printerReason);
+        return say(u"tiskárna je zastavena"_s, printerReason, printerCzech);
     return tooLong ? Verdict::Done : Verdict::Wait;
 }
 

@@ -3,7 +3,11 @@
 #include "platform/filenames.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -22,12 +26,47 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder) {
     m_path = joinPath(dir, u"kv-instance-"_s + QString::fromLatin1(digest) + u".lock"_s);
 }
 
+SingleInstance::~SingleInstance() = default;
+
 bool SingleInstance::acquire() {
     if (m_lock && m_lock->isLocked())
         return true;
     m_lock = std::make_unique<QLockFile>(m_path);
     m_lock->setStaleLockTime(0); // held for the whole run; stale only when its process is gone
     return m_lock->tryLock(0);
+}
+
+void SingleInstance::onRaiseRequest(std::function<void()> raise) {
+    m_raise = std::move(raise);
+    // The request file exists while the copy runs, so it can be watched;
+    // a request rewrites it in place.
+    QFile request(requestPath());
+    if (!request.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return; // no request can reach this copy: a second start only gets its message
+    request.close();
+    m_watcher = std::make_unique<QFileSystemWatcher>();
+    QObject::connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, m_watcher.get(),
+                     [this](const QString&) {
+                         watchRequests();
+                         if (m_raise)
+                             m_raise();
+                     });
+    watchRequests();
+}
+
+void SingleInstance::watchRequests() {
+    // A file replaced rather than rewritten drops out of the watch.
+    if (m_watcher && !m_watcher->files().contains(requestPath()) &&
+        QFileInfo::exists(requestPath()))
+        m_watcher->addPath(requestPath());
+}
+
+bool SingleInstance::requestRaise() const {
+    QFile request(requestPath());
+    if (!request.exists() || !request.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray stamp = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8();
+    return request.write(stamp) == stamp.size();
 }
 
 } // namespace kv::platform

@@ -1,11 +1,16 @@
 #pragma once
 // One running copy of the program per user: a lock named after the main
 // window's title in the user's runtime folder. The lock goes with the
-// process, also when it crashes.
+// process, also when it crashes. A refused start can ask the running copy to
+// bring its window to the front: it touches a request file beside the lock,
+// which the running copy watches.
 
 #include <QLockFile>
 #include <QString>
+#include <functional>
 #include <memory>
+
+class QFileSystemWatcher;
 
 namespace kv::platform {
 
@@ -14,14 +19,27 @@ public:
     // `name` identifies the program ("KV - okrskový program"); `folder`
     // overrides the runtime folder (tests).
     explicit SingleInstance(const QString& name, const QString& folder = {});
+    ~SingleInstance();
     // True when this process now holds the lock; false when another running
     // copy holds it.
     bool acquire();
     QString lockPath() const { return m_path; }
 
+    // The running copy (after acquire()): `raise` runs, in the event loop,
+    // whenever another start asks for the window.
+    void onRaiseRequest(std::function<void()> raise);
+    // A refused start: asks the running copy to show its window. False when
+    // the request could not be left.
+    bool requestRaise() const;
+
 private:
+    QString requestPath() const { return m_path + QStringLiteral(".raise"); }
+    void watchRequests();
+
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
+    std::function<void()> m_raise;
 };
 
 } // namespace kv::platform

@@ -54,8 +54,32 @@ struct Snapshot {
     }
 };
 
+// What a failed call of the disk service means for the user, by the error's
+// name; the system's own words follow in brackets.
+QString czechReason(const QString& errorName) {
+    static const QList<std::pair<QLatin1StringView, QString>> known{
+        {"org.freedesktop.UDisks2.Error.NotAuthorized"_L1, u"K odpojení disku nemáte oprávnění"_s},
+        {"org.freedesktop.UDisks2.Error.DeviceBusy"_L1, u"Disk používá jiný program"_s},
+        {"org.freedesktop.UDisks2.Error.Cancelled"_L1, u"Odpojení disku bylo zrušeno"_s},
+        {"org.freedesktop.UDisks2.Error.NotSupported"_L1, u"Disk odpojení nepodporuje"_s},
+        {"org.freedesktop.UDisks2.Error.NotMounted"_L1, u"Disk není připojen"_s},
+        {"org.freedesktop.UDisks2.Error.Timedout"_L1, u"Služba pro disky neodpověděla včas"_s},
+        {"org.freedesktop.DBus.Error.NoReply"_L1, u"Služba pro disky neodpověděla včas"_s},
+        {"org.freedesktop.DBus.Error.Timeout"_L1, u"Služba pro disky neodpověděla včas"_s},
+        {"org.freedesktop.DBus.Error.ServiceUnknown"_L1, u"Služba pro disky (UDisks2) neběží"_s},
+        {"org.freedesktop.DBus.Error.AccessDenied"_L1,
+         u"Přístup ke službě pro disky byl odepřen"_s},
+    };
+    for (const auto& [name, text] : known)
+        if (errorName.startsWith(name)) // NotAuthorizedCanObtain and the like too
+            return text;
+    return u"Disk se nepodařilo bezpečně odebrat"_s;
+}
+
 QString messageOf(const QDBusMessage& reply) {
-    return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    const QString system =
+        reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    return czechReason(reply.errorName()) + u" ("_s + system + u')';
 }
 
 // A mount point as the program spells paths: no trailing slash (but "/").
@@ -103,7 +127,7 @@ Snapshot readSnapshot(const QDBusConnection& bus) {
     // Asked first so that a machine without UDisks2 gets no error reply:
     // Qt 6.4 warns on the way out of a program that had one.
     if (!bus.isConnected()) {
-        s.error = u"Systémová sběrnice D-Bus není dostupná: "_s + bus.lastError().message();
+        s.error = u"Systémová sběrnice D-Bus není dostupná ("_s + bus.lastError().message() + u')';
         return s;
     }
     const QDBusConnectionInterface* daemon = bus.interface();

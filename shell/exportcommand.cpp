@@ -40,12 +40,15 @@ void exportTisk(TallySession& session, const ExportServices& services, QWidget* 
     if (resultsFileExists(ctx, ResultsKind::Saved)) {
         session.DataOK = false;
         messages.warning(kCaptionExport,
-                         u"Data obsahují chyby, nebo nebyly po editaci dat spuštěny kontroly!"_s);
+                         u"Data obsahují chyby, nebo nebyly po editaci dat spuštěny kontroly!\r"
+                         u"Spusťte Okrsek – Kontroly (F3); nalezené chyby opravte v Pořízení "
+                         u"a oprava dat (F2)."_s);
         return;
     }
     if (!resultsFileExists(ctx, ResultsKind::Confirmed)) {
         session.DataOK = false;
-        messages.warning(kCaptionExport, u"Data nejsou pořízena!"_s);
+        messages.warning(kCaptionExport, u"Data nejsou pořízena!\rZápis nejdříve zapište: "
+                                         u"Okrsek – Pořízení a oprava dat (F2)."_s);
         return;
     }
 

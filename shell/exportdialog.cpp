@@ -84,7 +84,6 @@ TZ_ExportDat_F::TZ_ExportDat_F(platform::Drives& drives, platform::Messages& mes
     auto* znovu = new QPushButton(u"Znovu načíst zařízení"_s, this);
     znovu->setObjectName(u"Z_ZnovuNacist_Btn"_s);
     znovu->setGeometry(102, 90, 180, 28);
-    znovu->setAutoDefault(false);
     connect(znovu, &QPushButton::clicked, this,
             [this] { ui::runGuarded(m_messages, [this] { NactiSeznam(); }); });
 
@@ -92,19 +91,21 @@ TZ_ExportDat_F::TZ_ExportDat_F(platform::Drives& drives, platform::Messages& mes
         new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), u"Uložit"_s, this);
     ulozit->setObjectName(u"Z_ExportDatOK_Btn"_s);
     ulozit->setGeometry(70, 146, 110, 32);
-    ulozit->setAutoDefault(false);
+    // Enter saves; on another button Enter does what that one says.
+    ulozit->setDefault(true);
     connect(ulozit, &QPushButton::clicked, this, &TZ_ExportDat_F::ulozitClick);
 
     auto* zrusit =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u"Zrušit"_s, this);
     zrusit->setObjectName(u"Z_ExportDatZrus_Btn"_s);
     zrusit->setGeometry(204, 146, 110, 32);
-    zrusit->setAutoDefault(false);
     connect(zrusit, &QPushButton::clicked, this, &TZ_ExportDat_F::reject);
 
-    setTabOrder(m_seznam, znovu);
-    setTabOrder(znovu, ulozit);
+    // Enter in the list moves on to "Uložit", so Enter, Enter exports to the
+    // first target.
+    setTabOrder(m_seznam, ulozit);
     setTabOrder(ulozit, zrusit);
+    setTabOrder(zrusit, znovu);
 }
 
 bool TZ_ExportDat_F::exportuj(const PrecinctContext& ctx) {
@@ -198,6 +199,8 @@ bool TZ_ExportDat_F::eventFilter(QObject* watched, QEvent* event) {
 void TZ_ExportDat_F::reject() {
     m_exportDone = false;
     QDialog::reject();
+    m_messages.information(windowTitle(), u"Export byl zrušen: data nebyla exportována a zápis "
+                                          u"nebyl vytištěn."_s);
 }
 
 } // namespace kv::shell

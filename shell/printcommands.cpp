@@ -19,7 +19,8 @@ const QString kCaptionScitaciArch = u"Sčítací arch"_s;
 const QString kScitaciArchBody =
     u"Pokud chcete tisknout jen vybrané stránky,\rjejich výběr provedete zadáním jejich "
     u"rozsahu\rv Nastavení tiskárny (ikonka s tiskárnou)\rv preview tisku a potvrdíte "
-    u"tlačítkem OK.\rVlastní tisk provedete stisknutím tlačítka Tisk."_s;
+    u"tlačítkem OK.\rVlastní tisk provedete stisknutím tlačítka Tisk."_s
+    u"\rNastavení tiskárny otevřete v preview také klávesami Ctrl+P."_s;
 
 printing::PrintLayout layoutFor(const TallySession& session) {
     return printing::PrintLayout(session.clock(), session.station().FontSuffix.text());
@@ -65,6 +66,13 @@ printing::Document buildCountingSheet(const TallySession& session) {
                                    layout);
 }
 
+QString printerChoiceText(const PrinterChoice& choice) {
+    if (choice.chosen)
+        return u"Zvolena tiskárna %1.\rNa ni se vytisknou všechny další tisky až do ukončení "
+               u"programu."_s.arg(choice.printer);
+    return u"Výběr tiskárny byl zrušen; tiskne se dál na tiskárnu %1."_s.arg(choice.printer);
+}
+
 QString countingSheetNotice(int pages) {
     // Czech counts: 1 stranu, 2–4 strany, 5 and more (and 0) stran.
     const QString word = pages == 1                 ? u"stranu"_s
@@ -83,7 +91,10 @@ void installPrintCommands(TallySession& session, PrintServices services) {
                        kScitaciArchBody);
         shared->preview(std::move(sheet));
     };
-    session.selectPrinter = [shared](QWidget* parent) { shared->choosePrinter(parent); };
+    session.selectPrinter = [&session, shared](QWidget* parent) {
+        session.messages().information(u"Výběr tiskárny"_s,
+                                       printerChoiceText(shared->choosePrinter(parent)));
+    };
     session.testPrint = [&session, shared](QWidget*) {
         printing::PrintLayout layout = layoutFor(session);
         shared->preview(printing::testPage(shared->testPageFacts(), layout));

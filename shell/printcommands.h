@@ -16,13 +16,22 @@ class QWidget;
 
 namespace kv::shell {
 
+// What "Výběr tiskárny" came to: whether the user confirmed a printer, and
+// the printer every later print goes to ("" for none).
+struct PrinterChoice {
+    bool chosen = false;
+    QString printer;
+};
+// The word that ends "Výběr tiskárny": the printer chosen, or kept.
+QString printerChoiceText(const PrinterChoice& choice);
+
 struct PrintServices {
     // Shows a built document in the preview window until it is closed.
     std::function<void(printing::Document)> preview;
     // The plain information dialog: parent, caption, title line, body.
     std::function<void(QWidget*, const QString&, const QString&, const QString&)> inform;
     // "Výběr tiskárny": the system's printer dialog.
-    std::function<void(QWidget*)> choosePrinter;
+    std::function<PrinterChoice(QWidget*)> choosePrinter;
     // What the test page reports of this machine, its printer and screen.
     std::function<printing::TestPageFacts()> testPageFacts;
 };

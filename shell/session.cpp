@@ -16,6 +16,8 @@ const QString kCaptionVstup = u"Vstup dat za okrsek"_s;
 const QString kCaptionKontrola = u"Kontrola dat"_s;
 const QString kCaptionRuseni = u"Rušení dat"_s;
 const QString kNejsouPorizena = u"Data nejsou pořízena!"_s;
+// What the commission does next when there is nothing to check or export.
+const QString kNejdrivPoridit = u"Zápis nejdříve zapište: Okrsek – Pořízení a oprava dat (F2)."_s;
 
 // A command whose part of the program is not built in says so rather than
 // doing nothing; the caption names it as the menu does.
@@ -125,7 +127,7 @@ void TallySession::commandKontroly() {
     const PrecinctContext ctx = context();
     if (!storedResultsKind(ctx)) {
         DataOK = false;
-        m_messages.warning(kCaptionKontrola, kNejsouPorizena);
+        m_messages.warning(kCaptionKontrola, kNejsouPorizena + u'\r' + kNejdrivPoridit);
         return;
     }
     Kontroly(Vybrano::Kontroly);

@@ -76,6 +76,7 @@ TZ_Info_F::TZ_Info_F(const platform::Clock& clock, QWidget* parent)
     label(this, "Label5", u"tyto údaje jsou součástí zápisu."_s, QRect(10, 136, 522, 22), text,
           centred);
     QPushButton* ok = okButton(this, "Z_OK_Btn", QRect(233, 176, 75, 30));
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     m_timer->setObjectName(u"datumCasTimer"_s);
@@ -120,6 +121,8 @@ TZ_PocetKopii_F::TZ_PocetKopii_F(QWidget* parent)
     m_edit->setDisplayAlignment(TSEdit::Alignment::Centre);
     m_edit->setDefaultValue(u"2"_s);
     QPushButton* ok = okButton(this, "Z_PKOK_Btn", QRect(161, 102, 75, 30));
+    // Enter in the edit moves on to OK, Enter on OK prints.
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TZ_PocetKopii_F::confirm);
 }
 

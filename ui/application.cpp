@@ -1,16 +1,34 @@
 #include "ui/application.h"
 
 #include "storage/kverror.h"
+#include "ui/focusstyle.h"
 #include "ui/guard.h"
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
 namespace kv::ui {
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+void bringToFront(QWidget* window) {
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Focus frames and a legible highlight in every window of the program.
+    setStyle(new FocusFrameStyle);
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -11,6 +11,10 @@
 
 namespace kv::ui {
 
+// Brings `window` (and a dialog open over it) to the front: a second start
+// of the program sends the user to the copy that runs.
+void bringToFront(QWidget* window);
+
 class GuardedApplication : public QApplication {
 public:
     GuardedApplication(int& argc, char** argv);

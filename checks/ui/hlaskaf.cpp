@@ -15,7 +15,8 @@ namespace kv {
 namespace {
 
 const QColor kWarningColour(0, 0, 255);
-const QColor kErrorColour(255, 0, 0);
+// Dark red: 5.9:1 against the white message area (pure red has only 4:1).
+const QColor kErrorColour(0xC0, 0x00, 0x00);
 constexpr int kFrameWidth = 5;
 constexpr int kWarningCode = 96; // its parameter is a count, shown without parentheses
 

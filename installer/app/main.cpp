@@ -7,12 +7,26 @@
 #include "ui/application.h"
 #include "unattended.h"
 #include "unattendedremoval.h"
+#include "usage.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
+    // The usage is answered first: no window opens, nothing is unpacked, and
+    // no display is needed.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (kv::asksForUsage(arguments)) {
+        const QString program = QFileInfo(arguments.value(0, u"KVinstal"_s)).fileName();
+        std::fputs(kv::usageText(program).toUtf8().constData(), stdout);
+        return 0;
+    }
+
     bool unattended = false;
     for (int i = 1; i < argc; ++i)
         unattended = unattended || qstrcmp(argv[i], "--bezobsluzne") == 0;

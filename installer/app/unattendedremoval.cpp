@@ -23,8 +23,13 @@ public:
         : StreamMessages(stream), m_removeNotExported(removeNotExported) {}
     bool question(const QString& caption, const QString& text,
                   platform::DefaultButton defaultButton) override {
-        return StreamMessages::question(
+        const bool yes = StreamMessages::question(
             caption, text, m_removeNotExported ? platform::DefaultButton::Yes : defaultButton);
+        // The one question answered No here is the one about results not
+        // exported: say how to remove them after all.
+        if (!yes)
+            plain(u"Okrsek s neexportovanými výsledky odeberete volbou --i-neexportovana."_s);
+        return yes;
     }
 
 private:

@@ -3,10 +3,12 @@
 #include "installer/ui/installrules.h"
 #include "platform/messages.h"
 #include "platform/osfacts.h"
+#include "platform/printers.h"
 #include "storage/kverror.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
 #include "ui/guard.h"
+#include "ui/help.h"
 #include "ui/sedit.h"
 
 #include <QCheckBox>
@@ -31,6 +33,12 @@ constexpr int kLogClientWidth = 1000;
 constexpr int kClientHeight = 330;
 // Every panel fills the same place below the title strip.
 const QRect kPanelPlace(0, 56, kClientWidth, kClientHeight - 56);
+// Red help text with 5.9:1 against white (pure red has only 4:1), and the
+// "Instaluji..." status in a dark blue of 9:1 against the window.
+const QColor kHelpRed(0xC0, 0x00, 0x00);
+const QColor kStatusBlue(0x0B, 0x3D, 0x91);
+// The help built into the installer.
+const QString kHelpFile = u":/help/KVinstal.html"_s;
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& place) {
     auto* l = new QLabel(text, parent);
@@ -52,6 +60,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1StringView(name));
     b->setGeometry(place);
+    // Enter on the button does what it says, as Space does.
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -64,8 +74,10 @@ QFrame* panel(QWidget* parent, const char* name) {
     return p;
 }
 
+// `asLines`: every piece is a line of its own; otherwise the pieces of a
+// paragraph are joined and wrapped to the memo's width.
 QPlainTextEdit* memo(QWidget* parent, const char* name, const QStringList& lines,
-                     const QRect& place) {
+                     const QRect& place, bool asLines = false) {
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(QLatin1StringView(name));
     m->setGeometry(place);
@@ -81,7 +93,9 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, const QStringList& lines
         else
             paragraphs.last() += piece;
     }
-    m->setPlainText(lines.isEmpty() ? QString() : paragraphs.join(u'\n'));
+    m->setPlainText(lines.isEmpty() ? QString()
+                    : asLines       ? lines.join(u'\n')
+                                    : paragraphs.join(u'\n'));
     return m;
 }
 
@@ -126,8 +140,13 @@ void TForm1::buildTitle() {
     LInstaluji->setGeometry(8, 4, 300, 18);
     LInstaluji->setFont(ui::tahoma(11, true));
     QPalette highlight = LInstaluji->palette();
-    highlight.setColor(QPalette::WindowText, highlight.color(QPalette::Highlight));
+    highlight.setColor(QPalette::WindowText, kStatusBlue);
     LInstaluji->setPalette(highlight);
+
+    auto* help = new QLabel(u"Nápověda: F1"_s, this);
+    help->setObjectName(u"LNapoveda"_s);
+    help->setGeometry(kClientWidth - 160, 4, 152, 18);
+    help->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Panel1 = new QLabel(this);
     Panel1->setObjectName(u"Panel1"_s);
@@ -158,7 +177,7 @@ void TForm1::buildDiskPanel() {
               u"bude aplikace nainstalována."_s},
              QRect(16, 84, 360, 176));
     QPalette red = MDiskAdresar->palette();
-    red.setColor(QPalette::Text, Qt::red);
+    red.setColor(QPalette::Text, kHelpRed);
     MDiskAdresar->setPalette(red);
 
     BZmenitAdresar =
@@ -190,7 +209,7 @@ void TForm1::buildPrecinctPanel() {
     BInstalovaOkrsek->hide();
     MDemoverze = memo(POkrsek, "MDemoverze",
                       {u"Demoverze programu:"_s, u"Zadejte obec = 999999, okrsek = 999"_s},
-                      QRect(330, 100, 270, 48));
+                      QRect(330, 100, 270, 48), /*asLines=*/true);
     MDemoverze->hide();
 
     // The checks run once the focus has moved on, so their messages and a
@@ -307,6 +326,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        event->accept();
+        ui::showHelp(u"KVinstal"_s, kHelpFile, helpSection());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString TForm1::helpSection() const {
+    for (const QFrame* p : {PDiskAdresar, POkrsek, PPrebiraciMisto, POdinstalace, PTest})
+        if (p->isVisibleTo(this))
+            return p->objectName();
+    return {};
+}
+
 // --- running the handlers ---------------------------------------------------
 
 void TForm1::guarded(const std::function<void()>& body) {
@@ -383,7 +418,7 @@ void TForm1::startUp(const InstallerStart& start) {
     LogLine(u"vw="_s + m_ctx.KodWindows);
 
     if (!m_actions.printerInstalled())
-        stop(noPrinterMessage());
+        stop(noPrinterMessage() + u"\r\r"_s + platform::kAddPrinterHint.toString());
 
     const FontChoice font = m_actions.testPrinterFont();
     if (!font.ok) {

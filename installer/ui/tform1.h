@@ -89,6 +89,9 @@ public:
 
     void LogLine(const QString& text);
 
+    // The section of the help that F1 opens: the panel on show.
+    QString helpSection() const;
+
     // What the start-up decided; InstallDir once the folder is known.
     const InstallContext& context() const { return m_ctx; }
     // The installer stopped or finished: the process is to end.
@@ -102,6 +105,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildTitle();

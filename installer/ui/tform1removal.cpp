@@ -30,6 +30,7 @@ void TForm1::buildRemovalPanel() {
     BOdebrat = new QPushButton(u"Odebrat"_s, POdinstalace);
     BOdebrat->setObjectName(u"BOdebrat"_s);
     BOdebrat->setGeometry(450, 44, 120, 28);
+    BOdebrat->setAutoDefault(true); // Enter on it removes, as Space does
 
     connect(CheckBox2, &QCheckBox::clicked, this, [this] { guarded([this] { OdebratVse(); }); });
     connect(BOdebrat, &QPushButton::clicked, this,

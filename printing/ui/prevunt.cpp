@@ -12,11 +12,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
@@ -57,9 +59,8 @@ QPushButton* pushButton(const char* name, const QString& text, const QString& hi
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
-    // Enter in the preview must not print or close anything.
-    button->setAutoDefault(false);
-    button->setDefault(false);
+    // Enter on a button does what it says; elsewhere it closes the preview.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -153,10 +154,15 @@ TpreviewF::TpreviewF(PrinterSettings& printer, platform::Messages& messages,
     m_ulozitPdfBtn =
         pushButton("ulozitPdfBtn", u"Uložit PDF"_s, u"Uložit dokument jako PDF"_s, m_previewP);
     m_ulozitPdfBtn->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-    m_printerSetupSB = speedButton("printerSetupSB", u"Nastavení tiskárny"_s, printerIcon(),
-                                   QRect(0, 3, 23, 23), m_previewP);
+    m_printerSetupSB = speedButton("printerSetupSB", u"Nastavení tiskárny (Ctrl+P)"_s,
+                                   printerIcon(), QRect(0, 3, 23, 23), m_previewP);
+    // Range and copies are chosen by keyboard too.
+    m_printerSetupSB->setFocusPolicy(Qt::StrongFocus);
+    m_printerSetupSB->setAccessibleName(u"Nastavení tiskárny"_s);
+    m_printerSetupSB->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     m_printBtn = pushButton("printBtn", u"Tisk"_s, u"Tisk dle nastavení"_s, m_previewP);
     m_zavritBtn = pushButton("zavritBtn", u"Zavřít"_s, u"Ukončení náhledu"_s, m_previewP);
+    m_zavritBtn->setDefault(true);
     // Narrower than the usual 75 pixels: at the least width of 600 the
     // page label still has room beside "Uložit PDF".
     m_printBtn->resize(60, 25);
@@ -167,6 +173,12 @@ TpreviewF::TpreviewF(PrinterSettings& printer, platform::Messages& messages,
             [this] { run([this] { printerSetupSBClick(); }); });
     connect(m_printBtn, &QPushButton::clicked, this, [this] { run([this] { TiskBtnClick(); }); });
     connect(m_zavritBtn, &QPushButton::clicked, this, [this] { zavritBtnClick(); });
+
+    // What became of the last print: one line below the pages.
+    m_statusL = new QLabel(this);
+    m_statusL->setObjectName(u"statusL"_s);
+    m_statusL->setContentsMargins(8, 2, 8, 2);
+    layout->addWidget(m_statusL);
 
     m_PrintPreview->setObjectName(u"PrintPreview"_s);
     m_PrintPreview->setFont(QFont(u"Arial"_s));
@@ -186,13 +198,17 @@ void TpreviewF::setDocument(Document document) {
     odStrany = 1;
     doStrany = PocetStran;
     m_ulozitPdfBtn->setEnabled(PocetStran > 0);
+    m_statusL->clear();
     m_PrintPreview->setDocument(std::move(document));
 }
 
-void TpreviewF::showModal(Document document) {
+void TpreviewF::showModal(Document document, const QString& notice) {
     setDocument(std::move(document));
+    m_statusL->setText(notice);
     exec();
 }
+
+QString TpreviewF::statusText() const { return m_statusL->text(); }
 
 // --- handlers ----------------------------------------------------------------
 
@@ -207,9 +223,27 @@ void TpreviewF::FormShow() {
     m_zoomCB->setCurrentIndex(ZoomWidth);
     // The print dialog opens with PocetKopii copies: 1 again.
     PocetKopii = 1;
+    growToReadable();
     ui::centreOnScreen(this);
     FormResize();
     m_PrintPreview->setFocus(Qt::OtherFocusReason);
+}
+
+// A page is read at the width of the screen: the whole available area on a
+// small screen, most of it on a large one; a larger window stays as it is.
+void TpreviewF::growToReadable() {
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!display)
+        return;
+    const QRect area = display->availableGeometry();
+    const QMargins frame(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    const QSize room = area.size().shrunkBy(frame);
+    const bool small = area.width() <= 1440 || area.height() <= 900;
+    const QSize wanted = small ? room : QSize(room.width() * 85 / 100, room.height() * 9 / 10);
+    resize(size().expandedTo(wanted));
 }
 
 void TpreviewF::resizeEvent(QResizeEvent* event) {
@@ -322,8 +356,10 @@ void TpreviewF::printerSetupSBClick() {
                               doStrany};
     const std::optional<PrintChoice> chosen =
         m_printDialogRun(m_printer.printer(), PocetStran, current, this);
-    if (!chosen)
+    if (!chosen) {
+        m_statusL->setText(u"Nastavení tisku se nezměnilo."_s);
         return; // cancelled: range and copies stay
+    }
     PocetKopii = chosen->copies;
     if (chosen->pageRange) {
         odStrany = chosen->from;
@@ -334,11 +370,18 @@ void TpreviewF::printerSetupSBClick() {
     }
     if (PocetKopii <= 0)
         PocetKopii = 1;
+    // Nothing is printed yet: the line says what "Tisk" will do.
+    m_statusL->setText(
+        u"Tisk vytiskne strany %1 až %2 na tiskárnu %3, počet kopií %4."_s.arg(odStrany)
+            .arg(doStrany)
+            .arg(m_printer.printerName())
+            .arg(PocetKopii));
 }
 
 void TpreviewF::TiskBtnClick() {
     // The pages are stored, so the preview is never busy when asked.
-    printDocument(document(), m_printer, PocetKopii, odStrany, doStrany, m_follower);
+    m_statusL->setText(
+        printDocument(document(), m_printer, PocetKopii, odStrany, doStrany, m_follower));
     m_PrintPreview->setFocus(Qt::OtherFocusReason);
 }
 
@@ -379,6 +422,8 @@ std::optional<TpreviewF::PrintChoice> TpreviewF::runPrintDialog(QPrinter& printe
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, pages > 0);
+    // The dialog only chooses: "Tisk" in the preview prints.
+    setConfirmText(dialog, u"OK"_s);
     if (pages > 0) {
         dialog.setMinMax(1, pages);
         const int from = std::clamp(current.from, 1, pages);

@@ -53,8 +53,11 @@ public:
     // Puts the document into the window (no showing): the page list,
     // PocetStran, odStrany = 1, doStrany = PocetStran, current page 1.
     void setDocument(Document document);
-    // setDocument, then shows the window modally until it is closed.
-    void showModal(Document document);
+    // setDocument, then shows the window modally until it is closed, with
+    // `notice` (what became of a print just made) in its status line.
+    void showModal(Document document, const QString& notice = {});
+    // The status line: what the last print, or printer set-up, came to.
+    QString statusText() const;
 
     const Document& document() const;
     TPrintPreview* preview() const { return m_PrintPreview; }
@@ -86,6 +89,7 @@ protected:
 private:
     void FormShow();
     void FormResize();
+    void growToReadable();
     void zoomCBChange(int index);
     void PrintPreviewChange();
     void firstSBClick();
@@ -120,6 +124,7 @@ private:
     QToolButton* m_printerSetupSB;
     QPushButton* m_printBtn;
     QPushButton* m_zavritBtn;
+    QLabel* m_statusL = nullptr;
     TPrintPreview* m_PrintPreview;
 };
 

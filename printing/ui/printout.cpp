@@ -4,10 +4,12 @@
 
 #include <QAbstractPrintDialog>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -25,7 +27,24 @@ QPrinterInfo systemPrinter() {
     return all.isEmpty() ? QPrinterInfo() : all.first();
 }
 
+// Czech counts: 1 strana, 2–4 strany, 5 and more (and 0) stran.
+QString counted(int n, const QString& one, const QString& few, const QString& many) {
+    return QString::number(n) + u' ' + (n == 1 ? one : n >= 2 && n <= 4 ? few : many);
+}
+
 } // namespace
+
+void setConfirmText(QPrintDialog& dialog, const QString& text) {
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(text);
+}
+
+QString sentNotice(const QString& printerName, int pages, int copies) {
+    return u"Odesláno na tiskárnu %1: %2, %3"_s.arg(
+        printerName, counted(pages, u"strana"_s, u"strany"_s, u"stran"_s),
+        counted(copies, u"kopie"_s, u"kopie"_s, u"kopií"_s));
+}
 
 PrinterSettings::PrinterSettings() {
     const QPrinterInfo info = systemPrinter();
@@ -56,6 +75,7 @@ bool PrinterSettings::choose(QWidget* parent) {
     QPrintDialog dialog(&target, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    setConfirmText(dialog, u"Vybrat"_s);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -66,12 +86,12 @@ void PrinterSettings::printToPdfFile(const QString& path) {
     m_printer->setOutputFileName(path);
 }
 
-void printDocument(const Document& document, PrinterSettings& settings, int copies, int from,
-                   int to, platform::PrintJobFollower* follower) {
+QString printDocument(const Document& document, PrinterSettings& settings, int copies, int from,
+                      int to, platform::PrintJobFollower* follower) {
     QPrinter& printer = settings.printer();
     const int pages = int(document.pages.size());
     if (pages == 0)
-        return;
+        return {};
     const int first = std::clamp(from, 1, pages);
     const int last = std::clamp(to, first, pages);
 
@@ -104,6 +124,7 @@ void printDocument(const Document& document, PrinterSettings& settings, int copi
         if (follower)
             follower->follow(settings.printerName(), document.title, sentAt);
     }
+    return sentNotice(settings.printerName(), last - first + 1, std::max(copies, 1));
 }
 
 } // namespace kv::printing

@@ -11,6 +11,7 @@
 #include <QStringView>
 #include <memory>
 
+class QPrintDialog;
 class QWidget;
 
 namespace kv::printing {
@@ -49,14 +50,23 @@ private:
     std::unique_ptr<QPrinter> m_printer;
 };
 
+// The system's print dialog confirms with "Tisk" also where it only chooses
+// (the printer, the range, the copies): its confirm button says `text`.
+void setConfirmText(QPrintDialog& dialog, const QString& text);
+
+// What the user is told once a document went to the printer:
+// "Odesláno na tiskárnu PDF: 3 strany, 2 kopie".
+QString sentNotice(const QString& printerName, int pages, int copies);
+
 // Prints pages `from` … `to` (1-based, clamped to the document) on the
 // settings' printer as `copies` separate jobs (fewer than 1 counts as 1),
 // each titled with the document's title and in its orientation, and hands
 // every job to `follower` when one is given (with printerName(): a follower
 // of the print system ignores a PDF file's path). Throws KvError with
 // NoPrinterText when there is no printer, and KvError when the printer
-// cannot be opened.
-void printDocument(const Document& document, PrinterSettings& settings, int copies, int from,
-                   int to, platform::PrintJobFollower* follower = nullptr);
+// cannot be opened. Returns the sentNotice() of what was sent (empty for a
+// document without pages).
+QString printDocument(const Document& document, PrinterSettings& settings, int copies, int from,
+                      int to, platform::PrintJobFollower* follower = nullptr);
 
 } // namespace kv::printing

@@ -42,6 +42,9 @@ int main(int argc, char* argv[]) {
     kv::platform::SingleInstance instance(kv::shell::kAppTitle.toString());
     if (!instance.acquire()) {
         messages.plain(kv::shell::kAlreadyRunning.toString());
+        // The commission looks for the window it already has: it comes to
+        // the front.
+        instance.requestRaise();
         return 0;
     }
 
@@ -56,6 +59,7 @@ int main(int argc, char* argv[]) {
     kv::platform::SystemRandom random;
     kv::shell::TallySession session(*dirs, messages, clock, random);
     kv::shell::TKV_menu window(session);
+    instance.onRaiseRequest([&window] { kv::ui::bringToFront(&window); });
 
     // The entry form knows the session only through what it is handed here,
     // so it stays below the shell. It is created on first use (its party
@@ -107,6 +111,8 @@ int main(int argc, char* argv[]) {
     kv::printing::TpreviewF preview(printer, messages, &follower, &window);
     preview.setHelpOpener(
         [programDir = dirs->programDir](int context) { kv::ui::openHelp(programDir, context); });
+    // What the direct print of the record came to, shown in its preview.
+    QString recordSent;
     kv::shell::TZ_infoE_F notice(&window);
     kv::shell::installPrintCommands(
         session,
@@ -117,7 +123,11 @@ int main(int argc, char* argv[]) {
                 },
             .inform = [&notice](QWidget*, const QString& caption, const QString& title,
                                 const QString& body) { notice.showModal(caption, title, body); },
-            .choosePrinter = [&printer](QWidget* parent) { printer.choose(parent); },
+            .choosePrinter =
+                [&printer](QWidget* parent) {
+                    const bool chosen = printer.choose(parent);
+                    return kv::shell::PrinterChoice{chosen, printer.printerName()};
+                },
             .testPageFacts =
                 [&printer, &preview, &session] {
                     kv::printing::TestPageFacts facts;
@@ -164,13 +174,16 @@ int main(int argc, char* argv[]) {
                     return copiesDialog.pocetKopii();
                 },
             .printRecordDirect =
-                [&session, &printer, &follower](int copies) {
+                [&session, &printer, &follower, &recordSent](int copies) {
                     const kv::printing::Document record = kv::shell::buildRecord(session);
-                    kv::printing::printDocument(record, printer, copies, 1,
-                                                int(record.pages.size()), &follower);
+                    recordSent = kv::printing::printDocument(record, printer, copies, 1,
+                                                             int(record.pages.size()), &follower);
                 },
-            .previewRecord = [&session,
-                              &preview] { preview.showModal(kv::shell::buildRecord(session)); },
+            .previewRecord =
+                [&session, &preview, &recordSent] {
+                    preview.showModal(kv::shell::buildRecord(session), recordSent);
+                    recordSent.clear();
+                },
         });
 
     window.show();

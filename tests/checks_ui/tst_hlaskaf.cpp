@@ -60,9 +60,9 @@ private slots:
         QTest::newRow("warning") << 96 << true << false << "Upozornění (č. 96)"
                                  << "&Potvrdit" << QColor(0, 0, 255);
         QTest::newRow("passable") << 4 << false << true << "Chyba č. 4"
-                                  << "&Potvrdit" << QColor(255, 0, 0);
+                                  << "&Potvrdit" << QColor(0xC0, 0x00, 0x00);
         QTest::newRow("blocking") << 18 << false << false << "Chyba č. 18"
-                                  << "&Ignorovat" << QColor(255, 0, 0);
+                                  << "&Ignorovat" << QColor(0xC0, 0x00, 0x00);
     }
     void styles() {
         QFETCH(int, code);

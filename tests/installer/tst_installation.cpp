@@ -336,11 +336,11 @@ private slots:
         QTest::newRow("unknown municipality")
             << u"123456"_s << u"1"_s << u"Chybně zadané číslo obce"_s;
         QTest::newRow("not a number") << u"99999x"_s << u"1"_s << u"Chybně zadané číslo obce"_s;
-        QTest::newRow("precinct above the range")
-            << u"999991"_s << u"4"_s << u"Chybně zadané číslo okrsku"_s;
-        QTest::newRow("precinct 0") << u"999991"_s << u"0"_s << u"Chybně zadané číslo okrsku"_s;
-        QTest::newRow("six digits")
-            << u"999991"_s << u"000001"_s << u"Chybně zadané číslo okrsku"_s;
+        // The refusal names the precincts the municipality has.
+        const QString range = u"Chybně zadané číslo okrsku\rObec Borůvkov má okrsky 1 až 3."_s;
+        QTest::newRow("precinct above the range") << u"999991"_s << u"4"_s << range;
+        QTest::newRow("precinct 0") << u"999991"_s << u"0"_s << range;
+        QTest::newRow("six digits") << u"999991"_s << u"000001"_s << range;
     }
     void wrongNumbers() {
         QFETCH(QString, obec);

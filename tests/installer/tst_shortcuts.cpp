@@ -71,6 +71,22 @@ private slots:
         QVERIFY(perms.testFlag(QFileDevice::ExeOther));
     }
 
+    // The entry shows the program's own icon where it ships one beside the
+    // program, and stands in the Office category of the menu.
+    void iconAndCategory() {
+        QTemporaryDir tmp;
+        const QString program = tmp.path() + u"/Tallydesk"_s;
+        const QString linkFile = tmp.path() + u"/k.desktop"_s;
+        QVERIFY(CreateShortcut(program, u"1"_s, linkFile, QString()));
+        QString text = QString::fromUtf8(readWholeFile(linkFile));
+        QVERIFY(text.contains(u"\nIcon=application-x-executable\n"_s));
+        QVERIFY(text.contains(u"\nCategories=Office;\n"_s));
+
+        writeFileAtomic(program + u".png"_s, "png");
+        QVERIFY(CreateShortcut(program, u"1"_s, linkFile, QString()));
+        QCOMPARE(GetShellLinkInfo(linkFile).IconLocation, program + u".png"_s);
+    }
+
     // The Exec line in the form a launcher reads: one quoted word per
     // argument, the four specials escaped, '%' doubled, then the file's
     // own backslash escaping.

@@ -9,6 +9,7 @@
 #include "storage/fileio.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -44,6 +45,10 @@ struct Machine {
         options.xmlDir = kDemoLists;
         options.programFile = programFile;
         options.demo = demo;
+        // The help page and the icon travel with the program, as the
+        // build's packages have them.
+        options.programFiles = {QStringLiteral(KV_DEMO_DATA "/help/Tallydesk.html"),
+                                QStringLiteral(KV_DEMO_DATA "/icons/Tallydesk.png")};
         kv::buildPackage(options, package);
     }
 
@@ -95,6 +100,10 @@ private slots:
         QCOMPARE(link.Arguments, u"00999."_s);
         QCOMPARE(link.WorkingDirectory, m.program());
         QVERIFY(QFileInfo::exists(m.home + u"/Desktop/KV-Pořízení 00999.desktop"_s));
+        // The help beside the program, and the shortcut's icon.
+        QCOMPARE(readWholeFile(m.program() + u"Tallydesk.html"_s),
+                 readWholeFile(QStringLiteral(KV_DEMO_DATA "/help/Tallydesk.html")));
+        QCOMPARE(link.IconLocation, m.program() + u"Tallydesk.png"_s);
         // What the demo script reads to start the program.
         const Run target = m.program(QStringLiteral(KV_KVTOOL),
                                      {u"link"_s, u"--field"_s, u"target"_s,
@@ -196,6 +205,46 @@ private slots:
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 
+    // The usage of every mode on stdout, in Czech, without a display, a
+    // window or a look at an earlier installation.
+    void usageWithoutDisplay_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("--help") << u"KVinstal"_s << QStringList{u"--help"_s};
+        QTest::newRow("-h") << u"KVinstal"_s << QStringList{u"-h"_s};
+        QTest::newRow("unattended --help")
+            << u"KVinstal"_s << QStringList{u"--bezobsluzne"_s, u"--help"_s};
+        QTest::newRow("uninstaller") << u"Odebrat2024"_s << QStringList{u"--help"_s};
+    }
+    void usageWithoutDisplay() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, args);
+        Machine m;
+        m.buildPackage(true);
+        QCOMPARE(m.install(u"999999"_s, u"999"_s).status, 0);
+        QDir(m.installDir + u"/temp"_s).removeRecursively();
+        const QString program = m.package + u'/' + name;
+        QFile::remove(program);
+        QVERIFY(QFile::copy(QStringLiteral(KV_KVINSTAL), program));
+
+        QProcess p;
+        QProcessEnvironment env = m.environment();
+        env.remove(u"QT_QPA_PLATFORM"_s); // no display at all: a window could not open
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.startsWith(u"Použití: "_s + name), qPrintable(out));
+        for (const QString& option :
+             {u"--obec"_s, u"--pm"_s, u"--odebrat"_s, u"--vse"_s, u"--i-neexportovana"_s})
+            QVERIFY2(out.contains(option), qPrintable(option));
+        QVERIFY(!out.contains(u"Usage"_s));
+        QCOMPARE(p.readAllStandardError(), QByteArray());
+        QVERIFY(!QFileInfo::exists(m.installDir + u"/temp"_s));
+    }
+
     void removesUnattended() {
         Machine m;
         m.buildPackage(false);
@@ -213,6 +262,7 @@ private slots:
             m.program(QStringLiteral(KV_KVINSTAL), {u"--bezobsluzne"_s, u"--odebrat"_s, first});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(u"Odpověď (bez obsluhy): Ne"_s), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"odeberete volbou --i-neexportovana"_s), qPrintable(run.err));
         QCOMPARE(readWholeFile(firstData + u"/EE999991.00001"_s), QByteArray("typed"));
 
         run = m.program(QStringLiteral(KV_KVINSTAL),

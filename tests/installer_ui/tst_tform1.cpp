@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -279,7 +280,11 @@ private slots:
         QTest::newRow("no printer")
             << "KVinstal"
             << "Misto=Okrsek" << false << true
-            << "Pro použití okrskového programu je potřeba mít instalovánu tiskárnu!!!" << 1;
+            << "Pro použití okrskového programu je potřeba mít instalovánu tiskárnu!!!\r\r"
+               "Tiskárnu přidejte v Nastavení systému v části Tiskárny (nebo v prohlížeči na "
+               "adrese http://localhost:631, Administrace – Přidat tiskárnu) a instalaci spusťte "
+               "znovu."
+            << 1;
         QTest::newRow("no fixed-pitch font")
             << "KVinstal"
             << "Misto=Okrsek" << true << false
@@ -487,17 +492,20 @@ private slots:
                                        << "00003" << true;
         QTest::newRow("precinct above the range") << "500011"
                                                   << "4"
-                                                  << "Chybně zadané číslo okrsku"
+                                                  << "Chybně zadané číslo okrsku\r"
+                                                     "Obec Želechovice má okrsky 1 až 3."
                                                   << "500011"
                                                   << "" << false;
         QTest::newRow("empty precinct") << "500011"
                                         << ""
-                                        << "Chybně zadané číslo okrsku"
+                                        << "Chybně zadané číslo okrsku\r"
+                                           "Obec Želechovice má okrsky 1 až 3."
                                         << "500011"
                                         << "" << false;
         QTest::newRow("range starting at zero") << "500020"
                                                 << "1"
-                                                << "Chybně zadané číslo okrsku"
+                                                << "Chybně zadané číslo okrsku\r"
+                                                   "Obec Nula nemá žádný okrsek k instalaci."
                                                 << "500020"
                                                 << "" << false;
         QTest::newRow("unknown municipality") << "123456"
@@ -526,6 +534,53 @@ private slots:
         QTEST(h.edit("ECisloOkrsku")->text(), "okrsekAfter");
         QTEST(h.shown("BInstalovaOkrsek"), "install");
         QVERIFY(!h.form.isEnded());
+    }
+
+    // Enter on a button does what it says: the whole precinct panel by
+    // keyboard, from "Pokračovat" to "Instalovat".
+    void enterPressesTheButton() {
+        Harness h;
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        h.start();
+        h.edit("EAdresar")->setText(h.path(u"Volby"_s));
+        auto* pokracovat = h.child<QPushButton>("BPokracovat");
+        QTRY_VERIFY(pokracovat->hasFocus());
+        QTest::keyClick(pokracovat, Qt::Key_Return);
+        QVERIFY(h.shown("POkrsek"));
+        QTRY_VERIFY(h.edit("ECisloObce")->hasFocus());
+        test::typeText(h.edit("ECisloObce"), u"500011"_s);
+        QTest::keyClick(h.edit("ECisloObce"), Qt::Key_Return);
+        QTRY_VERIFY(h.edit("ECisloOkrsku")->hasFocus());
+        test::typeText(h.edit("ECisloOkrsku"), u"2"_s);
+        QTest::keyClick(h.edit("ECisloOkrsku"), Qt::Key_Return);
+        auto* instalovat = h.child<QPushButton>("BInstalovaOkrsek");
+        QTRY_VERIFY(instalovat->hasFocus());
+        QTest::keyClick(instalovat, Qt::Key_Enter);
+        QTRY_COMPARE(h.endedWith, 0);
+        QVERIFY(h.actions.calls.contains(u"BInstalovat"_s));
+        QVERIFY(h.messages.calls.isEmpty());
+    }
+
+    // The demo's memo reads as two lines; F1 asks for the panel on show,
+    // which the help has a section for.
+    void demoMemoAndHelpSections() {
+        Harness h;
+        h.settings(u"[Instalace]\r\nMisto=Okrsek\r\ndemo=A\r\n"_s);
+        h.start();
+        QCOMPARE(h.child<QPlainTextEdit>("MDemoverze")->toPlainText(),
+                 u"Demoverze programu:\nZadejte obec = 999999, okrsek = 999"_s);
+        QFile help(u":/help/KVinstal.html"_s);
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(help.readAll());
+        QCOMPARE(h.form.helpSection(), u"PDiskAdresar"_s);
+        QVERIFY(page.contains(u"id=\"PDiskAdresar\""_s));
+        h.edit("EAdresar")->setText(h.path(u"Volby"_s));
+        h.child<QPushButton>("BPokracovat")->click();
+        QCOMPARE(h.form.helpSection(), u"POkrsek"_s);
+        QVERIFY(page.contains(u"id=\"POkrsek\""_s));
+        for (const char* panel : {"PPrebiraciMisto", "POdinstalace", "PTest"})
+            QVERIFY2(page.contains(u"id=\""_s + QLatin1StringView(panel) + u'"'), panel);
     }
 
     void missingMunicipalityListStops() {

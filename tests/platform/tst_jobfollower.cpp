@@ -124,15 +124,17 @@ private slots:
         QTest::newRow("cancelled by someone")
             << idle << true << none << u""_s << int(JobState::Cancelled)
             << QStringList{u"job-canceled-by-user"_s} << u""_s << 1
-            << u"tisková úloha byla zrušena (job-canceled-by-user)"_s << false;
+            << u"tisková úloha byla zrušena – úlohu zrušil uživatel (job-canceled-by-user)"_s
+            << false;
         QTest::newRow("printer paused")
             << stopped << true << QStringList{u"paused"_s} << u""_s << int(JobState::Pending)
-            << QStringList{u"job-incoming"_s} << u""_s << 1 << u"tiskárna je zastavena (paused)"_s
+            << QStringList{u"job-incoming"_s} << u""_s << 1
+            << u"tiskárna je zastavena – tisk je pozastaven v nastavení tiskáren (paused)"_s
             << false;
         QTest::newRow("printer stopped with a message")
             << stopped << true << QStringList{u"paused"_s, u"media-empty-error"_s}
             << u"Out of paper"_s << int(JobState::Processing) << QStringList{} << u""_s << 1
-            << u"tiskárna je zastavena (Out of paper)"_s << false;
+            << u"tiskárna je zastavena – došel papír (Out of paper)"_s << false;
         QTest::newRow("printer refusing jobs, job refused")
             << idle << false << QStringList{u"none"_s} << u"Rejecting Jobs"_s << 0 << QStringList{}
             << u""_s << 1 << u"tiskárna nepřijímá tiskové úlohy (Rejecting Jobs)"_s << false;
@@ -235,7 +237,8 @@ private slots:
             follower->follow(Printer, Title, clock.time);
         advance(1);
         follower->poll();
-        const QString stopped = warningFor(u"tiskárna je zastavena (paused)"_s);
+        const QString stopped = warningFor(
+            u"tiskárna je zastavena – tisk je pozastaven v nastavení tiskáren (paused)"_s);
         QCOMPARE(warnings(messages), QStringList{stopped});
 
         system.addJob(Printer, 4, Title, clock.time);

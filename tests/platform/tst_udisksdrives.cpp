@@ -155,7 +155,8 @@ private slots:
             "drives": [{"name": "stick", "Removable": true, "CanPowerOff": true,
                         "powerOffError": "Error powering off drive: no such device"}],
             "blocks": [{"name": "sdb1", "drive": "stick", "mountPoints": ["@/stick"]}]})")
-            << u"stick"_s << Outcome::Failed << u"Error powering off drive: no such device"_s
+            << u"stick"_s << Outcome::Failed
+            << u"Disk se nepodařilo bezpečně odebrat (Error powering off drive: no such device)"_s
             << QStringList{u"sdb1 Unmount"_s, u"stick PowerOff"_s};
         QTest::newRow("eject where power-off is not offered")
             << QByteArray(R"({
@@ -166,14 +167,16 @@ private slots:
         QTest::newRow("eject fails") << QByteArray(R"({
             "drives": [{"name": "stick", "MediaRemovable": true, "ejectError": "Error ejecting"}],
             "blocks": [{"name": "sdb1", "drive": "stick", "mountPoints": ["@/stick"]}]})")
-                                     << u"stick"_s << Outcome::Failed << u"Error ejecting"_s
+                                     << u"stick"_s << Outcome::Failed
+                                     << u"Disk se nepodařilo bezpečně odebrat (Error ejecting)"_s
                                      << QStringList{u"sdb1 Unmount"_s, u"stick Eject"_s};
         QTest::newRow("unmount refused")
             << QByteArray(R"({
             "drives": [{"name": "stick", "Removable": true, "CanPowerOff": true}],
             "blocks": [{"name": "sdb1", "drive": "stick", "mountPoints": ["@/stick"],
                         "unmountError": "Not authorized to perform operation"}]})")
-            << u"stick"_s << Outcome::Failed << u"Not authorized to perform operation"_s
+            << u"stick"_s << Outcome::Failed
+            << u"Disk se nepodařilo bezpečně odebrat (Not authorized to perform operation)"_s
             << QStringList{u"sdb1 Unmount"_s};
         QTest::newRow("every partition of the drive, the chosen one first")
             << QByteArray(R"({
@@ -218,7 +221,7 @@ private slots:
         QVERIFY(noBus.NactiZarizeni().isEmpty());
         r = noBus.OdeberZarizeni(media(u"stick"_s));
         QCOMPARE(r.outcome, Outcome::Failed);
-        QVERIFY2(r.error.startsWith(u"Systémová sběrnice D-Bus není dostupná: "_s),
+        QVERIFY2(r.error.startsWith(u"Systémová sběrnice D-Bus není dostupná ("_s),
                  qPrintable(r.error));
     }
 };

@@ -182,10 +182,11 @@ private slots:
         const FakeMessages::Call& call = messages.calls.first();
         QCOMPARE(call.kind, FakeMessages::Kind::Warning);
         QCOMPARE(call.caption, u"Tisk"_s);
-        // CUPS's reason for the stop stands in brackets.
+        // The reason in Czech, CUPS's own words in brackets.
         const QRegularExpression expected(
-            u"^Tisk dokumentu %1 na tiskárně PDF nebyl dokončen: tiskárna je zastavena \\(.+\\)\\."_s
-                .arg(QRegularExpression::escape(page.title)));
+            u"^Tisk dokumentu %1 na tiskárně PDF nebyl dokončen: tiskárna je zastavena – tisk je "
+            u"pozastaven v nastavení tiskáren \\(.+\\)\\."_s.arg(
+                QRegularExpression::escape(page.title)));
         QVERIFY2(expected.match(call.text).hasMatch(), qPrintable(call.text));
         QCOMPARE(jobState(page.title), std::optional(IPP_JSTATE_PENDING));
     }

@@ -7,6 +7,7 @@
 #include "support/pdftext.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -155,7 +156,7 @@ private slots:
             {"priorSB", u"Předchozí strana"_s},
             {"nextSB", u"Následující strana"_s},
             {"lastSB", u"Poslední strana"_s},
-            {"printerSetupSB", u"Nastavení tiskárny"_s},
+            {"printerSetupSB", u"Nastavení tiskárny (Ctrl+P)"_s},
             {"printBtn", u"Tisk dle nastavení"_s},
             {"zavritBtn", u"Ukončení náhledu"_s},
             {"ulozitPdfBtn", u"Uložit dokument jako PDF"_s},
@@ -167,9 +168,17 @@ private slots:
         QCOMPARE(w.child<QWidget>("firstSB")->x(), 176);
         QCOMPARE(w.child<QWidget>("lastSB")->x(), 236);
         QCOMPARE(w.child<QWidget>("pageNL")->x(), 267);
-        // Enter must never print: no button is the default.
-        for (QPushButton* button : w.form.findChildren<QPushButton*>())
-            QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->text()));
+        // Enter closes the preview, or presses the button it is on; only
+        // "Tisk" itself prints.
+        for (QPushButton* button : w.form.findChildren<QPushButton*>()) {
+            QVERIFY2(button->autoDefault(), qPrintable(button->text()));
+            QCOMPARE(button->isDefault(), button->objectName() == u"zavritBtn"_s);
+        }
+        // Range and copies by keyboard too.
+        auto* setup = w.child<QToolButton>("printerSetupSB");
+        QCOMPARE(setup->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(setup->shortcut(), QKeySequence(u"Ctrl+P"_s));
+        QCOMPARE(setup->accessibleName(), u"Nastavení tiskárny"_s);
     }
 
     void emptyDocument() {
@@ -382,8 +391,17 @@ private slots:
         QCOMPARE(w.form.PocetKopii, std::max(copies, 1));
         QCOMPARE(w.form.odStrany, range ? from : 1);
         QCOMPARE(w.form.doStrany, range ? to : 3);
+        // Set-up prints nothing; the status line says what "Tisk" will do.
+        QCOMPARE(
+            w.form.statusText(),
+            u"Tisk vytiskne strany %1 až %2 na tiskárnu %3, počet kopií %4."_s.arg(w.form.odStrany)
+                .arg(w.form.doStrany)
+                .arg(path)
+                .arg(w.form.PocetKopii));
 
         w.click("printBtn");
+        QCOMPARE(w.form.statusText(),
+                 sentNotice(path, w.form.doStrany - w.form.odStrany + 1, w.form.PocetKopii));
         QVERIFY2(w.messages.calls.isEmpty(), qPrintable(w.messages.calls.value(0).text));
         if (kv::test::pdfFileText(path).isNull())
             QSKIP("pdftotext (poppler-utils) is not installed");
@@ -429,12 +447,16 @@ private slots:
         form.PocetKopii = 2;
         QList<int> seen;
         bool pagesFieldShown = true;
+        QString confirm;
         QTimer::singleShot(0, this, [&] {
             auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             auto* pages = dialog->findChild<QWidget*>(u"pagesRadioButton"_s);
             pagesFieldShown = pages && !pages->isHidden();
+            // The dialog only chooses: its button does not say "Tisk".
+            if (auto* box = dialog->findChild<QDialogButtonBox*>())
+                confirm = box->button(QDialogButtonBox::Ok)->text();
             seen = {dialog->minPage(), dialog->maxPage(),         dialog->fromPage(),
                     dialog->toPage(),  int(dialog->printRange()), printer.printer().copyCount()};
             dialog->reject();
@@ -442,6 +464,7 @@ private slots:
         form.findChild<QToolButton*>(u"printerSetupSB"_s)->click();
         QCOMPARE(seen, QList<int>({1, 4, 2, 3, int(QAbstractPrintDialog::PageRange), 2}));
         QVERIFY(!pagesFieldShown);
+        QCOMPARE(confirm, u"OK"_s);
         QVERIFY(messages.calls.isEmpty());
         QCOMPARE(form.PocetKopii, 2);
         QCOMPARE(form.odStrany, 2);
@@ -534,7 +557,9 @@ private slots:
     }
 
     void helpAndClosing() {
+        QTemporaryDir dir;
         PrinterSettings printer;
+        printer.printToPdfFile(dir.filePath(u"x.pdf"_s));
         Window w(printer);
         w.form.setDocument(wordPages(2));
         w.form.show();
@@ -544,6 +569,15 @@ private slots:
         QTest::keyClick(w.form.preview(), Qt::Key_Escape);
         QVERIFY(!w.form.isVisible());
         QCOMPARE(w.form.result(), int(QDialog::Rejected));
+
+        // Ctrl+P opens the printer set-up; Enter on the pages closes.
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        QTest::keyClick(w.form.preview(), Qt::Key_P, Qt::ControlModifier);
+        QTRY_COMPARE(w.dialogPages, QList<int>({2})); // a shortcut clicks after a moment
+        QCOMPARE(w.form.statusText(), u"Nastavení tisku se nezměnilo."_s);
+        QTest::keyClick(w.form.preview(), Qt::Key_Return);
+        QVERIFY(!w.form.isVisible());
 
         w.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.form));

@@ -140,11 +140,14 @@ private slots:
         QTest::newRow("saved, not confirmed")
             << Data::Saved << true << true << "A"
             << QStringList{u"warning|Export dat|Data obsahují chyby, nebo nebyly po editaci dat "
-                           u"spuštěny kontroly!"_s}
+                           u"spuštěny kontroly!\rSpusťte Okrsek – Kontroly (F3); nalezené chyby "
+                           u"opravte v Pořízení a oprava dat (F2)."_s}
             << QStringList{} << "A";
         QTest::newRow("nothing entered")
             << Data::Nothing << true << true << "A"
-            << QStringList{u"warning|Export dat|Data nejsou pořízena!"_s} << QStringList{} << "A";
+            << QStringList{u"warning|Export dat|Data nejsou pořízena!\rZápis nejdříve zapište: "
+                           u"Okrsek – Pořízení a oprava dat (F2)."_s}
+            << QStringList{} << "A";
         // The repeated check run finds what the confirmed file hides.
         QTest::newRow("blocking errors") << Data::ConfirmedFaulty << true << true << "A"
                                          << QStringList{kBlokujici} << QStringList{} << "N";

@@ -4,12 +4,14 @@
 // texts that follow, a failed copy, cancelling, the safe removal's three
 // outcomes, and the whole command run through the real export dialog.
 
+#include "printing/ui/prevunt.h"
 #include "printing/ui/printout.h"
 #include "shell/exportcommand.h"
 #include "shell/exportdialog.h"
 #include "shell/infodialog.h"
 #include "shell/printcommands.h"
 #include "shell/session.h"
+#include "shell/smalldialogs.h"
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakedrives.h"
@@ -17,10 +19,13 @@
 #include "support/pdftext.h"
 #include "testutil_precinct.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -141,7 +146,7 @@ private slots:
         QTest::keyClicks(edit, u"x"_s);
         QCOMPARE(h.combo()->currentText(), drive + u" - vyjímatelné zařízení"_s);
         QTest::keyClick(edit, Qt::Key_Return);
-        QTRY_VERIFY(h.button("Z_ZnovuNacist_Btn")->hasFocus());
+        QTRY_VERIFY(h.button("Z_ExportDatOK_Btn")->hasFocus());
         QVERIFY(h.dialog.isVisible());
         QVERIFY(h.reports.isEmpty());
         h.dialog.reject();
@@ -222,7 +227,11 @@ private slots:
         case Target::Cancel:
             QVERIFY(!done);
             QVERIFY(h.reports.isEmpty());
-            QVERIFY(h.messages.calls.isEmpty());
+            // The cancel ends with a word: nothing was exported or printed.
+            QCOMPARE(h.messages.calls.size(), 1);
+            QCOMPARE(h.messages.calls[0].caption, u"Export dat"_s);
+            QCOMPARE(h.messages.calls[0].text,
+                     u"Export byl zrušen: data nebyla exportována a zápis nebyl vytištěn."_s);
             QVERIFY(!QFile::exists(drive + u'/' + kFile));
             break;
         }
@@ -320,8 +329,9 @@ private slots:
         QTest::newRow("hard disk") << Target::HardDisk << "A" << whole << QStringList{};
         QTest::newRow("failed copy") << Target::VanishedDrive << "N" << QStringList{u"inform"_s}
                                      << QStringList{u"Export se nepovedl."_s};
-        QTest::newRow("cancel") << Target::Cancel << "N" << QStringList{u"inform"_s}
-                                << QStringList{};
+        QTest::newRow("cancel")
+            << Target::Cancel << "N" << QStringList{u"inform"_s}
+            << QStringList{u"Export byl zrušen: data nebyla exportována a zápis nebyl vytištěn."_s};
     }
     void commandThroughTheDialog() {
         QFETCH(Target, target);
@@ -398,6 +408,93 @@ private slots:
         for (const FakeMessages::Call& c : messages.calls)
             plainShown << c.text.section(u"\r\r"_s, 0, 0);
         QCOMPARE(plainShown, plain);
+    }
+    // Election night by keyboard: on a confirmed precinct F4 runs to its end
+    // with nothing but Enter, through the real dialogs: the instructions, the
+    // export dialog (Enter in the list reaches "Uložit", Enter saves), the
+    // result, the copies (Enter, Enter: the 2 offered), the print, and the
+    // preview, which Enter closes and which says what was sent.
+    void wholeCommandByEnter() {
+        DemoPrecinct precinct;
+        confirm(precinct);
+        FakeDrives drives;
+        const QString drive = drives.addDrive();
+        FakeMessages messages;
+        test::FakeClock clock;
+        test::FakeRandom random;
+        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        s.start();
+
+        QTemporaryDir out;
+        printing::PrinterSettings printer;
+        printer.printToPdfFile(out.filePath(u"zapis.pdf"_s));
+        CountingFollower follower;
+        shell::TZ_infoE_F notice;
+        TZ_ExportDat_F dialog(
+            drives, messages, precinct.dirs().programDir, [&](const ExportReport& r) {
+                notice.showExportResult(r.title, r.body, drives, messages, r.mountPoint);
+            });
+        shell::TZ_PocetKopii_F copiesDialog;
+        printing::TpreviewF preview(printer, messages);
+        QString sent;
+        QString shownNotice;
+        shell::installExportCommand(
+            s, {
+                   .inform = [&](QWidget*, const QString& caption, const QString& title,
+                                 const QString& body) { notice.showModal(caption, title, body); },
+                   .exportData = [&](QWidget*,
+                                     const PrecinctContext& ctx) { return dialog.exportuj(ctx); },
+                   .askCopies =
+                       [&](QWidget*) {
+                           copiesDialog.exec();
+                           return copiesDialog.pocetKopii();
+                       },
+                   .printRecordDirect =
+                       [&](int n) {
+                           const printing::Document record = shell::buildRecord(s);
+                           sent = printing::printDocument(record, printer, n, 1,
+                                                          int(record.pages.size()), &follower);
+                       },
+                   .previewRecord =
+                       [&] {
+                           preview.showModal(shell::buildRecord(s), sent);
+                           shownNotice = preview.statusText();
+                       },
+               });
+
+        // Enter, pressed where the focus is, whatever window is up.
+        QStringList windows;
+        QTimer enter;
+        enter.setInterval(30);
+        QObject::connect(&enter, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || windows.size() > 40)
+                return;
+            if (windows.isEmpty() || windows.last() != modal->windowTitle())
+                windows << modal->windowTitle();
+            QWidget* focus = modal->focusWidget() ? modal->focusWidget() : modal;
+            // Posted: the key opens the next window's own event loop, and
+            // the timer must go on meanwhile.
+            QCoreApplication::postEvent(
+                focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                focus, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+        });
+        enter.start();
+        s.commandExportTisk(nullptr);
+        enter.stop();
+
+        QCOMPARE(precinct.stav(), u"A"_s);
+        QVERIFY(QFileInfo::exists(drive + u'/' + kFile));
+        QCOMPARE(follower.titles, QStringList(2, u"KVT2.pdf"_s));
+        QVERIFY2(shownNotice.startsWith(u"Odesláno na tiskárnu "_s) &&
+                     (shownNotice.endsWith(u" stran, 2 kopie"_s) ||
+                      shownNotice.endsWith(u" strany, 2 kopie"_s)),
+                 qPrintable(shownNotice));
+        QCOMPARE(windows,
+                 (QStringList{u"Export dat a tisk zápisu"_s, u"Export dat"_s,
+                              u"Export dat a tisk zápisu"_s, u"Tisk zápisu"_s, u"Preview"_s}));
+        QVERIFY(messages.calls.isEmpty());
     }
 };
 

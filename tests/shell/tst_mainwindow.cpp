@@ -95,6 +95,21 @@ private slots:
         QVERIFY(other.acquire());
     }
 
+    // A refused second start brings the running copy's window to the front.
+    void secondStartRaisesTheFirst() {
+        QTemporaryDir dir;
+        platform::SingleInstance first(shell::kAppTitle.toString(), dir.path());
+        QVERIFY(first.acquire());
+        int raised = 0;
+        first.onRaiseRequest([&raised] { ++raised; });
+        platform::SingleInstance second(shell::kAppTitle.toString(), dir.path());
+        QVERIFY(!second.acquire());
+        QVERIFY(second.requestRaise());
+        QTRY_COMPARE(raised, 1);
+        QVERIFY(second.requestRaise());
+        QTRY_COMPARE(raised, 2);
+    }
+
     void captionMenuAndStatus() {
         Harness h;
         h.window->show();
@@ -183,7 +198,7 @@ private slots:
         h.window->activateWindow();
         QTest::keyClick(h.window.get(), Qt::Key_F3);
         QTRY_VERIFY(!h.messages.calls.isEmpty());
-        QCOMPARE(h.messages.calls.last().text, u"Data nejsou pořízena!"_s);
+        QVERIFY(h.messages.calls.last().text.startsWith(u"Data nejsou pořízena!\r"_s));
     }
 
     // Until the export and the prints are built in, their menu items say so

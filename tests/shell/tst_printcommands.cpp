@@ -30,6 +30,7 @@ struct Recorder {
     QStringList calls;
     QList<printing::Document> shown;
     QStringList informed; // caption | title | body
+    shell::PrinterChoice printerChoice{true, u"Tiskárna komise"_s};
 
     shell::PrintServices services() {
         return {
@@ -44,7 +45,11 @@ struct Recorder {
                     calls << u"inform"_s;
                     informed << caption << title << body;
                 },
-            .choosePrinter = [this](QWidget*) { calls << u"choosePrinter"_s; },
+            .choosePrinter =
+                [this](QWidget*) {
+                    calls << u"choosePrinter"_s;
+                    return printerChoice;
+                },
             .testPageFacts =
                 [] {
                     printing::TestPageFacts facts;
@@ -183,6 +188,16 @@ private slots:
         session.commandVyberTiskarny(nullptr);
         session.commandZkusebniTisk(nullptr);
         QCOMPARE(recorder.calls, (QStringList{u"choosePrinter"_s, u"preview"_s}));
+        // "Výběr tiskárny" ends naming the printer of the later prints.
+        QCOMPARE(p.messages.calls.size(), 1);
+        QCOMPARE(p.messages.calls[0].caption, u"Výběr tiskárny"_s);
+        QCOMPARE(p.messages.calls[0].text,
+                 u"Zvolena tiskárna Tiskárna komise.\rNa ni se vytisknou všechny další tisky až "
+                 u"do ukončení programu."_s);
+        recorder.printerChoice.chosen = false;
+        session.commandVyberTiskarny(nullptr);
+        QCOMPARE(p.messages.calls.last().text,
+                 u"Výběr tiskárny byl zrušen; tiskne se dál na tiskárnu Tiskárna komise."_s);
         const QString text = textOf(recorder.shown.constFirst());
         if (text.isNull())
             QSKIP("pdftotext is not installed");

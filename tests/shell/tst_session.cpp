@@ -111,7 +111,9 @@ private slots:
             QCOMPARE(messages.calls.size(), 1);
             QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Warning);
             QCOMPARE(messages.calls[0].caption, u"Kontrola dat"_s);
-            QCOMPARE(messages.calls[0].text, u"Data nejsou pořízena!"_s);
+            QCOMPARE(messages.calls[0].text,
+                     u"Data nejsou pořízena!\rZápis nejdříve zapište: Okrsek – Pořízení a oprava "
+                     u"dat (F2)."_s);
             QVERIFY(!s.DataOK);
         }
         if (state == State::Exported && !ran)

@@ -18,6 +18,8 @@ class PackageCommand final : public Command {
         u"program"_s, u"The program file (Tallydesk, or Tallypm with --point)"_s, u"FILE"_s};
     const QCommandLineOption installerOption{
         u"installer"_s, u"The installer (KVinstal), copied into the package"_s, u"FILE"_s};
+    const QCommandLineOption withOption{
+        u"with"_s, u"A file that goes with the program into its folder (repeatable)"_s, u"FILE"_s};
     const QCommandLineOption demoOption{u"demo"_s, u"Mark the package as the demo (demo=A)"_s};
     const QCommandLineOption protocolOption{
         u"protocol"_s, u"Print the installation protocol at the end (Protokol=A)"_s};
@@ -33,6 +35,7 @@ public:
                 u"Build the installation package from XMLDIR into OUTDIR"_s,
                 {{.option = programOption, .required = true},
                  {.option = installerOption},
+                 {.option = withOption},
                  {.option = demoOption},
                  {.option = protocolOption},
                  {.option = pointOption},
@@ -48,6 +51,7 @@ protected:
         options.xmlDir = dirs.at(0);
         options.programFile = args.value(programOption);
         options.installerFile = args.value(installerOption);
+        options.programFiles = args.values(withOption);
         options.demo = args.isSet(demoOption);
         options.protokol = args.isSet(protocolOption);
         if (options.programFile.isEmpty())

@@ -23,7 +23,9 @@ inline constexpr QStringView NoPrinterText =
 class PrinterSettings {
 public:
     // The system's default printer (or the first one known) at high
-    // resolution; none when the print system knows no printer.
+    // resolution; none when the print system knows no printer. The print
+    // system is asked when the printer is first needed, not here: creating
+    // the settings at start-up contacts no service.
     PrinterSettings();
     ~PrinterSettings();
     PrinterSettings(const PrinterSettings&) = delete;
@@ -46,7 +48,10 @@ public:
     void printToPdfFile(const QString& path);
 
 private:
-    std::unique_ptr<QPrinter> m_printer;
+    void lookUp() const;
+
+    mutable bool m_lookedUp = false;
+    mutable std::unique_ptr<QPrinter> m_printer;
 };
 
 // Prints pages `from` … `to` (1-based, clamped to the document) on the

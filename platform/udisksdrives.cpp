@@ -30,6 +30,9 @@ const QString kBusyError = u"org.freedesktop.UDisks2.Error.DeviceBusy"_s;
 // waits for the drive; a slow stick can take far longer than D-Bus's default
 // of 25 s, and a timeout would call a removal failed that is still going on.
 constexpr int kSlowCallTimeoutMs = 120'000;
+// Listing the drives is quick; a service that does not answer within this
+// is taken as absent rather than holding the export dialog for 25 s.
+constexpr int kListTimeoutMs = 5'000;
 
 struct FileSystem {
     QString object;
@@ -130,7 +133,8 @@ Snapshot readSnapshot(const QDBusConnection& bus) {
         s.error = u"Systémová sběrnice D-Bus není dostupná ("_s + bus.lastError().message() + u')';
         return s;
     }
-    const QDBusConnectionInterface* daemon = bus.interface();
+    QDBusConnectionInterface* daemon = bus.interface();
+    daemon->setTimeout(kListTimeoutMs);
     if (!daemon->isServiceRegistered(kService).value() &&
         !daemon->activatableServiceNames().value().contains(kService)) {
         s.error = u"Služba %1 není k dispozici"_s.arg(kService);
@@ -138,7 +142,7 @@ Snapshot readSnapshot(const QDBusConnection& bus) {
     }
     const QDBusMessage reply =
         call(bus, u"/org/freedesktop/UDisks2"_s, u"org.freedesktop.DBus.ObjectManager"_s,
-             u"GetManagedObjects"_s);
+             u"GetManagedObjects"_s, {}, kListTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         s.error = messageOf(reply);
         return s;
@@ -182,14 +186,19 @@ StepResult stepOf(const QDBusMessage& reply) {
 
 } // namespace
 
-UDisksDrives::UDisksDrives(UnmountPause pause)
-    : UDisksDrives(QDBusConnection::systemBus(), pause) {}
+UDisksDrives::UDisksDrives(UnmountPause pause) : m_pause(std::move(pause)) {}
 
 UDisksDrives::UDisksDrives(const QDBusConnection& bus, UnmountPause pause)
     : m_bus(bus), m_pause(std::move(pause)) {}
 
+const QDBusConnection& UDisksDrives::bus() {
+    if (!m_bus)
+        m_bus = QDBusConnection::systemBus();
+    return *m_bus;
+}
+
 QList<TZarExp> UDisksDrives::NactiZarizeni() {
-    const Snapshot s = readSnapshot(m_bus);
+    const Snapshot s = readSnapshot(bus());
     QList<TZarExp> list;
     for (const FileSystem& fs : s.fileSystems) {
         if (!s.isListed(fs))
@@ -205,7 +214,7 @@ QList<TZarExp> UDisksDrives::NactiZarizeni() {
 }
 
 RemovalResult UDisksDrives::OdeberZarizeni(const QString& mountPoint) {
-    const Snapshot s = readSnapshot(m_bus);
+    const Snapshot s = readSnapshot(bus());
     if (!s.error.isEmpty())
         return RemovalResult::failed(s.error);
     const QString wanted = cleanMountPoint(mountPoint);
@@ -227,13 +236,13 @@ RemovalResult UDisksDrives::OdeberZarizeni(const QString& mountPoint) {
     QList<std::function<StepResult()>> unmounts;
     for (const QString& object : objects) {
         unmounts.append([this, object] {
-            return stepOf(call(m_bus, object, kFilesystem, u"Unmount"_s, {QVariantMap()},
+            return stepOf(call(bus(), object, kFilesystem, u"Unmount"_s, {QVariantMap()},
                                kSlowCallTimeoutMs));
         });
     }
     const bool powerOff = s.drives.value(drive).canPowerOff;
     const auto release = [this, drive, powerOff] {
-        return stepOf(call(m_bus, drive, kDrive, powerOff ? u"PowerOff"_s : u"Eject"_s,
+        return stepOf(call(bus(), drive, kDrive, powerOff ? u"PowerOff"_s : u"Eject"_s,
                            {QVariantMap()}, kSlowCallTimeoutMs));
     };
     return removeSafely(unmounts, release, m_pause);

@@ -15,11 +15,14 @@
 
 #include <QDBusConnection>
 
+#include <optional>
+
 namespace kv::platform {
 
 class UDisksDrives : public Drives {
 public:
-    // The system bus (DBUS_SYSTEM_BUS_ADDRESS moves it, as for every client).
+    // The system bus (DBUS_SYSTEM_BUS_ADDRESS moves it, as for every client),
+    // connected when the drives are first asked for, not here.
     explicit UDisksDrives(UnmountPause pause = {});
     // Any bus with a UDisks2 service on it.
     UDisksDrives(const QDBusConnection& bus, UnmountPause pause = {});
@@ -28,7 +31,9 @@ public:
     RemovalResult OdeberZarizeni(const QString& mountPoint) override;
 
 private:
-    QDBusConnection m_bus;
+    const QDBusConnection& bus();
+
+    std::optional<QDBusConnection> m_bus;
     UnmountPause m_pause;
 };
 

@@ -18,6 +18,7 @@ constexpr int kRows = 11;          // candidate rows
 constexpr int kThirdGroupRows = 6; // candidates 23 … 28
 constexpr int kHeaderRows = 4;
 constexpr int kSheetLeaderDots = 60; // the signature line of a member
+constexpr int kSheetColumnGap = 20;  // kept free between two names
 
 // Left edge and width of the columns of a group, in column units.
 constexpr int kColumnStart[3] = {0, 3, 8};
@@ -50,8 +51,8 @@ void RecordBuilder::PrintAppendixSheet(int party) {
     printSheetControlNumbers(line);
     l.WriteLine(1, L(), 0, u"    KČ1 ... kontrolní číslo 1"_s);
     l.FootnoteMark(L(), l.CursorY, 1);
-    printDateLine(R() - 50);
-    printRecorderLine(R() - 40);
+    printDateLine();
+    printRecorderLine();
     printSheetMembers();
 }
 
@@ -71,10 +72,14 @@ void RecordBuilder::printSheetHeading() {
     const QString fixed =
         okrsekText + u".......... v obci (městysu, městě, městské části, městském obvodu) ..."_s;
     const int w = l.MeasureText(fixed);
-    const int k = (R() - L() - w) / dotWidth() + 3;
-    l.WriteLine(1, L(), 0, fixed + RepeatText(u".", k));
+    // The dots after the fixed text end at R, as every leader does.
+    l.WriteLine(1, L(), 0, fixed);
+    l.WriteLeader(0, L() + w, 0, l.DotsToFill(L() + w, R()));
     l.WriteLine(0, L() + l.MeasureText(okrsekText) - 30, -10, PadSpaces(t2.Okrsek, 5), u"B");
-    l.WriteLine(0, L() + w, -10, trimmed(m_src.nazevObce), u"B");
+    l.SetStyle(u"B");
+    l.WriteLine(0, L() + w, -10, l.FitText(trimmed(m_src.nazevObce), R() - L() - w, {20, 16}),
+                u"B");
+    l.SetFontSize(l.BodySize);
 
     // The bold words end where the footer's stamp begins.
     const QString okresText = u"okres ..."_s;
@@ -96,8 +101,14 @@ void RecordBuilder::printSheetHeading() {
 void RecordBuilder::printPartyBoxes(const TVetaT2P& line) {
     PrintLayout& l = m_layout;
     const int c = l.LineHeight;
-    l.WriteLine(1, L(), 0, RepeatText(u".", 120) + u" číslo "_s + RepeatText(u".", 10));
-    l.WriteLine(0, L(), -10, trimmed(m_src.nazvyStran.value(line.CisStr)), u"B");
+    const QString dots = RepeatText(u".", 120);
+    l.WriteLine(1, L(), 0, dots + u" číslo "_s + RepeatText(u".", 10));
+    // The name keeps to its dots, clear of " číslo".
+    const int nameWidth = l.MeasureText(dots);
+    l.SetStyle(u"B");
+    l.WriteLine(0, L(), -10,
+                l.FitText(trimmed(m_src.nazvyStran.value(line.CisStr)), nameWidth, {20, 16}), u"B");
+    l.SetFontSize(l.BodySize);
     rightAligned(R() - 20, -5, PadSpaces(line.CisStr, 2));
     int y = l.CursorY - 10;
     pen(5).drawPolyline(
@@ -254,7 +265,7 @@ void RecordBuilder::printSheetMembers() {
     const auto printName = [&](int column, const TKomise& member) {
         const int x = L() + column * w;
         l.WriteLine(0, x, 0, leader);
-        l.WriteLine(0, x, -12, trimmed(member.clen.text()));
+        printFittedName(x, -12, w - kSheetColumnGap, trimmed(member.clen.text()), l.BodySize, {});
     };
     const TKomiseList& komise = m_src.komise;
     qsizetype next = 0;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kColumn = 105;            // the column unit K
 constexpr int kNameWidth = 6 * kColumn; // the name column
+constexpr int kNameGap = 10;            // kept free before the first tally box
 constexpr int kBoxWidth = kColumn + 30; // one tally box of ten marks
 constexpr int kBoxes = 15;              // boxes per candidate row
 constexpr int kTableWidth = kNameWidth + kBoxes * kBoxWidth;
@@ -165,9 +166,14 @@ private:
             l.WriteLine(0, L(), 0, u"      N"_s, u"B");
         const QStringView style = (j % 10 == 0 || j % 10 == 5) ? u"B" : u" ";
         l.WriteLine(0, L() + kColumn, 10, RepeatText(u".", 63), style);
+        // A name too long for its column would run into the first tally
+        // box: it is printed smaller, and cut with a mark only where even
+        // that is too wide.
+        const QString name =
+            PadSpaces(j, 2) + u". "_s + (candidate ? sheetCandidateName(*candidate) : QString());
         l.WriteLine(0, L() + kColumn, 0,
-                    PadSpaces(j, 2) + u". "_s +
-                        (candidate ? sheetCandidateName(*candidate) : QString()));
+                    l.FitText(name, kNameWidth - kColumn - kNameGap, {16, 14}));
+        l.SetFontSize(20);
 
         const int top = l.CursorY - 10;
         const int bottom = l.CursorY + l.LineHeight + 10;

@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
+#include <QMutex>
 #include <QtMath>
 
 using namespace Qt::StringLiterals;
@@ -16,10 +18,30 @@ QString fontFamilyFor(QStringView name, QStringView fontSuffix) {
     return family;
 }
 
+QString printFamilyFor(QStringView name, QStringView fontSuffix) {
+    const QString family = fontFamilyFor(name, fontSuffix);
+    if (fontSuffix.isEmpty())
+        return family;
+    // The installed fonts do not change while the program runs, and a
+    // document selects its fonts on every page: ask once per family.
+    static QMutex mutex;
+    static QHash<QString, bool> known;
+    const QMutexLocker lock(&mutex);
+    auto it = known.find(family);
+    if (it == known.end())
+        it = known.insert(family, fontResolves(family));
+    return *it ? family : fontFamilyFor(name, {});
+}
+
+bool isFixedPitchFamily(QStringView family) {
+    return family.startsWith(CourierFamily, Qt::CaseInsensitive);
+}
+
 bool fontResolves(const QString& family) {
     QFont font(family);
-    const bool courier = family.startsWith(CourierFamily, Qt::CaseInsensitive);
+    const bool courier = isFixedPitchFamily(family);
     font.setFixedPitch(courier);
+    font.setStyleHint(courier ? QFont::TypeWriter : QFont::SansSerif);
     const QFontInfo info(font);
     const QString got = info.family();
     if (got.compare(family, Qt::CaseInsensitive) == 0)

@@ -19,6 +19,17 @@ inline constexpr QLatin1StringView CourierFamily{"Courier New"};
 // name "Arial" + suffix. The suffix is empty or " CE".
 QString fontFamilyFor(QStringView name, QStringView fontSuffix);
 
+// The family the documents really print `name` in: fontFamilyFor's, or,
+// when the font system has no such " CE" face, the family without the
+// suffix. A missing family is not left to the font system's fallback, which
+// for a fixed-pitch request picks some monospace face and lets proportional
+// text run off the sheet.
+QString printFamilyFor(QStringView name, QStringView fontSuffix);
+
+// Whether `family` is a fixed-pitch family of the documents (the Courier
+// ones); Arial and everything standing for it are proportional.
+bool isFixedPitchFamily(QStringView family);
+
 // Whether the font system really gives `family` when asked for it: the face
 // itself, or for "Arial" and "Courier New" their metric-compatible stand-ins
 // (Liberation Sans and Arimo, Liberation Mono and Cousine; the Courier ones

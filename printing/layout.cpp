@@ -66,8 +66,13 @@ void PrintLayout::fontChanged() {
 }
 
 void PrintLayout::SelectFont(QStringView name) {
-    m_font.setFamily(fontFamilyFor(name, FontSuffix));
-    m_font.setFixedPitch(true);
+    const QString family = printFamilyFor(name, FontSuffix);
+    m_font.setFamily(family);
+    // Only the Courier faces are asked for as fixed pitch: a proportional
+    // family must never be matched to a monospace face.
+    const bool fixed = isFixedPitchFamily(family);
+    m_font.setFixedPitch(fixed);
+    m_font.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
     fontChanged();
     if (m_canvas)
         m_canvas->setPen(Qt::black);
@@ -225,6 +230,21 @@ int PrintLayout::FindLineBreak(QStringView text, int x1, int x2) {
             return int(i);
     }
     return 0;
+}
+
+QString PrintLayout::FitText(const QString& text, int width, std::initializer_list<int> smaller) {
+    if (MeasureText(text) <= width)
+        return text;
+    for (const int size : smaller) {
+        SetFontSize(size);
+        if (MeasureText(text) <= width)
+            return text;
+    }
+    const QString mark = u"…"_s;
+    QString cut = text;
+    while (!cut.isEmpty() && MeasureText(cut + mark) > width)
+        cut.chop(1);
+    return StripTrailingSpaces(cut) + mark;
 }
 
 void PrintLayout::FootnoteMark(int x, int y, int stars) {

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QString>
 #include <QStringView>
+#include <initializer_list>
 #include <optional>
 
 namespace kv::printing {
@@ -56,7 +57,8 @@ public:
     void setCanvas(QPainter& canvas);
     QPainter& canvas();
 
-    // Black, fixed pitch requested, family per fontFamilyFor; keeps the size.
+    // Black, family per printFamilyFor (fixed pitch requested for the
+    // Courier faces only); keeps the size.
     void SelectFont(QStringView name);
     void SetFontSize(int size);
     int fontSize() const { return m_size; }
@@ -96,6 +98,12 @@ public:
     // 0 when the text fits between x1 and x2, otherwise the number of
     // characters to print on this line.
     int FindLineBreak(QStringView text, int x1, int x2);
+    // The text as it fits into `width` units in the current style: whole in
+    // the current size when it fits, otherwise whole in the first of the
+    // `smaller` sizes where it fits, otherwise in the last of them, cut and
+    // ended with "…". Leaves the font in the size it chose; the caller sets
+    // its own size back after drawing.
+    QString FitText(const QString& text, int width, std::initializer_list<int> smaller);
     // "*)" (stars = 1) or "**)" (stars = 2) in size 15 at x, y; the size is
     // BodySize afterwards.
     void FootnoteMark(int x, int y, int stars);

@@ -1,9 +1,12 @@
 #include "printing/record.h"
 
+#include "codelists/lookups.h"
 #include "printing/recordbuilder.h"
 #include "printing/textutil.h"
 
 #include <QPen>
+
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -15,10 +18,11 @@ namespace {
 constexpr int kFooterSize = 25;  // SmallSize + 5
 constexpr int kPartyColumn = 87; // distance of the party numbers on page 1
 constexpr int kPartiesPerRow = 20;
-constexpr int kLongDate = 12;          // a longer date is printed smaller
-constexpr int kLongReason = 161;       // from this length a reason is printed smaller
-constexpr int kSectionThreeNames = 31; // names section III holds on its first page
-constexpr int kSheetNames = 13;        // names an Appendix 1 sheet holds
+constexpr int kLongDate = 12;                   // a longer date is printed smaller
+constexpr int kLongReason = 161;                // from this length a reason is printed smaller
+constexpr int kSmallerReasonSizes[] = {16, 14}; // for a reason too long for two lines
+constexpr int kSectionThreeNames = 31;          // names section III holds on its first page
+constexpr int kSheetNames = 13;                 // names an Appendix 1 sheet holds
 
 constexpr QStringView kStartLine = u"Předseda okrskové volební komise %1 hlasování %2 den voleb v "
                                    u".................... hodin.";
@@ -39,6 +43,20 @@ QHash<int, QString> partyNames(const QList<TStranaInfo>& parties) {
         if (!names.contains(party.cislo())) // the first record of a number counts
             names.insert(party.cislo(), party.NAZEV_STRE.text());
     return names;
+}
+
+RecordSources recordSources(const TVysledky& vysledky, const THlasovani& hlasovani,
+                            const TKomiseList& komise, const TChybProt& protokol,
+                            const TStaniceInfo& station, const QString& programDir) {
+    const MunicipalityMatch municipality =
+        FindMunicipality(programDir, station.Obec, station.Okrsek);
+    return {.vysledky = vysledky,
+            .hlasovani = hlasovani,
+            .komise = komise,
+            .protokol = protokol,
+            .nazevObce = station.Nazev.text(),
+            .nazevOkresu = municipality.info.NAZEVNUTS.text(),
+            .nazvyStran = partyNames(LoadParties(programDir))};
 }
 
 QList<int> appendixParties(const TVetaT2& t2) {
@@ -63,6 +81,11 @@ QString footerControlTotal(double kontrolniSoucet) {
     return grouped;
 }
 
+QString footerControlDigits(double kontrolniSoucet) {
+    const qint64 total = std::isfinite(kontrolniSoucet) ? std::llround(kontrolniSoucet) : 0;
+    return PadSpaces(total, 12).trimmed();
+}
+
 QString footerErrorCodes(const TChybProt& protokol) {
     QStringList codes;
     for (int i = 0; i < protokol.pocet(); ++i) {
@@ -73,8 +96,8 @@ QString footerErrorCodes(const TChybProt& protokol) {
     return codes.join(u", "_s);
 }
 
-RecordBuilder::RecordBuilder(const RecordSources& sources, RecordOutput output, PrintLayout& layout)
-    : m_src(sources), m_output(output), m_layout(layout),
+RecordBuilder::RecordBuilder(const RecordSources& sources, PrintLayout& layout)
+    : m_src(sources), m_layout(layout),
       m_stamp(layout.PrintMoment.toString(u"dd.MM.yyyy HH:mm:ss,zzz"_s)) {}
 
 QPainter& RecordBuilder::pen(int width) {
@@ -139,17 +162,17 @@ void RecordBuilder::printPageOne() {
     l.WriteLine(2, L(), 0, obecText);
     l.WriteLeader(0, obecEnd, 0, l.DotsToFill(obecEnd, R() - 40));
     l.WriteLine(0, L() + l.MeasureText(okrsekText) - 25, -12, PadSpaces(t2.Okrsek, 5), u"B");
-    QString obec = trimmed(m_src.nazevObce);
+    // A name too long for the rest of the line is printed smaller rather
+    // than cut.
     l.SetStyle(u"B");
-    if (const int b = l.FindLineBreak(obec, obecEnd, R()); b > 0)
-        obec = obec.left(b);
+    const QString obec = l.FitText(trimmed(m_src.nazevObce), R() - obecEnd, {20, 16});
     l.WriteLine(0, obecEnd, -12, obec, u"B");
+    l.SetFontSize(l.BodySize);
 
     const QString okresText = RepeatText(u".", 35) + u"  okres  .."_s;
     const QString okresTail = u".. proběhlo ve dnech"_s;
     const int okresEnd = L() + l.MeasureText(okresText);
-    const int okresDots =
-        qMax(0, l.DotsToFill(okresEnd, R() - l.MeasureText(okresTail)) + corrected(-90, 10));
+    const int okresDots = l.DotsToFill(okresEnd, R() - l.MeasureText(okresTail));
     l.WriteLine(1, L(), 0, okresText);
     l.WriteLine(0, okresEnd + l.WriteLeader(0, okresEnd, 0, okresDots), 0, okresTail);
     l.WriteLine(0, okresEnd, -12, trimmed(m_src.nazevOkresu), u"B");
@@ -166,46 +189,36 @@ void RecordBuilder::printPageOne() {
     const bool odroc = h.Odroc.text() == u"B";
     const bool prodl = h.Prodl.text() == u"B";
     const bool prerus = h.Prerus.text() == u"B";
-    const int d = dotWidth();
     printEventLine({.lead = u"Zahájení hlasování   ",
                     .negative = u"nebylo",
                     .positive = u"bylo",
                     .parts = {u"odročeno dne ", u"...................... o ", u"..... hodin ",
                               u"..... minut z důvodu ."},
-                    .leaderCorrection = corrected(-10, -5),
                     .happened = odroc,
                     .values = {h.OdrocenoD.text(), h.OdrocenoH.text(), h.OdrocenoM.text()},
-                    .valueShift = {0, 0, 0},
                     .reason = h.DuvodOdroc.text(),
                     .dy = -12,
-                    .continuationDy = -12,
-                    .dottedCorrection = corrected(-16, 4)});
+                    .continuationDy = -12});
     printEventLine({.lead = u"Doba hlasování    ",
                     .negative = u"nebyla",
                     .positive = u"byla",
                     .parts = {u"prodloužena dne ", u"...................... o ", u"..... hodin ",
                               u"..... minut z důvodu ."},
-                    .leaderCorrection = corrected(-1, 3),
                     .happened = prodl,
                     .values = {h.ProdlouzD.text(), h.ProdlouzH.text(), h.ProdlouzM.text()},
-                    .valueShift = {0, 0, 0},
                     .reason = h.DuvodProdl.text(),
                     .dy = -12,
-                    .continuationDy = -16,
-                    .dottedCorrection = corrected(-16, 4)});
+                    .continuationDy = -16});
     printEventLine({.lead = u"Hlasování   ",
                     .negative = u"nebylo",
                     .positive = u"bylo",
                     .parts = {u"přerušeno dne ", u"...................... na dobu od ",
                               u"......... do ", u"......... hodin z důvodu ."},
-                    .leaderCorrection = corrected(26, 30),
                     .happened = prerus,
                     .values = {h.PrerusD.text(), h.PrerusOd.text(), h.PrerusDo.text()},
-                    .valueShift = {0, corrected(0, 2 * d), corrected(0, 4 * d)},
                     .reason = h.DuvodPrer.text(),
                     .dy = -16,
-                    .continuationDy = -16,
-                    .dottedCorrection = prerus ? corrected(0, 20) : corrected(-16, 4)});
+                    .continuationDy = -16});
     printComplaints();
     printPortableBox();
     printSectionTwo();
@@ -259,9 +272,10 @@ void RecordBuilder::printEventLine(const EventLine& line) {
         a[i] = l.MeasureText(text);
     }
     const int d = dotWidth();
-    const int dots = qMax(0, l.DotsToFill(L() + a[1] + a[3], R()) + line.leaderCorrection);
+    // Counted from where the leader starts, so that it ends at R.
+    const int leaderX = L() + p + a[3];
     l.WriteLine(0, L() + p, 0, text);
-    l.WriteLeader(0, L() + p + a[3], 0, dots);
+    l.WriteLeader(0, leaderX, 0, l.DotsToFill(leaderX, R()));
     int wrapAt = 0;
     QString reason;
     int reasonSize = l.SmallSize;
@@ -271,22 +285,26 @@ void RecordBuilder::printEventLine(const EventLine& line) {
             l.SetFontSize(l.TinySize);
         l.WriteLine(0, L() + p + a[0] + d, line.dy, date);
         l.SetFontSize(l.BodySize);
-        l.WriteLine(0, L() + p + a[1] - line.valueShift[1], line.dy, line.values[1]);
-        l.WriteLine(0, L() + p + a[2] - line.valueShift[2], line.dy, line.values[2]);
+        l.WriteLine(0, L() + p + a[1], line.dy, line.values[1]);
+        l.WriteLine(0, L() + p + a[2], line.dy, line.values[2]);
         reason = trimmed(line.reason);
-        reasonSize = reason.size() >= kLongReason ? l.TinySize : l.SmallSize;
-        l.SetFontSize(reasonSize);
         const int start = L() + p + a[3];
+        reasonSize = reason.size() >= kLongReason ? l.TinySize : l.SmallSize;
+        // Page 1 has little room to spare: a reason that would need more
+        // than its line and the dotted line below is printed smaller first,
+        // and only in the smallest size goes on over further dotted lines.
+        for (const int smaller : kSmallerReasonSizes)
+            if (smaller < reasonSize && linesOf(reason, start, reasonSize, {}) > 2)
+                reasonSize = smaller;
+        l.SetFontSize(reasonSize);
         wrapAt = l.FindLineBreak(reason, start, R());
         l.WriteLine(0, start, line.dy, wrapAt > 0 ? reason.left(wrapAt) : reason);
         l.SetFontSize(l.BodySize);
     }
-    l.WriteLeader(1, L(), 0, l.DotsToFill(L(), R()) + line.dottedCorrection);
-    if (wrapAt > 0) {
-        l.SetFontSize(reasonSize);
-        l.WriteLine(0, L(), line.continuationDy, reason.mid(wrapAt));
-        l.SetFontSize(l.BodySize);
-    }
+    if (wrapAt > 0)
+        printContinuation(reason.mid(wrapAt), 1, line.continuationDy, reasonSize, {});
+    else
+        l.WriteLeader(1, L(), 0, l.DotsToFill(L(), R()));
 }
 
 void RecordBuilder::printComplaints() {
@@ -424,12 +442,16 @@ void RecordBuilder::PrintRecordFooter() {
     const QString t1 = u" Strana: "_s + QString::number(l.FooterPageNo) + u'/' +
                        QString::number(l.PageMark) + u' ' + l.ProductCode;
     const int x1 = R() - l.MeasureText(t1);
+    const int pageWordX = x1 + l.MeasureText(u" ");
     l.WriteText(0, x1, yf, t1);
     const QString total = footerControlTotal(m_src.vysledky.TS.KontrolniSoucet);
     l.SetStyle(u"B");
-    // The groups end 26 units before the page number: measured without
-    // their blanks they would run into it.
-    const int x2 = x1 - l.MeasureText(total) - 26;
+    // Placed by the width of the plain digits; the blanks between the groups
+    // then take up most of the 26 units before the page number. A total of
+    // fewer than eight digits (the date alone in it has eight) would, with
+    // its leading blanks, run into "Strana": it ends where that word begins.
+    const int digits = l.MeasureText(footerControlDigits(m_src.vysledky.TS.KontrolniSoucet));
+    const int x2 = std::min(x1 - digits - 26, pageWordX - l.MeasureText(total));
     l.WriteText(0, x2, yf, total);
     l.SetStyle(u" ");
     const QString t2Text =
@@ -446,7 +468,7 @@ void RecordBuilder::PrintRecordFooter() {
     l.SetFontSize(l.BodySize);
 }
 
-Document recordT2(const RecordSources& sources, RecordOutput output, PrintLayout& layout) {
+Document recordT2(const RecordSources& sources, PrintLayout& layout) {
     layout.InitPrintLayout();
     layout.BottomGuard = 35;
     layout.SmallSize = 20;
@@ -455,7 +477,7 @@ Document recordT2(const RecordSources& sources, RecordOutput output, PrintLayout
     layout.BodySize = 24;
     const int predicted = predictedRecordPages(int(sources.komise.size()),
                                                int(appendixParties(sources.vysledky.T2).size()));
-    RecordBuilder builder(sources, output, layout);
+    RecordBuilder builder(sources, layout);
     Document document = builder.build(predicted);
     // The prediction knows nothing of values that wrap: when the pages came
     // out otherwise, they are laid out once more, so that no footer shows a

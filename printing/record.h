@@ -26,10 +26,6 @@ inline constexpr QLatin1StringView RecordTitle{"KVT2.pdf"};
 // The election days, a fixed text of the form.
 inline constexpr QStringView ElectionDates{u"07. - 08.06.2024"};
 
-// Straight to the printer or into the preview: a few leaders were measured
-// for each and differ by some dots.
-enum class RecordOutput { DirectPrint, Preview };
-
 // What the record prints besides the results record itself.
 struct RecordSources {
     const TVysledky& vysledky;
@@ -44,6 +40,14 @@ struct RecordSources {
 // Party names of the party list by party number.
 QHash<int, QString> partyNames(const QList<TStranaInfo>& parties);
 
+// What the record prints, gathered for the precinct of `station` from the
+// code lists in `programDir` (the district of its municipality, the party
+// names) around the records themselves, which must outlive the result.
+// Throws KvError when a code list cannot be read.
+RecordSources recordSources(const TVysledky& vysledky, const THlasovani& hlasovani,
+                            const TKomiseList& komise, const TChybProt& protokol,
+                            const TStaniceInfo& station, const QString& programDir);
+
 // The parties that get an Appendix 1 sheet: flag "1" among 1 … 30, ascending.
 QList<int> appendixParties(const TVetaT2& t2);
 
@@ -56,12 +60,18 @@ int predictedRecordPages(int members, int sheets);
 // first three only when the total has that many digits.
 QString footerControlTotal(double kontrolniSoucet);
 
+// The control total's 12-character form without its leading blanks: what
+// the footer places the grouped form by.
+QString footerControlDigits(double kontrolniSoucet);
+
 // The codes of the errors line: the protocol's passable errors (4–10) and
 // warnings (91–98) in protocol order, joined by ", "; empty when none.
 QString footerErrorCodes(const TChybProt& protokol);
 
-// Builds the record once. Starts a print command on `layout`
-// (InitPrintLayout).
-Document recordT2(const RecordSources& sources, RecordOutput output, PrintLayout& layout);
+// Builds the record. Starts a print command on `layout` (InitPrintLayout).
+// Paper and preview get the same pages: one renderer with one set of font
+// metrics draws both, so every leader is laid out to end where its line
+// ends, on either.
+Document recordT2(const RecordSources& sources, PrintLayout& layout);
 
 } // namespace kv::printing

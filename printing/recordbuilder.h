@@ -12,7 +12,7 @@ namespace kv::printing {
 
 class RecordBuilder {
 public:
-    RecordBuilder(const RecordSources& sources, RecordOutput output, PrintLayout& layout);
+    RecordBuilder(const RecordSources& sources, PrintLayout& layout);
 
     // `pageTotal` is the total the footers show.
     Document build(int pageTotal);
@@ -20,12 +20,6 @@ public:
 private:
     int L() const { return m_layout.LeftX; }
     int R() const { return m_layout.RightX; }
-    bool direct() const { return m_output == RecordOutput::DirectPrint; }
-    // The correction of a leader: one value for the printer, one for the
-    // preview.
-    int corrected(int directValue, int previewValue) const {
-        return direct() ? directValue : previewValue;
-    }
     QPainter& pen(int width);
     int dotWidth() { return m_layout.MeasureText(u"."); }
     void rightAligned(int right, int dy, const QString& text, QStringView style = {});
@@ -40,14 +34,11 @@ private:
         QStringView negative; // "nebylo"
         QStringView positive; // "bylo"
         QStringView parts[4]; // the line's four fixed parts
-        int leaderCorrection; // of this mode
         bool happened;        // flag "B"
         QString values[3];    // date and two times
-        int valueShift[3];    // moved left of their place by
         QString reason;
-        int dy;               // of the values and the reason
-        int continuationDy;   // of the reason's continuation
-        int dottedCorrection; // of the full dotted line below
+        int dy;             // of the values and the reason
+        int continuationDy; // of the reason's continuation
     };
     void printEventLine(const EventLine& line);
     void printComplaints();
@@ -61,15 +52,23 @@ private:
     void printSectionThree();
     void printOthersPresent();
     void printDeliveringMember();
-    void printContinuation(QString rest, int advance, int dottedCorrection, int dy);
+    // The rest of a wrapped value at L over full dotted lines, as many as it
+    // needs, in `size` and `style`.
+    void printContinuation(QString rest, int advance, int dy, int size, QStringView style);
+    // Lines a value in `size` and `style` takes when it starts at x and goes
+    // on at L.
+    int linesOf(const QString& value, int x, int size, QStringView style);
+    // A member's name in `size` and `style` fitted into a column of `width`.
+    void printFittedName(int x, int dy, int width, const QString& name, int size,
+                         QStringView style);
     void printMemberList();
     void StartRecordPage();
 
     // Where a value in `size` and `style` starting at x breaks before R (0:
     // it fits); the font is the body font afterwards.
     int breakOf(const QString& value, int x, int size, QStringView style);
-    void printDateLine(int leaderEndDirect);
-    void printRecorderLine(int leaderEndDirect);
+    void printDateLine();
+    void printRecorderLine();
 
     // Appendix 1.
     void PrintAppendixSheet(int party);
@@ -85,7 +84,6 @@ private:
     void PrintRecordFooter();
 
     const RecordSources& m_src;
-    const RecordOutput m_output;
     PrintLayout& m_layout;
     PrintJob m_job{QString(RecordTitle)};
     const QString m_stamp; // PrintStamp

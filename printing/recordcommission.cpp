@@ -12,6 +12,7 @@ namespace kv::printing {
 namespace {
 
 constexpr int kMemberLeaderDots = 90; // the signature line of a member
+constexpr int kColumnGap = 20;        // kept free between two names
 constexpr QStringView kContinued = u"III. - pokračování";
 
 } // namespace
@@ -44,8 +45,8 @@ void RecordBuilder::printSectionThree() {
                 u"Člen    okrskové    volební    komise    pověřený    předáním    zápisu    "
                 u"Volbatoru    na    územně"_s);
     printDeliveringMember();
-    printDateLine(R() - 50);
-    printRecorderLine(R() - 40);
+    printDateLine();
+    printRecorderLine();
     printMemberList();
 
     if (l.CursorY > l.BottomY - 10 * l.BottomGuard) {
@@ -67,7 +68,19 @@ int RecordBuilder::breakOf(const QString& value, int x, int size, QStringView st
     PrintLayout& l = m_layout;
     l.SetFontSize(size);
     l.SetStyle(style);
-    const int b = l.FindLineBreak(value, x, R());
+    int b = l.FindLineBreak(value, x, R());
+    // The break rule lets a line run up to a long word's width past R (a
+    // value without blanks far more): a value's line keeps to R, broken at
+    // its last blank or punctuation mark before R, else where R is.
+    if (b > 0 && l.MeasureText(StripTrailingSpaces(QStringView(value).first(b))) > R() - x) {
+        int fit = b;
+        while (fit > 1 && l.MeasureText(QStringView(value).first(fit)) > R() - x)
+            --fit;
+        int at = fit;
+        while (at > 0 && !QStringView(u" -.:;").contains(value.at(at - 1)))
+            --at;
+        b = at > 0 ? at : fit;
+    }
     l.SetStyle({});
     l.SetFontSize(l.BodySize);
     return b;
@@ -78,14 +91,14 @@ void RecordBuilder::printOthersPresent() {
     const QString text = u"Dále byli přítomni: ...."_s;
     const int end = L() + l.MeasureText(text);
     l.WriteLine(1, L(), 0, text);
-    l.WriteLeader(0, end, 0, l.DotsToFill(end, R()) + corrected(-10, 0));
+    l.WriteLeader(0, end, 0, l.DotsToFill(end, R()));
     const QString others = trimmed(m_src.hlasovani.Ostatni.text());
     const int b = breakOf(others, end, l.SmallSize, u"B");
     l.SetFontSize(l.SmallSize);
     l.WriteLine(0, end, -14, b > 0 ? others.left(b) : others, u"B");
     l.SetFontSize(l.BodySize);
     if (b > 0)
-        printContinuation(others.mid(b), 1, corrected(6, 26), -14);
+        printContinuation(others.mid(b), 1, -14, l.SmallSize, u"B");
 }
 
 void RecordBuilder::printDeliveringMember() {
@@ -104,48 +117,69 @@ void RecordBuilder::printDeliveringMember() {
         l.WriteCentered(1, end, R(), u"jméno a příjmení"_s, {}, -12);
         return;
     }
-    printContinuation(member.mid(b), 2, 0, -16);
+    printContinuation(member.mid(b), 2, -16, l.SmallSize, u"B");
     l.WriteLine(1, L(), -12, RepeatText(u" ", 100) + u"jméno a příjmení"_s);
 }
 
-// The rest of a wrapped value, bold in size 20, at L over a full dotted
-// line. A rest that is still too long for the line (a delivering member
-// of 200 characters starts far to the right) goes on over as many further
-// dotted lines as it needs instead of running off the sheet.
-void RecordBuilder::printContinuation(QString rest, int advance, int dottedCorrection, int dy) {
+// A rest that is still too long for one line (a delivering member of 200
+// characters starts far to the right) goes on over as many further dotted
+// lines as it needs instead of running off the sheet.
+void RecordBuilder::printContinuation(QString rest, int advance, int dy, int size,
+                                      QStringView style) {
     PrintLayout& l = m_layout;
     while (!rest.isEmpty()) {
-        l.WriteLeader(advance, L(), 0, l.DotsToFill(L(), R()) + dottedCorrection);
-        const int b = breakOf(rest, L(), l.SmallSize, u"B");
-        l.SetFontSize(l.SmallSize);
-        l.WriteLine(0, L(), dy, b > 0 ? rest.left(b) : rest, u"B");
+        l.WriteLeader(advance, L(), 0, l.DotsToFill(L(), R()));
+        const int b = breakOf(rest, L(), size, style);
+        l.SetFontSize(size);
+        l.WriteLine(0, L(), dy, b > 0 ? rest.left(b) : rest, style);
         l.SetFontSize(l.BodySize);
         rest = b > 0 ? rest.mid(b) : QString();
         advance = 1;
     }
 }
 
-// The moment of the print over its leader; the printer's leader stops
-// short of the preview's.
-void RecordBuilder::printDateLine(int leaderEndDirect) {
+int RecordBuilder::linesOf(const QString& value, int x, int size, QStringView style) {
+    int lines = 1;
+    QString rest = value;
+    for (int b = breakOf(rest, x, size, style); b > 0; b = breakOf(rest, L(), size, style)) {
+        rest = rest.mid(b);
+        ++lines;
+    }
+    return lines;
+}
+
+// The moment of the print over its leader.
+void RecordBuilder::printDateLine() {
     PrintLayout& l = m_layout;
     const QString text = u"Hodina, den, měsíc a rok vyhotovení zápisu:  "_s;
     const int end = L() + l.MeasureText(text);
     l.CursorY += 20;
     l.WriteLine(1, L(), 0, text);
-    l.WriteLeader(0, end, 0, l.DotsToFill(end, direct() ? leaderEndDirect : R()));
+    l.WriteLeader(0, end, 0, l.DotsToFill(end, R()));
     l.WriteLine(0, end + 15, -12, l.PrintTime + u" hod., "_s + l.PrintDate, u"B");
 }
 
-void RecordBuilder::printRecorderLine(int leaderEndDirect) {
+void RecordBuilder::printRecorderLine() {
     PrintLayout& l = m_layout;
     const QString text = u"Jméno, příjmení a podpis zapisovatele:  "_s;
     const int end = L() + l.MeasureText(text);
     l.CursorY += 20;
     l.WriteLine(1, L(), 0, text);
-    // Counted from 20 units on, drawn from the text's end.
-    l.WriteLeader(0, end, 0, l.DotsToFill(end + 20, direct() ? leaderEndDirect : R()));
+    // Drawn from the text's end to R; the recorder's name starts 20 on.
+    l.WriteLeader(0, end, 0, l.DotsToFill(end, R()));
     l.WriteLine(0, end + 20, -12, trimmed(m_src.hlasovani.Zapisovatel.text()), u"B");
+}
+
+// A name longer than its column would run into the next one: it is
+// printed smaller, and cut with a mark only where even that is too wide.
+void RecordBuilder::printFittedName(int x, int dy, int width, const QString& name, int size,
+                                    QStringView style) {
+    PrintLayout& l = m_layout;
+    l.SetFontSize(size);
+    l.SetStyle(style);
+    const QString fitted = l.FitText(name, width, {20, 16});
+    l.WriteLine(0, x, dy, fitted, style);
+    l.SetFontSize(l.BodySize);
 }
 
 // Two names a row, the first one beside the heading.
@@ -157,7 +191,7 @@ void RecordBuilder::printMemberList() {
     const QString leader = RepeatText(u".", kMemberLeaderDots);
     const auto printName = [&](int x, const TKomise& member) {
         l.WriteLine(0, x, 0, leader);
-        l.WriteLine(0, x, -12, trimmed(member.clen.text()), u"B");
+        printFittedName(x, -12, 2 * q - kColumnGap, trimmed(member.clen.text()), l.BodySize, u"B");
     };
     const TKomiseList& komise = m_src.komise;
     qsizetype next = 0;

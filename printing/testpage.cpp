@@ -1,6 +1,10 @@
 #include "printing/testpage.h"
 
+#include "printing/fonts.h"
+
+#include <QGuiApplication>
 #include <QPen>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +26,23 @@ QString dots(int n, QStringView separator = {}) {
 }
 
 } // namespace
+
+TestPageFacts collectTestPageFacts(const QString& windowsCode, const QString& defaultPrinter,
+                                   std::optional<PreviewMetrics> preview) {
+    TestPageFacts facts;
+    facts.os = platform::currentOsFacts();
+    facts.os.windowsCode = windowsCode;
+    facts.defaultPrinter = defaultPrinter;
+    facts.printerFonts = printableFontFamilies();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        facts.screenDpi = qRound(screen->logicalDotsPerInch());
+    if (!preview)
+        preview = PreviewMetrics{.dpi = facts.screenDpi};
+    facts.previewDpi = preview->dpi;
+    facts.previewWidth = preview->width;
+    facts.previewHeight = preview->height;
+    return facts;
+}
 
 QString windowsName(const platform::OsFacts& os) {
     const int id = os.platformId;

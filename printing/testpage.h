@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 namespace kv::printing {
 
@@ -28,6 +29,21 @@ struct TestPageFacts {
     // Where a failed test page is to be sent (a build setting).
     QString contactEmail = config::contactEmail();
 };
+
+// The preview window's resolution and client area as the page reports them.
+struct PreviewMetrics {
+    int dpi = 96;
+    int width = 801; // the client area the window is created with
+    int height = 412;
+};
+
+// What the page reports of this computer: the system (with the station's
+// Windows code), `defaultPrinter`, the font families offered for printing,
+// the screen's resolution and the preview window's metrics. Without a
+// preview window (kvtool shows none) the window's client area as it is
+// created, at the screen's resolution. Needs a QGuiApplication.
+TestPageFacts collectTestPageFacts(const QString& windowsCode, const QString& defaultPrinter,
+                                   std::optional<PreviewMetrics> preview = std::nullopt);
 
 // The Windows name the version rules give; empty when none applies.
 QString windowsName(const platform::OsFacts& os);

@@ -40,21 +40,11 @@ printing::Document buildChecksProtocol(const TallySession& session) {
 printing::Document buildRecord(const TallySession& session) {
     if (!session.chybProt())
         throw KvError(u"Protokol kontrol není k dispozici."_s);
-    const QString programDir = session.dirs().programDir;
-    const TStaniceInfo& station = session.station();
-    const MunicipalityMatch municipality =
-        FindMunicipality(programDir, station.Obec, station.Okrsek);
-    const printing::RecordSources sources{
-        .vysledky = session.vysledky,
-        .hlasovani = session.hlasovani,
-        .komise = session.komise,
-        .protokol = *session.chybProt(),
-        .nazevObce = station.Nazev.text(),
-        .nazevOkresu = municipality.info.NAZEVNUTS.text(),
-        .nazvyStran = printing::partyNames(LoadParties(programDir)),
-    };
+    const printing::RecordSources sources =
+        printing::recordSources(session.vysledky, session.hlasovani, session.komise,
+                                *session.chybProt(), session.station(), session.dirs().programDir);
     printing::PrintLayout layout = layoutFor(session);
-    return printing::recordT2(sources, printing::RecordOutput::Preview, layout);
+    return printing::recordT2(sources, layout);
 }
 
 printing::Document buildCountingSheet(const TallySession& session) {

@@ -39,10 +39,8 @@ struct PrintServices {
 // The protocol of the session's last check run.
 printing::Document buildChecksProtocol(const TallySession& session);
 // The official record T/2 with its Appendix 1 sheets from the records of the
-// session's last check run. On this platform the printer gets exactly the
-// pages the preview shows (one renderer, one set of font metrics), so both
-// use the preview's layout: the leader corrections once measured for a
-// printer's own fonts would make printed lines overlap here.
+// session's last check run; the printer gets exactly the pages the preview
+// shows.
 printing::Document buildRecord(const TallySession& session);
 // The counting sheet of the program's party list and candidates.
 printing::Document buildCountingSheet(const TallySession& session);

@@ -46,17 +46,26 @@ QString sentNotice(const QString& printerName, int pages, int copies) {
         counted(copies, u"kopie"_s, u"kopie"_s, u"kopií"_s));
 }
 
-PrinterSettings::PrinterSettings() {
+PrinterSettings::PrinterSettings() = default;
+
+PrinterSettings::~PrinterSettings() = default;
+
+void PrinterSettings::lookUp() const {
+    if (m_lookedUp)
+        return;
+    m_lookedUp = true;
     const QPrinterInfo info = systemPrinter();
     if (!info.isNull())
         m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
-PrinterSettings::~PrinterSettings() = default;
-
-bool PrinterSettings::hasPrinter() const { return m_printer != nullptr; }
+bool PrinterSettings::hasPrinter() const {
+    lookUp();
+    return m_printer != nullptr;
+}
 
 QString PrinterSettings::printerName() const {
+    lookUp();
     if (!m_printer)
         return {};
     if (m_printer->outputFormat() == QPrinter::PdfFormat)
@@ -65,6 +74,7 @@ QString PrinterSettings::printerName() const {
 }
 
 QPrinter& PrinterSettings::printer() {
+    lookUp();
     if (!m_printer)
         throw KvError(NoPrinterText.toString());
     return *m_printer;
@@ -80,6 +90,8 @@ bool PrinterSettings::choose(QWidget* parent) {
 }
 
 void PrinterSettings::printToPdfFile(const QString& path) {
+    // A file needs no printer of the print system.
+    m_lookedUp = true;
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_printer->setOutputFormat(QPrinter::PdfFormat);

@@ -24,7 +24,9 @@ inline constexpr QStringView NoPrinterText =
 class PrinterSettings {
 public:
     // The system's default printer (or the first one known) at high
-    // resolution; none when the print system knows no printer.
+    // resolution; none when the print system knows no printer. The print
+    // system is asked when the printer is first needed, not here: creating
+    // the settings at start-up contacts no service.
     PrinterSettings();
     ~PrinterSettings();
     PrinterSettings(const PrinterSettings&) = delete;
@@ -47,7 +49,10 @@ public:
     void printToPdfFile(const QString& path);
 
 private:
-    std::unique_ptr<QPrinter> m_printer;
+    void lookUp() const;
+
+    mutable bool m_lookedUp = false;
+    mutable std::unique_ptr<QPrinter> m_printer;
 };
 
 // The system's print dialog confirms with "Tisk" also where it only chooses

@@ -6,12 +6,12 @@
 #include "platform/clock.h"
 #include "platform/cupsjobs.h"
 #include "platform/jobfollower.h"
-#include "platform/osfacts.h"
 #include "platform/singleinstance.h"
 #include "platform/udisksdrives.h"
-#include "printing/fonts.h"
+#include "printing/testpage.h"
 #include "printing/ui/prevunt.h"
 #include "printing/ui/printout.h"
+#include "shell/busydrives.h"
 #include "shell/exportcommand.h"
 #include "shell/exportdialog.h"
 #include "shell/infodialog.h"
@@ -28,7 +28,8 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QScreen>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -103,8 +104,9 @@ int main(int argc, char* argv[]) {
     };
 
     // Printing: the printer of the run (the default one until the user picks
-    // another), the follower that watches every job to its end, and the
-    // preview window and the notice, created once and reused.
+    // another; the print system is asked when a command first needs it), the
+    // follower that watches every job to its end, and the preview window and
+    // the notice, created once and reused.
     kv::printing::PrinterSettings printer;
     kv::platform::CupsPrintSystem printSystem;
     kv::platform::PrintSystemFollower follower(printSystem, messages, clock);
@@ -130,25 +132,20 @@ int main(int argc, char* argv[]) {
                 },
             .testPageFacts =
                 [&printer, &preview, &session] {
-                    kv::printing::TestPageFacts facts;
-                    facts.os = kv::platform::currentOsFacts();
-                    facts.os.windowsCode = session.station().KodWindows.text();
-                    facts.defaultPrinter = printer.printerName();
-                    facts.printerFonts = kv::printing::printableFontFamilies();
-                    facts.previewDpi = preview.logicalDpiX();
-                    facts.previewWidth = preview.width();
-                    facts.previewHeight = preview.height();
-                    if (const QScreen* screen = QGuiApplication::primaryScreen())
-                        facts.screenDpi = qRound(screen->logicalDotsPerInch());
-                    return facts;
+                    return kv::printing::collectTestPageFacts(
+                        session.station().KodWindows.text(), printer.printerName(),
+                        kv::printing::PreviewMetrics{.dpi = preview.logicalDpiX(),
+                                                     .width = preview.width(),
+                                                     .height = preview.height()});
                 },
         });
 
-    // Export and print: the USB disks through UDisks2, the export dialog and
+    // Export and print: the USB disks through UDisks2 (reached when the
+    // export dialog first lists them), the export dialog and
     // its result dialog (which offers the disk's removal), the copies dialog,
     // then the record: one print job per copy on the printer of the run,
     // each followed to its end, and once more in the preview.
-    kv::platform::UDisksDrives drives;
+    kv::shell::BusyDrives drives([] { return std::make_unique<kv::platform::UDisksDrives>(); });
     kv::shell::TZ_infoE_F exportResult(&window);
     kv::shell::TZ_ExportDat_F exportDialog(
         drives, messages, dirs->programDir,

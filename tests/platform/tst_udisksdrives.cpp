@@ -207,6 +207,19 @@ private slots:
             QVERIFY(m_drives->NactiZarizeni().isEmpty());
     }
 
+    // The drives of the system bus connect to it when first asked, not when
+    // they are made: the program's start contacts no service.
+    void systemBusWhenFirstAsked() {
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_mock.address().toUtf8());
+        const auto systemBusUp = [] {
+            return QDBusConnection(u"qt_default_system_bus"_s).isConnected();
+        };
+        UDisksDrives drives;
+        QVERIFY(!systemBusUp());
+        QCOMPARE(drives.NactiZarizeni().size(), m_drives->NactiZarizeni().size());
+        QVERIFY(systemBusUp());
+    }
+
     // Without UDisks2, or without a bus, nothing is listed (the hard disk
     // stays a target), but a removal says why it could not be done.
     void serviceMissing() {

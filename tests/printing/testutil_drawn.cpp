@@ -2,6 +2,9 @@
 
 #include "printing/textutil.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -32,8 +35,13 @@ public:
         const QFont font = item.font();
         const bool struck =
             font.strikeOut() || m_font.strikeOut() || (item.renderFlags() & QTextItem::StrikeOut);
-        m_page.texts.append(
-            {m_transform.map(p), item.text(), font.bold(), struck, font.pixelSize()});
+        // Measured as the layout measures: pixel sizes on a 96-dpi image.
+        const QFontMetricsF metrics(font, &m_reference);
+        const QPointF at = m_transform.map(p);
+        const QFontInfo info(font);
+        m_page.texts.append({at, item.text(), font.bold(), struck, font.pixelSize(),
+                             at.x() + metrics.horizontalAdvance(item.text()) * m_transform.m11(),
+                             info.family(), info.fixedPitch()});
     }
     void drawLines(const QLineF* lines, int count) override {
         for (int i = 0; i < count; ++i)
@@ -62,6 +70,12 @@ public:
 
 private:
     DrawnPage& m_page;
+    QImage m_reference = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
     QTransform m_transform;
     qreal m_pen = 0;
     QFont m_font;

@@ -21,6 +21,9 @@ struct DrawnText {
     bool bold = false;
     bool strikeOut = false;
     int pixelSize = 0;
+    qreal right = 0; // where the text's advance ends, in its font
+    QString family;  // the family the font system gives for its font
+    bool fixedPitch = false;
 };
 
 struct DrawnShape {

@@ -1,6 +1,7 @@
 #include "printing/countingsheet.h"
 #include "printing/layout.h"
 #include "support/fakeclock.h"
+#include "testutil_drawn.h"
 #include "testutil_pdftext.h"
 #include "testutil_render.h"
 
@@ -116,6 +117,38 @@ private slots:
                                 u"554782-12 List: 2 - KV"_s});
         QVERIFY(!second.contains(u"Příjmení1"_s));
         QVERIFY(!second.contains(u"Svoboda"_s));
+    }
+
+    // A name longer than its column is printed smaller, and cut with a
+    // mark where even that is too wide: it never reaches the first box.
+    void namesKeepToTheirColumn_data() {
+        QTest::addColumn<QString>("jmeno");
+        QTest::addColumn<QString>("prijmeni");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << u"Jan"_s << u"Novák"_s << false;
+        QTest::newRow("50 characters")
+            << u"Marie-Kateřina Augusta"_s << u"Švarcenbergová-Hohenloheová"_s << false;
+        QTest::newRow("50 capitals") << u"MWŠ"_s.repeated(10) << u"WŽ"_s.repeated(10) << true;
+    }
+    void namesKeepToTheirColumn() {
+        QFETCH(QString, jmeno);
+        QFETCH(QString, prijmeni);
+        QFETCH(bool, cut);
+        CandidateTable table;
+        table.at(1, 1) = candidate(jmeno, prijmeni, u"A"_s);
+        FakeClock clock;
+        PrintLayout layout(clock);
+        const Document document =
+            countingSheet({party(1, u"Strana"_s, 1)}, table, precinct(), layout);
+        const QList<kv::test::DrawnText> row =
+            kv::test::drawnPage(document, 0).containing(u" 1. "_s);
+        QCOMPARE(row.size(), 1);
+        const kv::test::DrawnText& name = row.front();
+        const int firstBox = 200 + 6 * 105;
+        QVERIFY2(name.right <= firstBox, qPrintable(QString::number(name.right)));
+        QCOMPARE(name.text.endsWith(u"…"_s), cut);
+        if (!cut)
+            QCOMPARE(name.text, u" 1. "_s + sheetCandidateName(table.at(1, 1)));
     }
 
     // A party longer than a page goes on with the sheet header, its heading

@@ -1,4 +1,5 @@
 #include "printing/document.h"
+#include "printing/fonts.h"
 #include "printing/layout.h"
 #include "support/fakeclock.h"
 
@@ -27,12 +28,29 @@ private slots:
                                  << u"Liberation Mono"_s << true;
         QTest::newRow("other name")
             << u"Times New Roman"_s << QString() << u"Arial"_s << u"Liberation Sans"_s << false;
-        // The CE variants are not installed here, so only the request counts.
-        QTest::newRow("Arial CE") << u"Arial"_s << u" CE"_s << u"Arial CE"_s << QString() << false;
+        // The CE faces are not installed here: the Western ones are used,
+        // never the font system's fallback (a monospace face for Arial).
+        QTest::newRow("Arial CE") << u"Arial"_s << u" CE"_s << u"Arial"_s << u"Liberation Sans"_s
+                                  << false;
         QTest::newRow("Courier New CE")
-            << u"Courier New"_s << u" CE"_s << u"Courier New CE"_s << QString() << true;
+            << u"Courier New"_s << u" CE"_s << u"Courier New"_s << u"Liberation Mono"_s << true;
         QTest::newRow("Courier CE")
-            << u"Courier"_s << u" CE"_s << u"Courier New CE"_s << QString() << true;
+            << u"Courier"_s << u" CE"_s << u"Courier New"_s << u"Liberation Mono"_s << true;
+    }
+
+    // The names the suffix gives, whether or not the faces are installed.
+    void familyNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("Arial CE") << u"Arial"_s << u" CE"_s << u"Arial CE"_s;
+        QTest::newRow("Courier CE") << u"Courier"_s << u" CE"_s << u"Courier New CE"_s;
+        QTest::newRow("other") << u"Tahoma"_s << QString() << u"Arial"_s;
+    }
+    void familyNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, suffix);
+        QTEST(fontFamilyFor(name, suffix), "family");
     }
     void fonts() {
         QFETCH(QString, name);
@@ -43,7 +61,7 @@ private slots:
         layout.SelectFont(name);
         layout.SetFontSize(24);
         QTEST(layout.font().family(), "requested");
-        QVERIFY(layout.font().fixedPitch());
+        QTEST(layout.font().fixedPitch(), "fixedPitch");
         QCOMPARE(layout.font().pixelSize(), 32);
         if (!resolved.isEmpty()) {
             const QFontInfo info(layout.font());

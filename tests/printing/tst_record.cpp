@@ -86,7 +86,7 @@ public:
         ProcDopoctiT2P(line, kPocetKandidatu);
     }
 
-    Document build(RecordOutput output = RecordOutput::Preview) const {
+    Document build(const QString& fontSuffix = {}) const {
         const RecordSources sources{.vysledky = v,
                                     .hlasovani = h,
                                     .komise = komise,
@@ -94,8 +94,8 @@ public:
                                     .nazevObce = u"Horní Dolní                    "_s,
                                     .nazevOkresu = u"Praha-západ         "_s,
                                     .nazvyStran = names};
-        PrintLayout layout(clock);
-        return recordT2(sources, output, layout);
+        PrintLayout layout(clock, fontSuffix);
+        return recordT2(sources, layout);
     }
 
     TVysledky v;
@@ -441,85 +441,186 @@ private slots:
         QTEST(footerControlTotal(total), "shown");
     }
 
-    // The printer's and the preview's leaders differ by the dots measured
-    // for each; so do the moment's and the recorder's leaders.
-    void outputModes_data() {
-        QTest::addColumn<int>("page");
-        QTest::addColumn<QString>("after");  // the leader follows this text; empty: a full line
-        QTest::addColumn<int>("occurrence"); // which of those texts or full lines
-        QTest::addColumn<int>("extraDots");  // the preview's dots more than the printer's
-        QTest::newRow("okres") << 0 << RepeatText(u".", 35) + u"  okres"_s << 0 << 100;
-        QTest::newRow("adjournment") << 0 << u"odročeno dne"_s << 0 << 5;
-        QTest::newRow("extension") << 0 << u"prodloužena dne"_s << 0 << 4;
-        QTest::newRow("interruption") << 0 << u"přerušeno dne"_s << 0 << 4;
-        QTest::newRow("dotted after adjournment") << 0 << QString() << 0 << 20;
-        QTest::newRow("dotted after interruption") << 0 << QString() << 2 << 20;
-        QTest::newRow("others present") << 1 << u"Dále byli přítomni"_s << 0 << 10;
-        // 50 and 40 units shorter: 6 and 4 dots of size 24 (× 1.13) here.
-        QTest::newRow("moment") << 1 << u"Hodina, den"_s << 0 << 6;
-        QTest::newRow("recorder") << 1 << u"Jméno, příjmení a podpis zap"_s << 0 << 4;
-        QTest::newRow("sheet moment") << 2 << u"Hodina, den"_s << 0 << 6;
+    // Every leader and full dotted line ends at its line's end, R, or
+    // short of it, never more than a millimetre past: the record is laid
+    // out once for paper and preview.
+    void leadersEndAtR_data() {
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("nothing happened") << u"N"_s;
+        QTest::newRow("all happened, long values") << u"B"_s;
     }
-    void outputModes() {
-        QFETCH(int, page);
-        QFETCH(QString, after);
-        QFETCH(int, occurrence);
-        QFETCH(int, extraDots);
+    void leadersEndAtR() {
+        QFETCH(QString, flag);
         Record record;
+        record.setFlags(flag);
+        if (flag == u"B") {
+            record.h.DuvodPrer.setText(QString(u"výpadek proudu v celé obci, "_s).repeated(6));
+            record.h.Ostatni.setText(QString(u"pozorovatel Jan Novák, "_s).repeated(8));
+        }
         record.tick(1, 10);
-        const auto isLeader = [](const QString& text) {
-            return !text.isEmpty() && text.count(u'.') == text.size();
-        };
-        const auto dots = [&](RecordOutput output) {
-            const QList<DrawnText> texts = kv::test::drawnPage(record.build(output), page).texts;
-            int seen = 0;
-            for (qsizetype i = 0; i < texts.size(); ++i) {
-                const DrawnText& t = texts.at(i);
-                const bool fullLine = after.isEmpty() && isLeader(t.text) && qRound(t.pos.x()) == L;
-                if (!fullLine && (after.isEmpty() || !t.text.startsWith(after)))
+        const Document document = record.build();
+        QFont arial(u"Arial"_s);
+        arial.setPixelSize(32);
+        const qreal dotBearing = QFontMetricsF(arial).rightBearing(u'.');
+        int fullLines = 0;
+        for (qsizetype p = 0; p < document.pages.size(); ++p) {
+            for (const DrawnText& t : kv::test::drawnPage(document, p).texts) {
+                if (t.text.isEmpty() || t.text.count(u'.') != t.text.size())
                     continue;
-                if (seen++ < occurrence)
-                    continue;
-                if (fullLine)
-                    return int(t.text.size());
-                for (qsizetype j = i + 1; j < texts.size(); ++j)
-                    if (isLeader(texts.at(j).text))
-                        return int(texts.at(j).text.size());
+                // The last dot's ink, not its advance, is what ends there.
+                QVERIFY2(t.right - dotBearing <= 1900 + 10,
+                         qPrintable(u"page %1: %2 dots at %3 end at %4"_s.arg(p + 1)
+                                        .arg(t.text.size())
+                                        .arg(t.pos.x())
+                                        .arg(t.right)));
+                if (qRound(t.pos.x()) == L && t.right > 1900 - 60) {
+                    ++fullLines;
+                    QVERIFY2(t.right >= 1900 - 10, qPrintable(QString::number(t.right)));
+                }
             }
-            return -1;
-        };
-        const int direct = dots(RecordOutput::DirectPrint);
-        QVERIFY(direct > 0);
-        QCOMPARE(dots(RecordOutput::Preview) - direct, extraDots);
+        }
+        QVERIFY(fullLines >= 3);
     }
 
-    // A leader covers the span it was counted for: a full dotted line
-    // reaches R, give or take a dot, and stays on the sheet.
-    void leadersStayOnTheSheet() {
+    // What the commission typed is all on the record and on the sheet: long
+    // reasons and lists of names wrap over as many dotted lines as they
+    // need, names too long for their column are printed smaller; nothing
+    // runs past the sheet's printable width.
+    void nothingOffTheSheetNothingLost_data() {
+        QTest::addColumn<QString>("word"); // the values are made of it
+        QTest::newRow("capitals") << u"ZAJISTILA VOLEBNÍ KOMISE "_s;
+        QTest::newRow("long words") << u"Wolfgang-Amadeus Mozartová, "_s;
+        QTest::newRow("no blanks") << u"ŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠŠ"_s;
+    }
+    void nothingOffTheSheetNothingLost() {
+        QFETCH(QString, word);
+        const auto value = [&](int length) {
+            return word.repeated(length / word.size() + 1).left(length);
+        };
         Record record;
-        const DrawnPage page = kv::test::drawnPage(record.build(), 0);
-        QCOMPARE(page.texts.size() > 0, true);
-        FakeClock clock;
-        PrintLayout layout(clock);
-        for (const DrawnText& t : page.texts) {
-            if (t.text.count(u'.') != t.text.size() || qRound(t.pos.x()) != L)
-                continue;
-            const int width = layout.LeaderWidth(int(t.text.size()));
-            QVERIFY2(qAbs(L + width - 1900) < 60, qPrintable(QString::number(width)));
+        record.setFlags(u"B"_s);
+        QStringList typed;
+        for (auto* reason : {&record.h.DuvodOdroc, &record.h.DuvodProdl, &record.h.DuvodPrer})
+            reason->setText(value(160));
+        record.h.DuvodPrer.setText(value(200));
+        record.h.Ostatni.setText(value(200));
+        record.h.PoverPred.setText(value(200));
+        record.h.Zapisovatel.setText(value(35));
+        record.komise.clear();
+        for (int i = 0; i < 4; ++i)
+            record.komise.append(TKomise{ShortString<50>(QString::number(i) + value(49))});
+        record.tick(1, 10);
+        for (const QString& text :
+             {record.h.DuvodOdroc.text(), record.h.DuvodProdl.text(), record.h.DuvodPrer.text(),
+              record.h.Ostatni.text(), record.h.PoverPred.text(), record.h.Zapisovatel.text()})
+            typed.append(text.trimmed());
+        const Document document = record.build();
+        QString all;
+        for (qsizetype p = 0; p < document.pages.size(); ++p) {
+            const DrawnPage page = kv::test::drawnPage(document, p);
+            for (const DrawnText& t : page.texts) {
+                QVERIFY2(t.right <= PageWidthA4 - 50,
+                         qPrintable(
+                             u"page %1: \"%2\" ends at %3"_s.arg(p + 1).arg(t.text).arg(t.right)));
+                if (t.text.count(u'.') != t.text.size()) // the pieces of a value, not its dots
+                    all += t.text;
+            }
+            // Every page tells the real total.
+            QCOMPARE(page.containing(u" Strana: %1/%2 KV"_s.arg(p + 1).arg(document.pages.size()))
+                         .size(),
+                     1);
+        }
+        for (const QString& text : std::as_const(typed))
+            QVERIFY2(all.contains(text), qPrintable(text));
+        // Section III lists the names whole (the sheet may cut them).
+        const DrawnPage sectionThree = kv::test::drawnPage(document, 1);
+        for (const TKomise& member : std::as_const(record.komise))
+            QVERIFY2(!sectionThree.find(member.clen.text().trimmed()).isEmpty(),
+                     qPrintable(member.clen.text()));
+    }
+
+    // Names keep to their columns: section III's two, the sheet's three.
+    void namesKeepToTheirColumns() {
+        Record record;
+        record.komise.clear();
+        for (int i = 0; i < 5; ++i)
+            record.komise.append(TKomise{
+                ShortString<50>(u"MARIE-KATEŘINA ŠVARCENBERGOVÁ-HOHENLOHEOVÁ %1"_s.arg(i))});
+        record.tick(1, 10);
+        const Document document = record.build();
+        // Section III: two columns, names whole; the sheet: three, names
+        // smaller and cut with a mark where needed.
+        for (const auto& [page, columns] : {std::pair{1, 2}, std::pair{2, 3}}) {
+            const int width = (1900 - L) / columns;
+            const QList<DrawnText> names =
+                kv::test::drawnPage(document, page).containing(u"MARIE"_s);
+            QCOMPARE(names.size(), 5);
+            for (const DrawnText& t : names) {
+                const int column = (qRound(t.pos.x()) - L) / width;
+                QVERIFY2(
+                    t.right <= L + (column + 1) * width,
+                    qPrintable(u"%1 at %2 ends at %3"_s.arg(t.text).arg(t.pos.x()).arg(t.right)));
+                if (columns == 2)
+                    QVERIFY(!t.text.endsWith(u"…"_s));
+                else
+                    QVERIFY(t.pixelSize < 32);
+            }
         }
     }
 
-    void interruptionTimesMove() {
+    // The footer's control total stands where its plain digits put it, 26
+    // units before the page number, and the precinct 10 units before it; a
+    // short total with its leading blanks ends where "Strana" begins.
+    void footerPlaces_data() {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<bool>("byDigits");
+        QTest::newRow("nine digits") << 123456789.0 << true;
+        QTest::newRow("eight digits") << 20240608.0 << true;
+        QTest::newRow("seven digits") << 8062024.0 << false;
+    }
+    void footerPlaces() {
+        QFETCH(double, total);
+        QFETCH(bool, byDigits);
         Record record;
-        record.setFlags(u"B"_s);
-        const DrawnPage direct = kv::test::drawnPage(record.build(RecordOutput::DirectPrint), 0);
-        const DrawnPage preview = kv::test::drawnPage(record.build(RecordOutput::Preview), 0);
-        const qreal d = 9; // a dot of size 24
-        QCOMPARE(qRound(direct.one(u"18:00"_s).pos.x() - preview.one(u"18:00"_s).pos.x()),
-                 qRound(2 * d));
-        QCOMPARE(qRound(direct.one(u"19:00"_s).pos.x() - preview.one(u"19:00"_s).pos.x()),
-                 qRound(4 * d));
-        QCOMPARE(direct.one(u"povodeň"_s).pos, preview.one(u"povodeň"_s).pos);
+        record.v.TS.KontrolniSoucet = total;
+        const DrawnPage page = kv::test::drawnPage(record.build(), 0);
+        const QList<DrawnText> t1 = page.containing(u" Strana: 1/2 KV"_s);
+        QCOMPARE(t1.size(), 1);
+        const DrawnText shown = page.one(footerControlTotal(total));
+        QVERIFY(shown.bold);
+        FakeClock clock;
+        PrintLayout layout(clock);
+        layout.SetFontSize(25);
+        const int x1 = qRound(t1.front().pos.x());
+        const int pageWord = x1 + layout.MeasureText(u" ");
+        layout.SetStyle(u"B");
+        const int digits = layout.MeasureText(footerControlDigits(total));
+        const int width = layout.MeasureText(footerControlTotal(total));
+        const int expected = byDigits ? x1 - digits - 26 : pageWord - width;
+        QCOMPARE(qRound(shown.pos.x()), expected);
+        QVERIFY(qRound(shown.pos.x()) + width <= pageWord);
+        layout.SetStyle({});
+        const DrawnText precinct = page.one(u"554782 - 12 - "_s);
+        QCOMPARE(qRound(precinct.pos.x()), expected - layout.MeasureText(u"554782 - 12 - "_s) - 10);
+    }
+
+    // A station whose fonts are to be the " CE" faces, on a machine without
+    // them, prints in Arial's face and not in a monospace fallback.
+    void centralEuropeanFontsFallBack() {
+        Record record;
+        record.tick(1, 10);
+        const Document document = record.build(u" CE"_s);
+        const DrawnPage page = kv::test::drawnPage(document, 0);
+        const DrawnText heading =
+            page.one(u"ZÁPIS O PRŮBĚHU A VÝSLEDKU HLASOVÁNÍ VE VOLEBNÍM OKRSKU"_s);
+        QCOMPARE(heading.family, u"Liberation Sans"_s);
+        for (const DrawnText& t : page.texts)
+            QVERIFY2(!t.fixedPitch, qPrintable(t.text + u" in "_s + t.family));
+        // The same layout as without the suffix.
+        const DrawnPage plain = kv::test::drawnPage(record.build(), 0);
+        QCOMPARE(page.texts.size(), plain.texts.size());
+        for (qsizetype i = 0; i < page.texts.size(); ++i)
+            QCOMPARE(page.texts.at(i).right, plain.texts.at(i).right);
     }
 
     // Through a PDF: the heading, the values over their dots, the sheet

@@ -255,11 +255,9 @@ private slots:
         QTest::newRow("check") << u"check"_s << u"check [--json] [--program-dir DIR] DATADIR"_s
                                << QStringList{u"--json"_s, u"--program-dir <DIR>"_s, u"DATADIR"_s};
         QTest::newRow("print")
-            << u"print"_s
-            << u"print --pdf OUT [--program-dir DIR] [--at TIME] "
-               u"[--copies-mode MODE] DOCUMENT DATADIR"_s
-            << QStringList{u"--pdf <OUT>"_s, u"--at <TIME>"_s,    u"--copies-mode <MODE>"_s,
-                           u"DOCUMENT"_s,    u"counting-sheet"_s, u"test-page"_s,
+            << u"print"_s << u"print --pdf OUT [--program-dir DIR] [--at TIME] DOCUMENT DATADIR"_s
+            << QStringList{u"--pdf <OUT>"_s,    u"--at <TIME>"_s, u"DOCUMENT"_s,
+                           u"counting-sheet"_s, u"test-page"_s,   u"install-protocol"_s,
                            u"record"_s};
         QTest::newRow("export") << u"export"_s
                                 << u"export [--program-dir DIR] DATADIR [TARGETDIR]"_s

@@ -2,6 +2,7 @@
 // printed documents of a demo precinct to PDF, read back with pdftotext.
 
 #include "codelists/lookups.h"
+#include "codelists/station.h"
 #include "storage/hlasovani.h"
 #include "storage/komise.h"
 #include "storage/vysledky.h"
@@ -214,25 +215,17 @@ private slots:
     }
 
     // The record of a clean precinct: page 1, section III and a sheet for
-    // each of the two parties, every page with its footer; the printer's
-    // layout and the preview's differ only in their leaders.
-    void record_data() {
-        QTest::addColumn<QStringList>("mode");
-        QTest::newRow("preview by default") << QStringList{};
-        QTest::newRow("direct") << QStringList{u"--copies-mode"_s, u"direct"_s};
-    }
+    // each of the two parties, every page with its footer.
     void record() {
         REQUIRE_PRINTING();
         REQUIRE_PDFTOTEXT();
-        QFETCH(QStringList, mode);
         DemoPrecinct demo;
         QVERIFY(demo.isValid());
         demo.storeClean();
         const QStringList before = kv::test::fileSnapshot(demo.program());
         const QString pdf = demo.file(u"KVT2.pdf"_s);
-        const Run run = kvtool(
-            QStringList{u"print"_s, u"record"_s, demo.data(), u"--pdf"_s, pdf, u"--at"_s, kAt} +
-            mode);
+        const Run run =
+            kvtool({u"print"_s, u"record"_s, demo.data(), u"--pdf"_s, pdf, u"--at"_s, kAt});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, pdf + u": 4 strany\n"_s);
         QCOMPARE(kv::test::fileSnapshot(demo.program()), before);
@@ -246,9 +239,10 @@ private slots:
             return QString();
         };
         const QStringList expected[] = {
-            // Page 1 keeps of a long municipality name what fits before R.
-            {u"ZÁPIS O PRŮBĚHU A VÝSLEDKU HLASOVÁNÍ VE VOLEBNÍM OKRSKU T/2"_s, u"Cvičná obec"_s,
-             u"Cvičný okres Lhotsko"_s, u"Identifikace volebního okrsku 999999 999 5"_s,
+            // Page 1 prints a long municipality name whole, smaller.
+            {u"ZÁPIS O PRŮBĚHU A VÝSLEDKU HLASOVÁNÍ VE VOLEBNÍM OKRSKU T/2"_s,
+             u"Cvičná obec Javorová Lhota"_s, u"Cvičný okres Lhotsko"_s,
+             u"Identifikace volebního okrsku 999999 999 5"_s,
              u"Počet osob zapsaných do výpisu ze seznamu voličů celkem 712"_s},
             {u"III."_s, u"Petr Dvořák"_s, u"22:30 hod., 08.06.2024"_s, u"Jana Nováková"_s,
              u"Eva Malá"_s, u"Tomáš Král"_s},
@@ -263,6 +257,63 @@ private slots:
                 QVERIFY2(pages.at(p).contains(text),
                          qPrintable(u"page %1: %2\n%3"_s.arg(p + 1).arg(text, pages.at(p))));
         }
+    }
+
+    // A station asking for the " CE" fonts on a machine without them: the
+    // record is printed in Arial's face (Liberation Sans), never in a
+    // monospace fallback, and the installation protocol in Courier New's.
+    void centralEuropeanStation() {
+        REQUIRE_PRINTING();
+        REQUIRE_PDFTOTEXT();
+        if (!QFile::exists(u"/usr/bin/pdffonts"_s))
+            QSKIP("pdffonts is missing (Debian package poppler-utils)");
+        DemoPrecinct demo;
+        QVERIFY(demo.isValid());
+        demo.storeClean();
+        UpdateStation(demo.data(),
+                      [](TStaniceInfo& s) { s.FontSuffix = ShortString<3>(u" CE"_s); });
+        const auto fontsOf = [&](const QString& document) {
+            const QString pdf = demo.file(document + u".pdf"_s);
+            const Run run = kvtool({u"print"_s, document, demo.data(), u"--pdf"_s, pdf});
+            if (run.status != 0)
+                return QString();
+            QProcess fonts;
+            fonts.start(u"/usr/bin/pdffonts"_s, {pdf});
+            fonts.waitForFinished();
+            return QString::fromUtf8(fonts.readAllStandardOutput());
+        };
+        const QString record = fontsOf(u"record"_s);
+        QVERIFY2(record.contains(u"LiberationSans"_s), qPrintable(record));
+        QVERIFY2(!record.contains(u"Mono"_s), qPrintable(record));
+        const QString protocol = fontsOf(u"install-protocol"_s);
+        QVERIFY2(protocol.contains(u"LiberationMono"_s), qPrintable(protocol));
+    }
+
+    // The installer's protocol of the precinct as KVinstal prints it, dated
+    // --at: the precinct from its station record and folder, the
+    // installation folder above the program folder.
+    void installProtocol() {
+        REQUIRE_PRINTING();
+        REQUIRE_PDFTOTEXT();
+        DemoPrecinct demo;
+        QVERIFY(demo.isValid());
+        const QStringList before = kv::test::fileSnapshot(demo.program());
+        const QString pdf = demo.file(u"protokol.pdf"_s);
+        const Run run = kvtool(
+            {u"print"_s, u"install-protocol"_s, demo.data(), u"--pdf"_s, pdf, u"--at"_s, kAt});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, pdf + u": 1 strana\n"_s);
+        QCOMPARE(kv::test::fileSnapshot(demo.program()), before);
+        const QStringList pages = flatPages(pdf);
+        QCOMPARE(pages.size(), 1);
+        const QString installDir = QFileInfo(demo.program()).absolutePath() + u'/';
+        for (const QString& text :
+             {u"Protokol o instalaci programu -----------------------------"_s,
+              u"Program : Volby do Evropského parlamentu - Pořízení výsledků okrskovými volebními "
+              u"komisemi"_s,
+              u"Obec : 999999 - Cvičná obec Javorová Lhota"_s, u"Okrsek : 00999"_s,
+              u"Adresář : "_s + installDir, u"Instalováno dne : 20240608 v 22:30"_s})
+            QVERIFY2(pages.front().contains(text), qPrintable(text + u"\n"_s + pages.front()));
     }
 
     // One page per party of the demo list, each with the sheet header, the
@@ -336,9 +387,6 @@ private slots:
             << u"kvtool print: --at takes a moment as"_s;
         QTest::newRow("unknown document") << QStringList{u"zapis"_s, u"DATA"_s} + out << 2
                                           << u"kvtool print: unknown document 'zapis'"_s;
-        QTest::newRow("bad --copies-mode")
-            << QStringList{u"record"_s, u"DATA"_s, u"--copies-mode"_s, u"printer"_s} + out << 2
-            << u"kvtool print: --copies-mode takes direct or preview, not 'printer'"_s;
         QTest::newRow("record, nothing entered") << QStringList{u"record"_s, u"DATA"_s} + out << 1
                                                  << u"kvtool print: Data nejsou pořízena!"_s;
         QTest::newRow("no --pdf") << QStringList{u"test-page"_s, u"DATA"_s} << 2

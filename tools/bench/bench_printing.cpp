@@ -287,7 +287,7 @@ void BM_RecordLayOut(benchmark::State& state) {
     PrintLayout layout(clock);
     qint64 bytes = 0;
     for (auto _ : state) {
-        const Document document = recordT2(sources, RecordOutput::Preview, layout);
+        const Document document = recordT2(sources, layout);
         if (document.pages.size() != RecordPages)
             state.SkipWithError("wrong page count");
         bytes = pageBytes(document);
@@ -307,7 +307,7 @@ void BM_RecordLayOutAndWritePdf(benchmark::State& state) {
     QTemporaryDir tmp;
     const QString path = tmp.filePath(u"KVT2.pdf"_s);
     for (auto _ : state)
-        writePdf(recordT2(sources, RecordOutput::Preview, layout), path);
+        writePdf(recordT2(sources, layout), path);
 }
 BENCHMARK(BM_RecordLayOutAndWritePdf)
     ->Unit(benchmark::kMillisecond)

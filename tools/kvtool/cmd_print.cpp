@@ -37,11 +37,6 @@ class PrintCommand final : public Command {
     const QCommandLineOption atOption{
         u"at"_s, u"The moment the print is dated, as \"dd.mm.yyyy hh:mm:ss\"; by default now"_s,
         u"TIME"_s};
-    const QCommandLineOption copiesModeOption{
-        u"copies-mode"_s,
-        u"record: the leader corrections of the preview (preview, the default, what Tallydesk "
-        u"shows and prints) or those once measured for direct printing (direct)"_s,
-        u"MODE"_s, u"preview"_s};
 
 public:
     Table table() const override {
@@ -49,11 +44,11 @@ public:
                 u"Write a printed document of a precinct to a PDF file"_s,
                 {{.option = pdfOption, .required = true},
                  {.option = programDirOption},
-                 {.option = atOption},
-                 {.option = copiesModeOption}},
+                 {.option = atOption}},
                 {{u"DOCUMENT"_s, u"record (the official record T/2 with its Appendix 1 sheets), "
                                  u"protocol (the checks protocol of the stored data), "
-                                 u"counting-sheet or test-page"_s},
+                                 u"counting-sheet, test-page or install-protocol (the "
+                                 u"installer's protocol of the precinct, dated --at)"_s},
                  {u"DATADIR"_s,
                   u"The precinct's data folder, Data/<precinct>/ in the program folder"_s}}};
     }
@@ -64,13 +59,11 @@ protected:
             positional(args, u"expected a document and a precinct data folder"_s);
         const QString& document = values.at(0);
         if (document != "record"_L1 && document != "protocol"_L1 &&
-            document != "counting-sheet"_L1 && document != "test-page"_L1)
-            throw UsageError(u"unknown document '"_s + document +
-                             u"' (record, protocol, counting-sheet, test-page)"_s);
-        const QString copiesMode = args.value(copiesModeOption);
-        if (copiesMode != "direct"_L1 && copiesMode != "preview"_L1)
-            throw UsageError(u"--copies-mode takes direct or preview, not '"_s + copiesMode +
-                             u'\'');
+            document != "counting-sheet"_L1 && document != "test-page"_L1 &&
+            document != "install-protocol"_L1)
+            throw UsageError(
+                u"unknown document '"_s + document +
+                u"' (record, protocol, counting-sheet, test-page, install-protocol)"_s);
         const QString pdf = args.value(pdfOption);
         if (pdf.isEmpty())
             throw UsageError(u"--pdf OUT is required"_s);
@@ -87,15 +80,13 @@ protected:
         }
 #ifdef KV_WITH_PRINTING
         const PrecinctDirs dirs = precinctDirs(values.at(1), args.value(programDirOption));
-        const PrintedDocument which = document == "record"_L1     ? PrintedDocument::Record
-                                      : document == "protocol"_L1 ? PrintedDocument::ChecksProtocol
-                                      : document == "counting-sheet"_L1
-                                          ? PrintedDocument::CountingSheet
-                                          : PrintedDocument::TestPage;
-        const int pages =
-            printToPdf(which, dirs, *clock, pdf,
-                       copiesMode == "direct"_L1 ? kv::printing::RecordOutput::DirectPrint
-                                                 : kv::printing::RecordOutput::Preview);
+        const PrintedDocument which =
+            document == "record"_L1           ? PrintedDocument::Record
+            : document == "protocol"_L1       ? PrintedDocument::ChecksProtocol
+            : document == "counting-sheet"_L1 ? PrintedDocument::CountingSheet
+            : document == "test-page"_L1      ? PrintedDocument::TestPage
+                                              : PrintedDocument::InstallProtocol;
+        const int pages = printToPdf(which, dirs, *clock, pdf);
         out() << pdf << ": "_L1 << pagesText(pages) << '\n';
         return 0;
 #else

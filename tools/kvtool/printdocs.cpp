@@ -2,16 +2,16 @@
 
 #include "codelists/lookups.h"
 #include "codelists/station.h"
-#include "platform/osfacts.h"
+#include "installer/installation.h"
 #include "printing/checksprotocol.h"
 #include "printing/countingsheet.h"
-#include "printing/fonts.h"
+#include "printing/installprotocol.h"
 #include "printing/pdf.h"
 #include "printing/record.h"
 #include "printing/testpage.h"
+#include "printing/textutil.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 using namespace kv::printing;
@@ -19,11 +19,6 @@ using namespace kv::printing;
 namespace kvtool {
 
 namespace {
-
-// The preview window's client area as the program creates it; kvtool shows
-// no window, so the test page reports that size.
-constexpr int kPreviewWidth = 801;
-constexpr int kPreviewHeight = 412;
 
 Document checksProtocolOf(const PrecinctDirs& dirs, const kv::platform::Clock& clock) {
     const PrecinctCheck checked(dirs);
@@ -39,50 +34,44 @@ Document countingSheetOf(const PrecinctDirs& dirs, const kv::platform::Clock& cl
     return countingSheet(parties, candidates, sheetPrecinct(station), layout);
 }
 
-// What the page reports of this computer. kvtool writes a file and never
-// talks to a printer: the default printer stays empty (asking the print
-// system would need Qt Print Support, which brings the widget library with
-// it), and the fonts are those the font system offers for printing.
-TestPageFacts testPageFacts(const kv::TStaniceInfo& station) {
-    TestPageFacts facts;
-    facts.os = kv::platform::currentOsFacts();
-    facts.os.windowsCode = station.KodWindows.text();
-    facts.printerFonts = kv::printing::printableFontFamilies();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        facts.screenDpi = qRound(screen->logicalDotsPerInch());
-        facts.previewDpi = facts.screenDpi;
-    }
-    facts.previewWidth = kPreviewWidth;
-    facts.previewHeight = kPreviewHeight;
-    return facts;
-}
-
+// kvtool writes a file and never talks to a printer: the page's default
+// printer stays empty (asking the print system would need Qt Print Support,
+// which brings the widget library with it), and there is no preview window.
 Document testPageOf(const PrecinctDirs& dirs, const kv::platform::Clock& clock) {
     const kv::TStaniceInfo station = kv::ReadStation(dirs.dataDir);
     PrintLayout layout(clock, station.FontSuffix.text());
-    return testPage(testPageFacts(station), layout);
+    return testPage(collectTestPageFacts(station.KodWindows.text(), QString()), layout);
 }
 
 // The record as the export-and-print command prints it after the check
-// run: the stored records, the station's municipality name, the district
-// of the code lists and the run's errors for the first footer.
-Document recordOf(const PrecinctDirs& dirs, const kv::platform::Clock& clock, RecordOutput output) {
+// run.
+Document recordOf(const PrecinctDirs& dirs, const kv::platform::Clock& clock) {
     const PrecinctCheck checked(dirs);
-    const kv::MunicipalityMatch municipality =
-        kv::FindMunicipality(dirs.programDir, checked.station.Obec, checked.station.Okrsek);
-    const RecordSources sources{.vysledky = checked.v,
-                                .hlasovani = checked.h,
-                                .komise = checked.komise,
-                                .protokol = checked.prot,
-                                .nazevObce = checked.station.Nazev.text(),
-                                .nazevOkresu = municipality.info.NAZEVNUTS.text(),
-                                .nazvyStran = partyNames(kv::LoadParties(dirs.programDir))};
+    const RecordSources sources = recordSources(checked.v, checked.h, checked.komise, checked.prot,
+                                                checked.station, dirs.programDir);
     PrintLayout layout(clock, checked.station.FontSuffix.text());
-    return recordT2(sources, output, layout);
+    return recordT2(sources, layout);
 }
 
-Document build(PrintedDocument document, const PrecinctDirs& dirs, const kv::platform::Clock& clock,
-               RecordOutput recordOutput) {
+// The protocol the installer printed for this precinct, dated by `clock`:
+// the precinct as its station record and its folder name give it, the
+// installation folder above the program folder, the font the installer
+// chose (Courier New with the station's suffix).
+Document installProtocolOf(const PrecinctDirs& dirs, const kv::platform::Clock& clock) {
+    const kv::TStaniceInfo station = kv::ReadStation(dirs.dataDir);
+    kv::InstallContext context;
+    QDir programDir(dirs.programDir);
+    programDir.cdUp();
+    context.InstallDir = programDir.absolutePath() + u'/';
+    const QString okrsek = QDir(dirs.dataDir).dirName().section(u'.', 0, 0);
+    const QStringList lines =
+        kv::installProtocolLines(context, station.Obec.text(),
+                                 StripTrailingSpaces(station.Nazev.text()), okrsek, clock.now());
+    return installProtocol(lines, u"Courier New"_s + station.FontSuffix.text());
+}
+
+Document build(PrintedDocument document, const PrecinctDirs& dirs,
+               const kv::platform::Clock& clock) {
     switch (document) {
     case PrintedDocument::ChecksProtocol:
         return checksProtocolOf(dirs, clock);
@@ -91,7 +80,9 @@ Document build(PrintedDocument document, const PrecinctDirs& dirs, const kv::pla
     case PrintedDocument::TestPage:
         return testPageOf(dirs, clock);
     case PrintedDocument::Record:
-        return recordOf(dirs, clock, recordOutput);
+        return recordOf(dirs, clock);
+    case PrintedDocument::InstallProtocol:
+        return installProtocolOf(dirs, clock);
     }
     Q_UNREACHABLE();
 }
@@ -99,8 +90,8 @@ Document build(PrintedDocument document, const PrecinctDirs& dirs, const kv::pla
 } // namespace
 
 int printToPdf(PrintedDocument document, const PrecinctDirs& dirs, const kv::platform::Clock& clock,
-               const QString& pdfPath, RecordOutput recordOutput) {
-    const Document built = build(document, dirs, clock, recordOutput);
+               const QString& pdfPath) {
+    const Document built = build(document, dirs, clock);
     writePdf(built, pdfPath);
     return static_cast<int>(built.pages.size());
 }

@@ -7,19 +7,16 @@
 #include "precinctcheck.h"
 
 #include "platform/clock.h"
-#include "printing/record.h"
 
 #include <QString>
 
 namespace kvtool {
 
-enum class PrintedDocument { ChecksProtocol, CountingSheet, TestPage, Record };
+enum class PrintedDocument { ChecksProtocol, CountingSheet, TestPage, Record, InstallProtocol };
 
 // Builds `document` for the precinct of `dirs`, dated by `clock`, and writes
-// it to `pdfPath`. The record is laid out as `recordOutput` gives it.
-// Returns the number of pages. Throws KvError.
+// it to `pdfPath`. Returns the number of pages. Throws KvError.
 int printToPdf(PrintedDocument document, const PrecinctDirs& dirs, const kv::platform::Clock& clock,
-               const QString& pdfPath,
-               kv::printing::RecordOutput recordOutput = kv::printing::RecordOutput::Preview);
+               const QString& pdfPath);
 
 } // namespace kvtool

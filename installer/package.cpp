@@ -265,10 +265,10 @@ QString checkPackageArchive(const QString& packageDir, PackageKind kind,
     // Packed, an archive is smaller than its content but for a few headers:
     // one larger than a package may unpack to is refused before it is copied.
     if (size > kMaxPackageDataSize)
-        throw KvError(u"Archiv je příliš velký: %1 MB, balíček smí mít nejvýše %2 MB"_s
-                          .arg(megabytes(size))
-                          .arg(megabytes(kMaxPackageDataSize)),
-                      path);
+        throw KvError(
+            u"Archiv je příliš velký: %1 MB, balíček smí mít nejvýše %2 MB"_s.arg(megabytes(size))
+                .arg(megabytes(kMaxPackageDataSize)),
+            path);
     return path;
 }
 

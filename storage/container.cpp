@@ -245,11 +245,17 @@ QByteArray unpackPayload(const QByteArray& packed, const QString& fileName, qint
     const qint32 payloadSize = qFromLittleEndian<qint32>(packed.constData() + sizeOffset);
     if (payloadSize < 0)
         garbled(u"chybná velikost dat %1"_s.arg(payloadSize), fileName);
-    if (payloadSize > std::min(maxSize, kMaxReadPayloadSize))
+    if (payloadSize > kMaxReadPayloadSize)
         garbled(u"uložená velikost dat %1 bajtů přesahuje největší přípustnou velikost %2 bajtů"_s
                     .arg(payloadSize)
-                    .arg(std::min(maxSize, kMaxReadPayloadSize)),
+                    .arg(kMaxReadPayloadSize),
                 fileName);
+    // Within what any container may hold, but beyond the caller's bound.
+    if (payloadSize > maxSize)
+        throw KvError(
+            u"Obsah souboru je příliš velký: %1 bajtů, nejvýše smí mít %2 bajtů"_s.arg(payloadSize)
+                .arg(maxSize),
+            fileName);
 
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)

@@ -351,7 +351,7 @@ private slots:
             decryptCodeLists(tmp.path(), PackageKind::Precinct);
             QFAIL("a code list over the size bound was deciphered");
         } catch (const KvError& e) {
-            QVERIFY2(e.message().contains(u"přesahuje největší přípustnou velikost"_s),
+            QVERIFY2(e.message().startsWith(u"Obsah souboru je příliš velký"_s),
                      qPrintable(e.text()));
         }
         QVERIFY(!QFileInfo::exists(tmp.filePath(u"KVcoco.xml"_s)));

@@ -53,7 +53,7 @@ ShortString<N> prefilled(int count, const QString& text) {
 class Districts {
 public:
     struct District {
-        ShortString<4> code;
+        QString code; // NUMNUTS
         ShortString<25> name;
     };
 
@@ -97,7 +97,7 @@ private:
     static constexpr qsizetype kMaxKeyChars = 256 * 1024;
 
     static District district(const XmlRecord& d) {
-        return {ShortString<4>(d.text(u"NUMNUTS"_s)), prefilled<25>(20, d.text(u"NAZEVNUTS"_s))};
+        return {d.text(u"NUMNUTS"_s), prefilled<25>(20, d.text(u"NAZEVNUTS"_s))};
     }
 
     QString m_path;
@@ -129,7 +129,7 @@ void ConvertMunicipalities(const QString& dir, const TStaniceInfo& station) {
         if (okres != districtCode.text()) {
             // Without a match the previous district stays.
             if (const std::optional<Districts::District> d = districts.find(okres)) {
-                districtCode = d->code;
+                districtCode.setText(d->code); // over the filler of the previous code
                 districtName = d->name;
             }
         }

@@ -27,11 +27,11 @@ enum class PackageKind { Precinct, CollectionPoint };
 
 // The most a package may unpack to: the entries of its archive together, and
 // again the code lists deciphered from its containers together. A national
-// package holds the program file (about 5 MB, 35 MB with debug information)
-// and about 3.5 MB of code lists (6,300 municipalities, 15,000 precincts, 30
-// parties with 28 candidates each): the bound leaves room for several times
-// that, and still stops an archive that would fill the disk (a few MB of
-// packed zeros unpack to gigabytes) before anything is written.
+// package unpacks to about 5 MB: the program file (1.5 MB; 35 MB with debug
+// information) and 3.3 MB of code lists (6,300 municipalities, 15,000
+// precincts, 30 parties with 28 candidates each). The bound leaves room for
+// many times that, and still stops an archive that would fill the disk (a
+// few MB of packed zeros unpack to gigabytes) before anything is written.
 inline constexpr qint64 kMaxPackageDataSize = 128LL * 1024 * 1024;
 
 inline constexpr QLatin1StringView kProductPrefix{"KV"};

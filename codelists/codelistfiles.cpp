@@ -19,8 +19,12 @@ QString existingFile(const QString& dir, const QString& name) {
     return path;
 }
 
+QString recordFilePath(const QString& dir, const QString& name) {
+    return platform::joinPath(dir, name);
+}
+
 void writeCanonicalFile(const QString& dir, const QString& name, const QByteArray& data) {
-    writeFileAtomic(platform::joinPath(dir, name), data);
+    writeFileAtomic(recordFilePath(dir, name), data);
     removeOtherSpellings(dir, name);
 }
 

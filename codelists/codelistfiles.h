@@ -30,6 +30,9 @@ QString existingFile(const QString& dir, const QString& name);
 // can pick up a stale copy.
 void writeCanonicalFile(const QString& dir, const QString& name, const QByteArray& data);
 
+// `dir`/`name`, the spelling given.
+QString recordFilePath(const QString& dir, const QString& name);
+
 // Removes the files of `dir` whose names equal `name` only without regard to
 // case; `dir`/`name` itself stays.
 void removeOtherSpellings(const QString& dir, const QString& name);
@@ -66,5 +69,27 @@ template <typename T>
 void writeRecords(const QString& dir, const QString& name, const QList<T>& records) {
     writeCanonicalFile(dir, name, encodeRecords(records));
 }
+
+// A record file written record by record, for lists too long to be held in
+// memory whole: the records go to a temporary file beside `dir`/`name`, which
+// replaces the file (and its other spellings, as writeRecords does) at
+// commit(). An output destroyed before commit() leaves the file as it was.
+template <typename T>
+class RecordFileOutput {
+public:
+    RecordFileOutput(const QString& dir, const QString& name)
+        : m_dir(dir), m_name(name), m_out(recordFilePath(dir, name)) {}
+
+    void append(const T& record) { m_out.write(toBytes(record)); }
+    void commit() {
+        m_out.commit();
+        removeOtherSpellings(m_dir, m_name);
+    }
+
+private:
+    QString m_dir;
+    QString m_name;
+    AtomicFileOutput m_out;
+};
 
 } // namespace kv

@@ -139,15 +139,19 @@ StepResult CollectionPointInstaller::EStaniceExit(QString& stanice) {
         m_okres.clear();
         m_obecPOU.clear();
         QStringList lines;
-        for (const XmlRecord& r : loadXmlRecords(cispm)) {
-            if (r.text(u"CPOU"_s).rightJustified(3, u'0') != number)
+        // The whole list is read: a damaged one is refused here already.
+        XmlRecordReader points(cispm);
+        XmlRecord r;
+        bool found = false;
+        while (points.next(r)) {
+            if (found || r.text(u"CPOU"_s).rightJustified(3, u'0') != number)
                 continue;
+            found = true;
             m_nazevPM = r.text(u"NAZEVPOU"_s);
             m_okres = r.text(u"OKRES"_s);
             m_obecPOU = r.text(u"OBECPOU"_s);
             for (const QString& name : r.names())
                 lines << name + u'=' + r.text(name);
-            break;
         }
         lines << u"STANICE="_s + stanice;
         writeFileAtomic(joinPath(tempFolder(), kPointFileName), nameValueText(lines));
@@ -245,7 +249,9 @@ void CollectionPointInstaller::fullInstallation(const PointEntries& entries, con
     const QString nutsPath = platform::findFileNoCase(temp, u"cnumnuts.xml"_s);
     if (nutsPath.isEmpty())
         throw KvError(u"Nenalezen číselník okresů"_s, temp + u"cnumnuts.xml"_s);
-    for (const XmlRecord& nuts : loadXmlRecords(nutsPath)) {
+    XmlRecordReader districts(nutsPath);
+    XmlRecord nuts;
+    while (districts.next(nuts)) {
         if (nuts.text(u"NUMNUTS"_s) == okres) {
             station.Okres.setText(okres);
             station.NazevOkresu.setText(nuts.text(u"NAZEVNUTS"_s));

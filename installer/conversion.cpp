@@ -7,8 +7,12 @@
 #include "platform/filenames.h"
 #include "storage/kverror.h"
 
+#include <QFile>
+#include <QHash>
+
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -41,19 +45,80 @@ ShortString<N> prefilled(int count, const QString& text) {
     return s;
 }
 
+// The districts of cnumnuts.xml by their code (NUMNUTS), for the district
+// cache of ConvertMunicipalities. The list is read through once when the
+// lookup is made, which also checks the whole file; its entries are kept in
+// memory unless there are more than a district list ever has, in which case
+// every lookup reads the file again instead.
+class Districts {
+public:
+    struct District {
+        QString code; // NUMNUTS
+        ShortString<25> name;
+    };
+
+    explicit Districts(const QString& path) : m_path(path) {
+        XmlRecordReader list(path);
+        XmlRecord d;
+        qsizetype keyChars = 0;
+        while (list.next(d)) {
+            if (m_overflow)
+                continue;
+            const QString key = d.text(u"NUMNUTS"_s);
+            keyChars += key.size();
+            if (keyChars > kMaxKeyChars || m_known.size() >= kMaxKept) {
+                m_overflow = true;
+                m_known.clear();
+                continue;
+            }
+            m_known.insert(key, district(d)); // the last entry of a code wins
+        }
+    }
+
+    // The last entry whose NUMNUTS equals `okres`; nothing without a match.
+    std::optional<District> find(const QString& okres) const {
+        if (!m_overflow) {
+            const auto it = m_known.constFind(okres);
+            return it == m_known.cend() ? std::nullopt : std::optional<District>(*it);
+        }
+        std::optional<District> found;
+        XmlRecordReader list(m_path);
+        XmlRecord d;
+        while (list.next(d)) {
+            if (d.text(u"NUMNUTS"_s) == okres)
+                found = district(d);
+        }
+        return found;
+    }
+
+private:
+    // 77 districts and the abroad entry make a national list.
+    static constexpr qsizetype kMaxKept = 10000;
+    static constexpr qsizetype kMaxKeyChars = 256 * 1024;
+
+    static District district(const XmlRecord& d) {
+        return {d.text(u"NUMNUTS"_s), prefilled<25>(20, d.text(u"NAZEVNUTS"_s))};
+    }
+
+    QString m_path;
+    QHash<QString, District> m_known;
+    bool m_overflow = false;
+};
+
 } // namespace
 
 void ConvertMunicipalities(const QString& dir, const TStaniceInfo& station) {
-    const QList<XmlRecord> districts = loadXmlRecords(sourceNamed(dir, u"cnumnuts.xml"_s));
+    const Districts districts(sourceNamed(dir, u"cnumnuts.xml"_s));
     const QString cocoPath = sourceNamed(dir, u"kvcoco.xml"_s);
-    const QList<XmlRecord> municipalities = loadXmlRecords(cocoPath);
+    XmlRecordReader municipalities(cocoPath);
     const qint32 cisloPM = parseStoredNumber(station.CisloPM.text(), kStaniceFile);
 
     // The district of the previous municipality, reused until OKRES changes.
     ShortString<4> districtCode("0000");
     ShortString<25> districtName;
-    QList<TObecInfo> out;
-    for (const XmlRecord& m : municipalities) {
+    RecordFileOutput<TObecInfo> out(dir, kOkrskyFile);
+    XmlRecord m;
+    while (municipalities.next(m)) {
         if (m.number(u"CPOU"_s, cocoPath) != cisloPM && m.text(u"OBEC"_s) != station.Obec.text())
             continue;
         TObecInfo o;
@@ -62,11 +127,10 @@ void ConvertMunicipalities(const QString& dir, const TStaniceInfo& station) {
         o.NAZEVOBCE = prefilled<40>(39, m.text(u"NAZEVOBCE"_s));
         const QString okres = m.text(u"OKRES"_s);
         if (okres != districtCode.text()) {
-            for (const XmlRecord& d : districts) {
-                if (d.text(u"NUMNUTS"_s) != okres)
-                    continue;
-                districtCode.setText(d.text(u"NUMNUTS"_s));
-                districtName = prefilled<25>(20, d.text(u"NAZEVNUTS"_s));
+            // Without a match the previous district stays.
+            if (const std::optional<Districts::District> d = districts.find(okres)) {
+                districtCode.setText(d->code); // over the filler of the previous code
+                districtName = d->name;
             }
         }
         o.MINOKRSEK1.setText(fiveDigits(m.number(u"MINOKRSEK1"_s, cocoPath)));
@@ -75,18 +139,19 @@ void ConvertMunicipalities(const QString& dir, const TStaniceInfo& station) {
         o.NAZEVNUTS.setBytes(districtName.bytes());
         out.append(o);
     }
-    writeRecords(dir, kOkrskyFile, out);
+    out.commit();
 }
 
 void ConvertPartiesAndCandidates(const QString& dir) {
     const QString partyPath = sourceMatching(dir, u"KVRKL*.XML"_s);
     const QString candidatePath = sourceMatching(dir, u"KVRKP*.XML"_s);
-    const QList<XmlRecord> parties = loadXmlRecords(partyPath);
-    const QList<XmlRecord> candidates = loadXmlRecords(candidatePath);
 
-    QList<TKandidatInfo> kandidati;
+    // The candidates first: a party is listed only when it has some.
     std::array<int, 100> counts{}; // by party number 1..99
-    for (const XmlRecord& c : candidates) {
+    RecordFileOutput<TKandidatInfo> kandidati(dir, kKandidatFile);
+    XmlRecordReader candidates(candidatePath);
+    XmlRecord c;
+    while (candidates.next(c)) {
         const qint32 estrana = c.number(u"ESTRANA"_s, candidatePath);
         if (estrana >= 1 && estrana <= 99)
             ++counts[estrana];
@@ -99,8 +164,10 @@ void ConvertPartiesAndCandidates(const QString& dir) {
         kandidati.append(k);
     }
 
-    QList<TStranaInfo> strany;
-    for (const XmlRecord& p : parties) {
+    RecordFileOutput<TStranaInfo> strany(dir, kStranyFile);
+    XmlRecordReader parties(partyPath);
+    XmlRecord p;
+    while (parties.next(p)) {
         if (p.text(u"PLAT_STR"_s) != "A"_L1)
             continue;
         const qint32 estrana = p.number(u"ESTRANA"_s, partyPath);
@@ -114,27 +181,31 @@ void ConvertPartiesAndCandidates(const QString& dir) {
         strany.append(s);
     }
 
-    writeRecords(dir, kStranyFile, strany);
-    writeRecords(dir, kKandidatFile, kandidati);
+    strany.commit();
+    kandidati.commit();
 }
 
 void ConvertVoterCounts(const QString& dir) {
     const QString path = sourceMatching(dir, u"KVRVOK*.XML"_s);
-    QList<TVolSeznamInfo> out;
-    for (const XmlRecord& r : loadXmlRecords(path)) {
+    XmlRecordReader list(path);
+    RecordFileOutput<TVolSeznamInfo> out(dir, kKvrvokFile);
+    XmlRecord r;
+    while (list.next(r)) {
         TVolSeznamInfo v;
         v.OBEC.setText(r.text(u"OBEC"_s));
         v.OKRSEK = r.number(u"OKRSEK"_s, path);
         v.VOL_SEZNAM = r.number(u"VOL_SEZNAM"_s, path);
         out.append(v);
     }
-    writeRecords(dir, kKvrvokFile, out);
+    out.commit();
 }
 
 void ConvertSpecialPrecincts(const QString& dir) {
     const QString path = sourceMatching(dir, u"PSRZVO*.XML"_s);
-    QList<TZvlOkrsekInfo> out;
-    for (const XmlRecord& r : loadXmlRecords(path)) {
+    XmlRecordReader list(path);
+    RecordFileOutput<TZvlOkrsekInfo> out(dir, kPsrzvoFile);
+    XmlRecord r;
+    while (list.next(r)) {
         TZvlOkrsekInfo z;
         z.OBEC.setText(r.text(u"OBEC"_s));
         z.OKRSEK = r.number(u"OKRSEK"_s, path);
@@ -142,17 +213,32 @@ void ConvertSpecialPrecincts(const QString& dir) {
         z.NAZEVZEME = prefilled<25>(25, r.text(u"NAZEVZEME"_s));
         out.append(z);
     }
-    writeRecords(dir, kPsrzvoFile, out);
+    out.commit();
 }
 
 void MakeSpecialPrecinctLookup(const QString& dir) {
-    writeRecords(dir, kKvrzvoFile, readRecords<TZvlOkrsekInfo>(dir, kPsrzvoFile));
+    // Record by record: the file may be as long as its source list.
+    const QString source = existingFile(dir, kPsrzvoFile);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw KvError(u"Soubor nelze otevřít"_s, source);
+    if (in.size() % TZvlOkrsekInfo::kSize != 0)
+        throw KvError(
+            u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s.arg(in.size()).arg(
+                TZvlOkrsekInfo::kSize),
+            source);
+    RecordFileOutput<TZvlOkrsekInfo> out(dir, kKvrzvoFile);
+    for (qint64 left = in.size() / TZvlOkrsekInfo::kSize; left > 0; --left)
+        out.append(fromBytes<TZvlOkrsekInfo>(in.read(TZvlOkrsekInfo::kSize), source));
+    out.commit();
 }
 
 void ConvertActions(const QString& dir) {
     const QString path = sourceNamed(dir, u"cisakce.xml"_s);
-    QList<TAkceInfo> out;
-    for (const XmlRecord& r : loadXmlRecords(path)) {
+    XmlRecordReader list(path);
+    RecordFileOutput<TAkceInfo> out(dir, kCisakceFile);
+    XmlRecord r;
+    while (list.next(r)) {
         TAkceInfo a;
         a.AKCE = prefilled<2>(2, r.text(u"AKCE"_s));
         if (a.AKCE.length() == 1)
@@ -160,13 +246,15 @@ void ConvertActions(const QString& dir) {
         a.NAZEVAKCE = prefilled<30>(30, r.text(u"NAZEVAKCE"_s));
         out.append(a);
     }
-    writeRecords(dir, kCisakceFile, out);
+    out.commit();
 }
 
 void ConvertErrorCatalogue(const QString& dir) {
     const QString path = sourceNamed(dir, u"cischyby.xml"_s);
-    QList<TChybaInfo> out;
-    for (const XmlRecord& r : loadXmlRecords(path)) {
+    XmlRecordReader list(path);
+    RecordFileOutput<TChybaInfo> out(dir, kCischybFile);
+    XmlRecord r;
+    while (list.next(r)) {
         TChybaInfo c;
         c.Chyba = r.number(u"CHYBA"_s, path);
         c.TypChyby.setText(r.text(u"TYPCHYBY"_s));
@@ -174,7 +262,7 @@ void ConvertErrorCatalogue(const QString& dir) {
         c.ZkrText = prefilled<62>(61, r.text(u"ZKRTEXT"_s));
         out.append(c);
     }
-    writeRecords(dir, kCischybFile, out);
+    out.commit();
 }
 
 } // namespace kv

@@ -75,7 +75,18 @@ QByteArray nameValueText(const QStringList& lines) {
 }
 
 void copyFile(const QString& from, const QString& to) {
-    writeFileAtomic(to, readWholeFile(from));
+    // In pieces: a file of the package is never held in memory whole.
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw KvError(u"Soubor nelze otevřít"_s, from);
+    AtomicFileOutput out(to);
+    while (!in.atEnd()) {
+        const QByteArray piece = in.read(256 * 1024);
+        if (piece.isEmpty())
+            throw KvError(u"Chyba při čtení souboru"_s, from);
+        out.write(piece);
+    }
+    out.commit();
     if (!QFile::setPermissions(to, QFileInfo(from).permissions()))
         throw KvError(u"Nelze nastavit oprávnění souboru"_s, to);
 }
@@ -281,16 +292,22 @@ StepResult PrecinctInstaller::checkMunicipality(const QString& obec) {
         if (path.isEmpty())
             return stop(u"Nenalezen číselník obcí"_s);
         if (isDigits(obec, 6)) {
-            for (const XmlRecord& r : loadXmlRecords(path)) {
-                if (r.text(u"OBEC"_s) != obec)
+            // The whole list is read: a damaged one is refused here already.
+            XmlRecordReader list(path);
+            XmlRecord r;
+            bool found = false;
+            while (list.next(r)) {
+                if (found || r.text(u"OBEC"_s) != obec)
                     continue;
+                found = true;
                 m_obec = obec;
                 m_nazevObce = r.text(u"NAZEVOBCE"_s);
                 m_cocoLines.clear();
                 for (const QString& name : r.names())
                     m_cocoLines << name + u'=' + r.text(name);
-                return StepResult::Ok;
             }
+            if (found)
+                return StepResult::Ok;
         }
         m_services.messages->plain(u"Chybně zadané číslo obce"_s);
         return StepResult::Refused;
@@ -373,7 +390,9 @@ void PrecinctInstaller::fillPrecinct(const QString& program, const QString& prec
     const QString nutsPath = platform::findFileNoCase(tempFolder(), u"cnumnuts.xml"_s);
     if (nutsPath.isEmpty())
         throw KvError(u"Nenalezen číselník okresů"_s, tempFolder() + u"cnumnuts.xml"_s);
-    for (const XmlRecord& nuts : loadXmlRecords(nutsPath)) {
+    XmlRecordReader districts(nutsPath);
+    XmlRecord nuts;
+    while (districts.next(nuts)) {
         if (nuts.text(u"NUMNUTS"_s) == okres) {
             station.Okres.setText(okres);
             station.NazevOkresu.setText(nuts.text(u"NAZEVNUTS"_s));

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -22,6 +23,11 @@ namespace kv {
 namespace {
 
 bool isPoint(PackageKind kind) { return kind == PackageKind::CollectionPoint; }
+
+constexpr qint64 kMegabyte = 1024 * 1024;
+
+// Whole megabytes, rounded up: a size just over a bound never shows as equal.
+qint64 megabytes(qint64 bytes) { return (bytes + kMegabyte - 1) / kMegabyte; }
 
 // The collection point's own list, beside the archive: the installer reads the
 // point number from the three characters before ".kxml".
@@ -262,8 +268,16 @@ QString checkPackageArchive(const QString& packageDir, PackageKind kind,
         throw KvError(u"Chybí archiv"_s, platform::joinPath(packageDir, name));
     bool ok = false;
     const qint64 expected = settings.instalace(u"DelkaArchivu"_s).toLongLong(&ok);
-    if (!ok || QFileInfo(path).size() != expected)
+    const qint64 size = QFileInfo(path).size();
+    if (!ok || size != expected)
         throw KvError(u"Chybná délka archivu"_s, path);
+    // Packed, an archive is smaller than its content but for a few headers:
+    // one larger than a package may unpack to is refused before it is copied.
+    if (size > kMaxPackageDataSize)
+        throw KvError(
+            u"Archiv je příliš velký: %1 MB, balíček smí mít nejvýše %2 MB"_s.arg(megabytes(size))
+                .arg(megabytes(kMaxPackageDataSize)),
+            path);
     return path;
 }
 
@@ -279,17 +293,35 @@ QByteArray readArchiveEntry(const QString& archivePath, const QString& name) {
     throw KvError(u"V archivu chybí soubor "_s + name, archivePath);
 }
 
-void extractArchive(const QString& archivePath, const QString& targetDir) {
+void extractArchive(const QString& archivePath, const QString& targetDir, qint64 freeBytes) {
     const ZipReader zip(archivePath);
     const QStringList names = zip.names();
+    // The entries' headers give the sizes; the reader refuses an entry whose
+    // data run past its size, so the sum bounds what is written.
+    const qint64 total = zip.declaredTotalSize();
+    if (total > kMaxPackageDataSize)
+        throw KvError(u"Archiv je příliš velký: rozbalené soubory by zabraly %1 MB, balíček smí "
+                      u"mít nejvýše %2 MB"_s.arg(megabytes(total))
+                          .arg(megabytes(kMaxPackageDataSize)),
+                      archivePath);
+    if (freeBytes < 0)
+        freeBytes = QStorageInfo(targetDir).bytesAvailable(); // -1 when it cannot be told
+    if (freeBytes >= 0 && freeBytes < total)
+        throw KvError(
+            u"Na disku není dost místa pro rozbalení archivu: potřeba %1 MB, volných %2 MB"_s
+                .arg(megabytes(total))
+                .arg(freeBytes / kMegabyte),
+            targetDir);
     // Every entry is read through (its size and checksum checked) before the
     // first file is written: a damaged archive extracts nothing rather than
-    // part of itself. One entry at a time is held in memory.
+    // part of itself. The data go through in pieces, never a whole entry.
     for (qsizetype i = 0; i < names.size(); ++i)
-        zip.read(i);
+        zip.readInto(i, [](const char*, qsizetype) {});
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString target = platform::joinPath(targetDir, names.at(i));
-        writeFileAtomic(target, zip.read(i));
+        AtomicFileOutput out(target);
+        zip.readInto(i, [&out](const char* piece, qsizetype size) { out.write(piece, size); });
+        out.commit();
         if (zip.isExecutable(i)) {
             QFile file(target);
             if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner |
@@ -307,10 +339,12 @@ bool programMatchesMd5(const QString& archivePath, PackageKind kind,
 
 QStringList decryptCodeLists(const QString& dir, PackageKind kind) {
     QStringList written;
+    qint64 left = kMaxPackageDataSize;
     const QString mask = kProductPrefix + u'*' + kCodeListExtension;
     for (const QString& path : platform::filesMatchingNoCase(dir, mask)) {
         const QString xmlName = QFileInfo(path).completeBaseName() + u".xml"_s;
-        const QByteArray payload = readPayload(path, codeListsKey(kind), dir);
+        const QByteArray payload = readPayload(path, codeListsKey(kind), dir, left);
+        left -= payload.size();
         writeFileAtomic(platform::joinPath(dir, xmlName), payload);
         removeFileIfExists(path);
         written << xmlName;

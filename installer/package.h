@@ -25,6 +25,15 @@ namespace kv {
 
 enum class PackageKind { Precinct, CollectionPoint };
 
+// The most a package may unpack to: the entries of its archive together, and
+// again the code lists deciphered from its containers together. A national
+// package unpacks to about 5 MB: the program file (1.5 MB; 35 MB with debug
+// information) and 3.3 MB of code lists (6,300 municipalities, 15,000
+// precincts, 30 parties with 28 candidates each). The bound leaves room for
+// many times that, and still stops an archive that would fill the disk (a
+// few MB of packed zeros unpack to gigabytes) before anything is written.
+inline constexpr qint64 kMaxPackageDataSize = 128LL * 1024 * 1024;
+
 inline constexpr QLatin1StringView kProductPrefix{"KV"};
 inline constexpr QLatin1StringView kCodeListExtension{".kxml"};
 inline constexpr QLatin1StringView kSettingsSection{"Instalace"};
@@ -121,7 +130,8 @@ PackageSettings readPackageSettings(const QString& path);
 
 // The archive of `kind` in `packageDir`, checked against DelkaArchivu:
 // "Chybí archiv" when it is missing, "Chybná délka archivu" when its size
-// differs. Returns its path.
+// differs; an archive larger than kMaxPackageDataSize is refused too.
+// Returns its path.
 QString checkPackageArchive(const QString& packageDir, PackageKind kind,
                             const PackageSettings& settings);
 
@@ -132,9 +142,12 @@ QStringList archiveEntries(const QString& archivePath);
 // The content of one entry (matched without regard to case).
 QByteArray readArchiveEntry(const QString& archivePath, const QString& name);
 // Extracts every entry into `targetDir`, replacing files of the same name.
-// The names are checked before anything is written; an entry stored with an
-// executable mode gets the executable bits.
-void extractArchive(const QString& archivePath, const QString& targetDir);
+// The names, the entries' data and their total size (at most
+// kMaxPackageDataSize, and no more than the free space of `targetDir`'s
+// disk) are checked before anything is written; an entry stored with an
+// executable mode gets the executable bits. `freeBytes` is the free space to
+// check against; a negative value asks the file system.
+void extractArchive(const QString& archivePath, const QString& targetDir, qint64 freeBytes = -1);
 
 // Whether the program file in the archive has the digest MD5Prog.
 bool programMatchesMd5(const QString& archivePath, PackageKind kind,
@@ -142,7 +155,9 @@ bool programMatchesMd5(const QString& archivePath, PackageKind kind,
 
 // Deciphers every "KV*.kxml" in `dir` with the key of `kind` into the file of
 // the same base name with the extension ".xml" and deletes the container;
-// the temporary files of the container are made and removed in `dir`.
+// the temporary files of the container are made and removed in `dir`. The
+// deciphered lists together may hold at most kMaxPackageDataSize bytes: a
+// container whose payload would go beyond is refused before it is unpacked.
 // Returns the names of the XML files written.
 QStringList decryptCodeLists(const QString& dir, PackageKind kind);
 

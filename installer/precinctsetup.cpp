@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -36,10 +37,16 @@ XmlRecord municipalityRecord(const QString& sourceDir, const QString& obec) {
     const QString path = platform::findFileNoCase(sourceDir, u"kvcoco.xml"_s);
     if (path.isEmpty())
         throw KvError(u"Nenalezen číselník obcí"_s, joinPath(sourceDir, u"kvcoco.xml"_s));
-    for (const XmlRecord& r : loadXmlRecords(path)) {
-        if (r.text(u"OBEC"_s) == obec)
-            return r;
+    // The whole list is read: a damaged one is refused here already.
+    XmlRecordReader list(path);
+    XmlRecord r;
+    std::optional<XmlRecord> found;
+    while (list.next(r)) {
+        if (!found && r.text(u"OBEC"_s) == obec)
+            found = r;
     }
+    if (found)
+        return *found;
     throw KvError(u"Chybně zadané číslo obce %1"_s.arg(obec), path);
 }
 
@@ -89,7 +96,9 @@ void fillPrecinct(const QString& programDir, const QString& sourceDir, const QSt
     const QString okres = obec.text(u"OKRES"_s);
     const QString nutsPath = platform::findFileNoCase(programDir, u"cnumnuts.xml"_s);
     if (!nutsPath.isEmpty()) {
-        for (const XmlRecord& nuts : loadXmlRecords(nutsPath)) {
+        XmlRecordReader districts(nutsPath);
+        XmlRecord nuts;
+        while (districts.next(nuts)) {
             if (nuts.text(u"NUMNUTS"_s) == okres) {
                 station.Okres.setText(okres);
                 station.NazevOkresu.setText(nuts.text(u"NAZEVNUTS"_s));

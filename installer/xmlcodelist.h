@@ -3,13 +3,37 @@
 // are the records, each with one child element per field. Only the fields'
 // local names count; the root and record element names and any namespace are
 // not examined.
+//
+// A list is read record by record from the file, never held whole: the
+// largest national list has a few thousand records, but the package comes
+// from outside, and a file of millions of records, or one field of hundreds
+// of megabytes, must cost the installer no more memory than a small one.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace kv {
+
+// Bounds of what a code list may hold; beyond them the file is refused with
+// the XML format error. The delivered lists stay far below every one.
+//
+// Nesting: a list has three levels (list, record, field). Markup inside a
+// field is read as part of its text, up to this depth in all.
+inline constexpr int kMaxXmlDepth = 16;
+// The longest field of a record file holds 62 characters; a field text of
+// 64 Ki characters is no code-list value.
+inline constexpr qsizetype kMaxXmlFieldText = 64 * 1024;
+// A record has about ten fields; one with more distinct field names than
+// this is no code-list record.
+inline constexpr qsizetype kMaxXmlRecordFields = 64;
+// The XML reader holds a whole token (a text, a tag, a comment) before it
+// reports it: input of more than this many bytes without the end of a token
+// is refused before it fills the memory.
+inline constexpr qsizetype kMaxXmlTokenBytes = 1024 * 1024;
 
 class XmlRecord {
 public:
@@ -29,8 +53,13 @@ public:
             m_values.append(value);
         }
     }
+    bool has(QStringView name) const { return m_order.contains(name); }
     // Field names in document order.
     const QStringList& names() const { return m_order; }
+    void clear() {
+        m_order.clear();
+        m_values.clear();
+    }
 
 private:
     // A record has a handful of fields: a linear search over two parallel
@@ -40,16 +69,38 @@ private:
     QStringList m_values;
 };
 
-// The text of an XML document by the encoding its declaration names: UTF-8
-// (also when it names none) or windows-1250. Any other encoding, or bytes
-// that are not valid UTF-8, is an error naming `fileName`.
-QString decodeXmlDocument(const QByteArray& bytes, const QString& fileName);
+// The records of one XML code list, one at a time, in document order:
+//
+//     XmlRecordReader list(path);
+//     XmlRecord r;
+//     while (list.next(r)) ...
+//
+// The text is read by the encoding its declaration names: UTF-8 (also when
+// it names none) or windows-1250. Any other encoding, bytes that are not
+// valid UTF-8, malformed XML or a file beyond the bounds above is a KvError
+// naming the file, raised by the constructor or by next() when the reader
+// gets there.
+class XmlRecordReader {
+public:
+    // The file at `path`; a file that cannot be opened is an error.
+    explicit XmlRecordReader(const QString& path);
+    // A document already in memory; `fileName` names it in errors.
+    XmlRecordReader(const QByteArray& bytes, const QString& fileName);
+    ~XmlRecordReader();
+    XmlRecordReader(const XmlRecordReader&) = delete;
+    XmlRecordReader& operator=(const XmlRecordReader&) = delete;
 
-// The record elements of the XML file at `path`, in document order.
-// Malformed XML is an error naming the file.
-QList<XmlRecord> loadXmlRecords(const QString& path);
+    // The next record into `record`; false after the last one, when the rest
+    // of the document has been checked to the end.
+    bool next(XmlRecord& record);
+    const QString& fileName() const;
 
-// The same for a document already in memory; `fileName` names it in errors.
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Every record of a document in memory (tests and small documents).
 QList<XmlRecord> parseXmlRecords(const QByteArray& bytes, const QString& fileName);
 
 } // namespace kv

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <zip.h>
 
@@ -173,44 +175,70 @@ ZipReader::~ZipReader() {
         zip_discard(m_zip);
 }
 
-QByteArray ZipReader::read(qsizetype index) const {
+qint64 ZipReader::declaredSize(qsizetype index) const {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
         throw KvError(u"Soubor archivu nelze přečíst: "_s + zipReason(zip_get_error(m_zip)),
                       m_path);
-    if (stat.size > zip_uint64_t(kMaxEntrySize))
+    // Beyond any sum this reader could reach: refused by every caller's bound.
+    return stat.size > zip_uint64_t(std::numeric_limits<qint64>::max() / 4)
+               ? std::numeric_limits<qint64>::max() / 4
+               : qint64(stat.size);
+}
+
+qint64 ZipReader::declaredTotalSize() const {
+    qint64 total = 0;
+    for (qsizetype i = 0; i < m_names.size(); ++i)
+        total = std::min(total + declaredSize(i), std::numeric_limits<qint64>::max() / 4);
+    return total;
+}
+
+void ZipReader::readInto(qsizetype index,
+                         const std::function<void(const char*, qsizetype)>& sink) const {
+    const qint64 size = declaredSize(index);
+    if (size > kMaxEntrySize)
         throw KvError(u"Soubor archivu je příliš velký: "_s + printableText(m_names.at(index)),
                       m_path);
     zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
         throw KvError(u"Soubor archivu nelze přečíst: "_s + zipReason(zip_get_error(m_zip)),
                       m_path);
-    QByteArray data;
+    struct Close {
+        zip_file_t* file;
+        ~Close() {
+            if (file)
+                zip_fclose(file);
+        }
+    } guard{file};
+    qint64 produced = 0;
     char buffer[64 * 1024];
     for (;;) {
         const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            const QString reason = zipReason(zip_file_get_error(file));
-            zip_fclose(file);
-            throw KvError(u"Archiv je poškozený: "_s + reason, m_path);
-        }
+        if (n < 0)
+            throw KvError(u"Archiv je poškozený: "_s + zipReason(zip_file_get_error(file)), m_path);
         if (n == 0)
             break;
         // libzip inflates as far as the stream goes: a stream longer than the
         // size in the entry's header is damage (or a bomb), not data.
-        if (zip_uint64_t(data.size()) + zip_uint64_t(n) > stat.size) {
-            zip_fclose(file);
+        if (produced + qint64(n) > size)
             throw KvError(u"Archiv je poškozený: soubor "_s + printableText(m_names.at(index)) +
                               u" je delší, než udává archiv"_s,
                           m_path);
-        }
-        data.append(buffer, qsizetype(n));
+        produced += n;
+        sink(buffer, qsizetype(n));
     }
     // zip_fclose reports a CRC mismatch found at the end of the stream.
+    guard.file = nullptr;
     const int closed = zip_fclose(file);
     if (closed != 0)
         throw KvError(u"Archiv je poškozený: "_s + zipReason(closed), m_path);
+}
+
+QByteArray ZipReader::read(qsizetype index) const {
+    QByteArray data;
+    // The declared size bounds the data but is not trusted for the allocation.
+    readInto(index, [&data](const char* piece, qsizetype size) { data.append(piece, size); });
     return data;
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct zip;
 
 namespace kv {
@@ -51,6 +53,13 @@ public:
     ZipReader& operator=(const ZipReader&) = delete;
 
     const QStringList& names() const { return m_names; }
+    // The size of entry `index` once unpacked, as its header declares it.
+    qint64 declaredSize(qsizetype index) const;
+    // The sum of declaredSize() over all entries.
+    qint64 declaredTotalSize() const;
+    // The content of entry `index`, piece by piece into `sink`, with the
+    // checks of read(); an error may come after some pieces were given.
+    void readInto(qsizetype index, const std::function<void(const char*, qsizetype)>& sink) const;
     // The content of entry `index`. The size in the entry's header is not
     // trusted for the allocation, but bounds it: an entry declared above
     // kMaxEntrySize, or whose stream runs past its declared size, is an error.

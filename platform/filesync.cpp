@@ -160,53 +160,94 @@ FsResult renameReplacing(const QString& from, const QString& to) {
     return {};
 }
 
-FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
+AtomicFileWriter::AtomicFileWriter(const QString& path) {
     QFileInfo info(path);
     if (info.isSymLink()) {
         const QString target = info.symLinkTarget();
-        if (target.isEmpty())
-            return fromErrno(ENOENT);
+        if (target.isEmpty()) {
+            m_openError = ENOENT;
+            return;
+        }
         info = QFileInfo(target);
     }
-    const QString targetPath = info.absoluteFilePath();
-    const QString dir = info.absolutePath();
+    m_targetPath = info.absoluteFilePath();
+    m_dir = info.absolutePath();
+    m_tempName = QFile::encodeName(m_dir + u'/' + tempFileNameFor(info.fileName()));
+}
 
+AtomicFileWriter::~AtomicFileWriter() { discard(); }
+
+void AtomicFileWriter::discard() {
+    if (m_fd >= 0) {
+        ::unlink(m_tempName.constData());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+FsResult AtomicFileWriter::open() {
+    if (m_openError != 0)
+        return fromErrno(m_openError);
     struct stat existing {};
-    const bool replacing = ::stat(QFile::encodeName(targetPath).constData(), &existing) == 0;
+    const bool replacing = ::stat(QFile::encodeName(m_targetPath).constData(), &existing) == 0;
     const mode_t mode = replacing ? (existing.st_mode & 07777) : modeForNewFile();
 
-    const QByteArray tempName = QFile::encodeName(dir + u'/' + tempFileNameFor(info.fileName()));
-    if (const int fault = injectedFault(FsStep::Create, targetPath))
+    if (const int fault = injectedFault(FsStep::Create, m_targetPath))
         return fromErrno(fault);
     int error = 0;
-    const int fd = openTempFile(tempName, error);
-    if (fd < 0)
+    m_fd = openTempFile(m_tempName, error);
+    if (m_fd < 0)
         return fromErrno(error);
-
-    if (::fchmod(fd, mode) != 0)
+    if (::fchmod(m_fd, mode) != 0) {
         error = errno;
-    if (error == 0)
-        error = writeAll(fd, data, targetPath);
-    if (error == 0)
-        error = fsyncRetrying(fd, targetPath);
+        discard();
+        return fromErrno(error);
+    }
+    return {};
+}
+
+FsResult AtomicFileWriter::write(const QByteArray& data) {
+    if (m_fd < 0)
+        return fromErrno(EBADF);
+    if (const int error = writeAll(m_fd, data, m_targetPath); error != 0) {
+        discard();
+        return fromErrno(error);
+    }
+    return {};
+}
+
+FsResult AtomicFileWriter::commit() {
+    if (m_fd < 0)
+        return fromErrno(EBADF);
+    int error = fsyncRetrying(m_fd, m_targetPath);
     // The lock stays on a second descriptor until the file is renamed:
     // close() of the first can report a deferred write error (network file
     // systems) while no other writer may take the file over yet.
-    const int lockFd = ::dup(fd);
-    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+    const int lockFd = ::dup(m_fd);
+    if (::close(m_fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
+    m_fd = -1;
     if (error == 0)
-        error = injectedFault(FsStep::Rename, targetPath);
+        error = injectedFault(FsStep::Rename, m_targetPath);
     if (error == 0 &&
-        std::rename(tempName.constData(), QFile::encodeName(targetPath).constData()) != 0)
+        std::rename(m_tempName.constData(), QFile::encodeName(m_targetPath).constData()) != 0)
         error = errno;
     if (error != 0)
-        ::unlink(tempName.constData());
+        ::unlink(m_tempName.constData());
     if (lockFd >= 0)
         ::close(lockFd);
     if (error != 0)
         return fromErrno(error);
-    return syncFolder(dir);
+    return syncFolder(m_dir);
+}
+
+FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
+    AtomicFileWriter writer(path);
+    if (FsResult opened = writer.open(); !opened)
+        return opened;
+    if (FsResult written = writer.write(data); !written)
+        return written;
+    return writer.commit();
 }
 
 FsResult readFromDevice(const QString& path, QByteArray& data) {

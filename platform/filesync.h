@@ -4,6 +4,7 @@
 // before the rename and its folder after it. Every call reports failure:
 // a disk that refuses the data must never look like a saved file.
 
+#include <QByteArray>
 #include <QString>
 
 namespace kv::platform {
@@ -40,6 +41,32 @@ FsResult renameReplacing(const QString& from, const QString& to);
 // followed: the file it points to is replaced. A new file gets the mode
 // 0666 less the umask, a replaced one keeps its mode.
 FsResult replaceFileAtomically(const QString& path, const QByteArray& data);
+
+// The same for content that comes piece by piece (a file too large to be
+// held in memory whole): open() makes the temporary file, write() appends to
+// it, commit() syncs it, renames it over the target and syncs the folder. A
+// writer destroyed before commit() (or after a failed step) removes its
+// temporary file and leaves the target untouched.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const QString& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    FsResult open();
+    FsResult write(const QByteArray& data);
+    FsResult commit();
+
+private:
+    void discard();
+
+    QString m_targetPath;
+    QString m_dir;
+    QByteArray m_tempName;
+    int m_fd = -1;
+    int m_openError = 0;
+};
 
 // The name of the temporary file beside `fileName` that a replace writes
 // first: "." + fileName + ".kvtmp".

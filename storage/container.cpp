@@ -77,8 +77,8 @@ void packFile(const QString& source, const QString& target, Output mode) {
 }
 
 void unpackFile(const QString& source, const QString& target, Output mode,
-                const QString& nameForErrors) {
-    writeOutput(target, unpackPayload(readWholeFile(source), nameForErrors), mode);
+                const QString& nameForErrors, qint64 maxSize = kMaxReadPayloadSize) {
+    writeOutput(target, unpackPayload(readWholeFile(source), nameForErrors, maxSize), mode);
 }
 
 void encipherFile(const QString& source, const QString& target, const QString& key, Output mode) {
@@ -232,7 +232,7 @@ QByteArray packPayload(const QByteArray& payload) {
     return packed;
 }
 
-QByteArray unpackPayload(const QByteArray& packed, const QString& fileName) {
+QByteArray unpackPayload(const QByteArray& packed, const QString& fileName, qint64 maxSize) {
     // Format number (ignored), name length, name (not used), payload size.
     if (packed.size() < 8)
         garbled(u"neúplná hlavička"_s, fileName);
@@ -250,6 +250,12 @@ QByteArray unpackPayload(const QByteArray& packed, const QString& fileName) {
                     .arg(payloadSize)
                     .arg(kMaxReadPayloadSize),
                 fileName);
+    // Within what any container may hold, but beyond the caller's bound.
+    if (payloadSize > maxSize)
+        throw KvError(
+            u"Obsah souboru je příliš velký: %1 bajtů, nejvýše smí mít %2 bajtů"_s.arg(payloadSize)
+                .arg(maxSize),
+            fileName);
 
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
@@ -346,14 +352,15 @@ void storePayload(const QString& containerPath, const QByteArray& payload, const
     temp.remove();
 }
 
-QByteArray readPayload(const QString& containerPath, const QString& key, const QString& workDir) {
+QByteArray readPayload(const QString& containerPath, const QString& key, const QString& workDir,
+                       qint64 maxSize) {
     keyBytes(key);
     TempFiles temp(workDir);
     QByteArray payload;
     try {
         decipherFile(containerPath, temp.packed, key, Output::Scratch);
         // What fails to unpack is the container's content: name the container.
-        unpackFile(temp.packed, temp.payload, Output::Scratch, containerPath);
+        unpackFile(temp.packed, temp.payload, Output::Scratch, containerPath, maxSize);
         payload = readWholeFile(temp.payload);
     } catch (const KvError& e) {
         throwForContainer(e, containerPath);

@@ -43,7 +43,10 @@ QByteArray decodeBase64Lines(const QByteArray& text, const QString& fileName);
 // In-memory forms of the four layers, used by the file functions above.
 // `fileName` only names the file in error messages.
 QByteArray packPayload(const QByteArray& payload);
-QByteArray unpackPayload(const QByteArray& packed, const QString& fileName);
+// A payload that declares more than `maxSize` bytes is refused before
+// anything is inflated.
+QByteArray unpackPayload(const QByteArray& packed, const QString& fileName,
+                         qint64 maxSize = kMaxReadPayloadSize);
 QByteArray encipherToBase64(const QByteArray& packed, const QString& key);
 QByteArray decipherFromBase64(const QByteArray& base64Text, const QString& key,
                               const QString& fileName);
@@ -54,8 +57,10 @@ QByteArray decipherFromBase64(const QByteArray& base64Text, const QString& key,
 void storePayload(const QString& containerPath, const QByteArray& payload, const QString& key,
                   const QString& workDir);
 // Reads the payload of the container `containerPath` with `key`, through the
-// temporary files in `workDir` (deleted again, also after an error).
-QByteArray readPayload(const QString& containerPath, const QString& key, const QString& workDir);
+// temporary files in `workDir` (deleted again, also after an error). A
+// payload larger than `maxSize` is refused before it is unpacked.
+QByteArray readPayload(const QString& containerPath, const QString& key, const QString& workDir,
+                       qint64 maxSize = kMaxReadPayloadSize);
 
 // The same without temporary files: the layers are built in memory and the
 // container is replaced atomically. For callers that have no folder of their

@@ -28,6 +28,38 @@ void writeFileAtomic(const QString& path, const QByteArray& data) {
         throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(result.error), path);
 }
 
+namespace {
+constexpr qsizetype kOutputBufferSize = 256 * 1024;
+} // namespace
+
+AtomicFileOutput::AtomicFileOutput(const QString& path)
+    : m_path(path), m_writer(std::make_unique<platform::AtomicFileWriter>(path)) {
+    if (const platform::FsResult opened = m_writer->open(); !opened)
+        throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(opened.error), path);
+    m_buffer.reserve(kOutputBufferSize);
+}
+
+AtomicFileOutput::~AtomicFileOutput() = default;
+
+void AtomicFileOutput::write(const char* data, qsizetype size) {
+    m_buffer.append(data, size);
+    if (m_buffer.size() >= kOutputBufferSize)
+        flush();
+}
+
+void AtomicFileOutput::flush() {
+    const platform::FsResult written = m_writer->write(m_buffer);
+    m_buffer.resize(0); // keeps its capacity
+    if (!written)
+        throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(written.error), m_path);
+}
+
+void AtomicFileOutput::commit() {
+    flush();
+    if (const platform::FsResult committed = m_writer->commit(); !committed)
+        throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(committed.error), m_path);
+}
+
 void removeFileIfExists(const QString& path) {
     QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())

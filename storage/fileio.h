@@ -6,6 +6,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+namespace kv::platform {
+class AtomicFileWriter;
+}
+
 namespace kv {
 
 // The whole content of an existing file.
@@ -17,6 +23,31 @@ QByteArray readWholeFile(const QString& path);
 // content untouched and throws KvError naming `path`. Every file the user
 // cannot afford to lose is written through here.
 void writeFileAtomic(const QString& path, const QByteArray& data);
+
+// The streaming form of writeFileAtomic, for content too large to be held in
+// memory whole: the constructor opens a temporary file beside `path`, write()
+// appends to it, commit() puts it in place of `path`. Failures throw KvError
+// naming `path`; an output destroyed before commit() (an error on the way)
+// removes its temporary file and leaves `path` as it was.
+class AtomicFileOutput {
+public:
+    explicit AtomicFileOutput(const QString& path);
+    ~AtomicFileOutput();
+    AtomicFileOutput(const AtomicFileOutput&) = delete;
+    AtomicFileOutput& operator=(const AtomicFileOutput&) = delete;
+
+    void write(const char* data, qsizetype size);
+    void write(const QByteArray& data) { write(data.constData(), data.size()); }
+    void commit();
+    const QString& path() const { return m_path; }
+
+private:
+    void flush();
+
+    QString m_path;
+    std::unique_ptr<platform::AtomicFileWriter> m_writer;
+    QByteArray m_buffer; // written out in pieces of kBufferSize
+};
 
 // Deletes `path` if it exists; a file that exists but cannot be deleted is
 // an error.

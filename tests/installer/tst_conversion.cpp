@@ -282,6 +282,110 @@ private slots:
                 QVERIFY2(c.isPrint(), qPrintable(e.text()));
         }
         QCOMPARE(readWholeFile(dir.filePath(output)), QByteArray("earlier"));
+        // Nothing half-written is left beside it.
+        QStringList files = QDir(d).entryList(QDir::Files | QDir::Hidden);
+        files.removeOne(output);
+        for (const QString& f : fixtures)
+            files.removeOne(QFileInfo(f.split(u'=').last()).fileName());
+        QCOMPARE(files, QStringList());
+    }
+
+    // Lists beyond what a code list holds are refused with the XML format
+    // error before they cost the installer its stack or its memory; the
+    // earlier record file stays.
+    void hostileLists_data() {
+        QTest::addColumn<QByteArray>("body"); // inside <L><R>...</R></L>
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nested 200,000 deep")
+            << QByteArray("<AKCE>") + QByteArray("<a>").repeated(200'000) << "vnořeny";
+        QTest::newRow("field text over 64 Ki characters")
+            << "<NAZEVAKCE>" + QByteArray(kMaxXmlFieldText + 1, 'x') + "</NAZEVAKCE>"
+            << "text pole";
+        QTest::newRow("field text in pieces over 64 Ki characters")
+            << "<NAZEVAKCE>" + QByteArray("x<b>y</b>").repeated(kMaxXmlFieldText / 2 + 1) +
+                   "</NAZEVAKCE>"
+            << "text pole";
+        QTest::newRow("comment of 2 MiB") << "<!--" + QByteArray(2 * kMaxXmlTokenBytes, 'x') + "-->"
+                                          << "bajtů";
+        QTest::newRow("field text of 8 MiB")
+            << "<NAZEVAKCE>" + QByteArray(8 * 1024 * 1024, 'x') + "</NAZEVAKCE>"
+            << "bajtů";
+        QByteArray fields;
+        for (int i = 0; i <= kMaxXmlRecordFields; ++i)
+            fields += "<F" + QByteArray::number(i) + "/>";
+        QTest::newRow("65 distinct fields") << fields << "polí";
+    }
+    void hostileLists() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        writeFileAtomic(dir.filePath(u"cisakce.xml"_s), "<L><R>" + body + "</R></L>");
+        writeFileAtomic(dir.filePath(u"CISAKCE.RCD"_s), "earlier");
+        try {
+            ConvertActions(dir.path());
+            QFAIL("a hostile list was converted");
+        } catch (const KvError& e) {
+            QVERIFY2(e.message().startsWith(u"Chybný formát XML (řádek "_s), qPrintable(e.text()));
+            QVERIFY2(e.message().contains(reason), qPrintable(e.text()));
+            QCOMPARE(QFileInfo(e.fileName()).fileName(), u"cisakce.xml"_s);
+        }
+        QCOMPARE(readWholeFile(dir.filePath(u"CISAKCE.RCD"_s)), QByteArray("earlier"));
+    }
+
+    // A list is read in pieces: records, characters and the end of the root
+    // fall on any boundary, and what follows the root is still checked.
+    void longLists_data() {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<int>("records"); // -1: refused
+        QTest::newRow("complete") << QByteArray("</L>\n") << 20'000;
+        QTest::newRow("comment after the root") << QByteArray("</L>\n<!-- konec -->\n") << 20'000;
+        QTest::newRow("element after the root") << QByteArray("</L>\n<L/>") << -1;
+        QTest::newRow("cut short") << QByteArray("<R><AKCE>1") << -1;
+    }
+    void longLists() {
+        QFETCH(QByteArray, tail);
+        QFETCH(int, records);
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<L>\n";
+        for (int i = 0; i < 20'000; ++i)
+            xml += "<R><AKCE>" + QByteArray::number(i % 100) +
+                   "</AKCE><NAZEVAKCE>Příjem žádosti č. " + QByteArray::number(i) +
+                   "</NAZEVAKCE></R>\n";
+        xml += tail;
+        try {
+            const QList<XmlRecord> list = parseXmlRecords(xml, u"long.xml"_s);
+            QCOMPARE(list.size(), records);
+            QCOMPARE(list.last().text(u"NAZEVAKCE"_s), u"Příjem žádosti č. 19999"_s);
+        } catch (const KvError& e) {
+            QVERIFY2(records < 0, qPrintable(e.text()));
+            QVERIFY2(e.message().startsWith(u"Chybný formát XML"_s), qPrintable(e.text()));
+        }
+    }
+
+    // A district list too long to be kept in memory is read again for each
+    // lookup: the municipalities get the same districts either way.
+    void longDistrictList() {
+        QTemporaryDir dir;
+        QVERIFY(copyFixtures(dir.path(), {u"lists/kvcoco.xml"_s}));
+        QByteArray nuts = readWholeFile(kData + u"/lists/cnumnuts.xml"_s);
+        // Ahead of the last entry of district 3102, which still wins.
+        const QByteArray last = "<NUTS><NUMNUTS>3102</NUMNUTS><NAZEVNUTS>Prachatice a Vimperk";
+        QByteArray filler;
+        for (int i = 0; i < 12'000; ++i)
+            filler += "<NUTS><NUMNUTS>X" + QByteArray::number(i) + "</NUMNUTS></NUTS>";
+        QCOMPARE(nuts.count(last), 1);
+        nuts.replace(last, filler + last);
+        writeFileAtomic(dir.filePath(u"cnumnuts.xml"_s), nuts);
+        ConvertMunicipalities(dir.path(), station("007", "500046"));
+        QStringList got;
+        for (const TObecInfo& o : readRecords<TObecInfo>(dir.path(), kOkrskyFile))
+            got << describe(o);
+        QCOMPARE(
+            got,
+            (QStringList{
+                u"500011|Horní Planá|00001|00007|3101|Český Krumlov"_s,
+                u"500020|Lhota u Vysokého Chlumce nad Vltavou a S|00010|12345|3101|Český Krumlov"_s,
+                u"500046|Sídlo místa|00001|00002|3102|Prachatice a Vimperk"_s,
+            }));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "installer/package.h"
 #include "installer/ziparchive.h"
+#include "storage/container.h"
 #include "storage/fileio.h"
 #include "storage/kvconfig.h"
 #include "storage/kverror.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -154,6 +156,16 @@ private slots:
         } catch (const KvError& e) {
             QCOMPARE(e.message(), u"Chybná délka archivu"_s);
         }
+        // Larger than a package may unpack to (a sparse file: no disk is used).
+        QVERIFY(archive.resize(kMaxPackageDataSize + 1));
+        PackageSettings large;
+        large.add(u"Instalace"_s, u"DelkaArchivu"_s, QString::number(kMaxPackageDataSize + 1));
+        try {
+            checkPackageArchive(out, PackageKind::Precinct, large);
+            QFAIL("an archive over the size bound passed");
+        } catch (const KvError& e) {
+            QVERIFY2(e.message().startsWith(u"Archiv je příliš velký"_s), qPrintable(e.text()));
+        }
         QFile::remove(r.archivePath);
         try {
             checkPackageArchive(out, PackageKind::Precinct, settings);
@@ -272,6 +284,77 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(KvError, extractArchive(archive, tmp.path()));
         QVERIFY(QDir(tmp.path()).isEmpty());
+    }
+
+    // An archive whose entries would unpack to more than a package may hold
+    // (here half a megabyte of packed zeros) is refused before anything is
+    // written.
+    void archiveOverTheSizeBound() {
+        QTemporaryDir tmp;
+        const QByteArray zeros(kMaxPackageDataSize / 3 + 1, '\0');
+        ZipWriter zip;
+        for (const QString& name : {u"KVcoco.kxml"_s, u"cischyby.xml"_s, u"Tallydesk"_s})
+            zip.add(name, zeros, false);
+        const QString archive = tmp.filePath(u"KVarchvo.compress"_s);
+        writeFileAtomic(archive, zip.finish());
+        QVERIFY(QFileInfo(archive).size() < 1024 * 1024);
+        const QString target = tmp.filePath(u"temp"_s);
+        QVERIFY(QDir().mkpath(target));
+        try {
+            extractArchive(archive, target);
+            QFAIL("an archive over the size bound was extracted");
+        } catch (const KvError& e) {
+            QVERIFY2(e.message().startsWith(u"Archiv je příliš velký"_s), qPrintable(e.text()));
+        }
+        QVERIFY(QDir(target).isEmpty());
+    }
+
+    // The free space of the target's disk is checked before the first file
+    // is written.
+    void freeSpace_data() {
+        QTest::addColumn<qint64>("spare"); // free bytes beyond the unpacked size
+        QTest::newRow("exactly enough") << qint64(0);
+        QTest::newRow("one byte short") << qint64(-1);
+    }
+    void freeSpace() {
+        QFETCH(qint64, spare);
+        QTemporaryDir tmp;
+        PackageOptions options;
+        options.xmlDir = makeSource(tmp.path());
+        options.programFile = makeProgram(tmp.path());
+        const PackageResult r = buildPackage(options, tmp.filePath(u"package"_s));
+        const qint64 unpacked = ZipReader(r.archivePath).declaredTotalSize();
+        QVERIFY(unpacked > QFileInfo(r.archivePath).size());
+        const QString target = tmp.filePath(u"temp"_s);
+        QVERIFY(QDir().mkpath(target));
+        try {
+            extractArchive(r.archivePath, target, unpacked + spare);
+            QVERIFY(spare >= 0);
+            QCOMPARE(QDir(target).entryList(QDir::Files).size(), r.entries.size());
+        } catch (const KvError& e) {
+            QVERIFY2(spare < 0, qPrintable(e.text()));
+            QVERIFY2(e.message().startsWith(u"Na disku není dost místa"_s), qPrintable(e.text()));
+            QVERIFY(QDir(target).isEmpty());
+        }
+    }
+
+    // The deciphered code lists are bounded as the archive is: a container
+    // whose payload would go beyond is refused before it is unpacked.
+    void codeListOverTheSizeBound() {
+        QTemporaryDir tmp;
+        // A small packed layer that declares one byte more than the bound.
+        QByteArray packed = packPayload("<L/>");
+        qToLittleEndian<qint32>(qint32(kMaxPackageDataSize + 1), packed.data() + 16);
+        writeFileAtomic(tmp.filePath(u"KVcoco.kxml"_s),
+                        encipherToBase64(packed, codeListsKey(PackageKind::Precinct)));
+        try {
+            decryptCodeLists(tmp.path(), PackageKind::Precinct);
+            QFAIL("a code list over the size bound was deciphered");
+        } catch (const KvError& e) {
+            QVERIFY2(e.message().startsWith(u"Obsah souboru je příliš velký"_s),
+                     qPrintable(e.text()));
+        }
+        QVERIFY(!QFileInfo::exists(tmp.filePath(u"KVcoco.xml"_s)));
     }
 
     // Keys in any letter case, blanks around '=', a missing file reads empty.

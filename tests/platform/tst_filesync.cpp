@@ -1,5 +1,6 @@
 // The atomic replace: what a save cut short leaves behind is taken over by
-// the next save of the same file, and two writers of one file take turns.
+// the next save of the same file, two writers of one file take turns, and
+// content written in pieces replaces the file only when it is complete.
 
 #include "platform/filesync.h"
 
@@ -69,6 +70,31 @@ private slots:
             QVERIFY(replaceFileAtomically(path, QByteArray::number(i)).ok());
         QCOMPARE(entries(dir.path()), QStringList{u"HLASO.RCD"_s});
         QCOMPARE(contentOf(path), QByteArray("19"));
+    }
+
+    // Content given in pieces lands whole at commit(); a writer given up
+    // before that leaves the old content and no temporary file.
+    void piecewiseWriter_data() {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("committed") << true;
+        QTest::newRow("given up") << false;
+    }
+    void piecewiseWriter() {
+        QFETCH(bool, commit);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"OKRSKY.RCD"_s);
+        QVERIFY(replaceFileAtomically(path, "old").ok());
+        {
+            AtomicFileWriter writer(path);
+            QVERIFY(writer.open().ok());
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(writer.write(QByteArray::number(i)).ok());
+            QCOMPARE(contentOf(path), QByteArray("old"));
+            if (commit)
+                QVERIFY(writer.commit().ok());
+        }
+        QCOMPARE(contentOf(path), commit ? QByteArray("012") : QByteArray("old"));
+        QCOMPARE(entries(dir.path()), QStringList{u"OKRSKY.RCD"_s});
     }
 
     // Two writers of one file share its temporary name: each save still

@@ -13,12 +13,9 @@ using namespace Qt::StringLiterals;
 namespace kv {
 
 QByteArray readWholeFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw KvError(u"Soubor nelze otevřít"_s, path);
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw KvError(u"Chyba při čtení souboru"_s, path);
+    QByteArray data;
+    if (const platform::FsResult read = platform::readFile(path, data); !read)
+        throw KvError(u"Soubor nelze přečíst (%1)"_s.arg(read.error), path);
     return data;
 }
 

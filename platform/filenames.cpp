@@ -40,6 +40,8 @@ QString noFileReason(const QString& dir, const QString& name) {
         if (entry.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         const QFileInfo found(d.filePath(entry));
+        if (found.isFile())
+            continue; // another spelling of a file the caller did not ask for
         if (found.isSymLink() && !found.exists())
             return u"Místo souboru je odkaz, který nikam nevede"_s;
         if (found.isDir())

@@ -1,5 +1,6 @@
 #include "storage/fileio.h"
 
+#include "platform/filenames.h"
 #include "platform/filesync.h"
 #include "storage/kverror.h"
 
@@ -14,8 +15,12 @@ namespace kv {
 
 QByteArray readWholeFile(const QString& path) {
     QByteArray data;
-    if (const platform::FsResult read = platform::readFile(path, data); !read)
+    if (const platform::FsResult read = platform::readFile(path, data); !read) {
+        const QFileInfo info(path);
+        if (!info.exists()) // gone, or a link to nowhere
+            throw KvError(platform::noFileReason(info.path(), info.fileName()), path);
         throw KvError(u"Soubor nelze přečíst (%1)"_s.arg(read.error), path);
+    }
     return data;
 }
 

@@ -59,6 +59,18 @@ void storeSample(const QString& dir) {
     ZapisVysledky({dir, u"999999"_s, 999}, ResultsKind::Confirmed, v);
 }
 
+// The demo installation laid out in `dir` by kvtool with the sample stored
+// as its precinct's confirmed record; the precinct's data folder, or empty
+// when kvtool demo failed.
+QString demoWithSample(const QTemporaryDir& dir) {
+    const QString program = dir.filePath(u"Volby"_s);
+    if (kvtool({u"demo"_s, program, u"--source"_s, kDemoSource}).status != 0)
+        return {};
+    const QString dataDir = program + u"/Data/00999./"_s;
+    storeSample(dataDir);
+    return dataDir;
+}
+
 } // namespace
 
 class TestKvtool : public QObject {
@@ -365,10 +377,8 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, written);
         QTemporaryDir dir;
-        const QString program = dir.filePath(u"Volby"_s);
-        QCOMPARE(kvtool({u"demo"_s, program, u"--source"_s, kDemoSource}).status, 0);
-        const QString dataDir = program + u"/Data/00999./"_s;
-        storeSample(dataDir);
+        const QString dataDir = demoWithSample(dir);
+        QVERIFY(!dataDir.isEmpty());
         QVERIFY(QDir().mkpath(dir.filePath(u"usb"_s)));
         QVERIFY(QDir().mkpath(dir.filePath(u"other/Export"_s)));
         args.replaceInStrings(u"@"_s, dir.path());
@@ -403,10 +413,8 @@ private slots:
         QFETCH(QString, target);
         QFETCH(bool, exported);
         QTemporaryDir dir;
-        const QString program = dir.filePath(u"Volby"_s);
-        QCOMPARE(kvtool({u"demo"_s, program, u"--source"_s, kDemoSource}).status, 0);
-        const QString dataDir = program + u"/Data/00999./"_s;
-        storeSample(dataDir);
+        const QString dataDir = demoWithSample(dir);
+        QVERIFY(!dataDir.isEmpty());
         QVERIFY(QDir().mkpath(dir.filePath(u"usb"_s)));
         QDir(dir.filePath(u"Volby/Export"_s)).removeRecursively();
         // The link leads into the data folder: to HLASO.RCD, or the folder.
@@ -442,10 +450,8 @@ private slots:
     void recordOfAnotherPrecinct() {
         QFETCH(QString, command);
         QTemporaryDir dir;
-        const QString program = dir.filePath(u"Volby"_s);
-        QCOMPARE(kvtool({u"demo"_s, program, u"--source"_s, kDemoSource}).status, 0);
-        const QString dataDir = program + u"/Data/00999./"_s;
-        storeSample(dataDir);
+        const QString dataDir = demoWithSample(dir);
+        QVERIFY(!dataDir.isEmpty());
         TVysledky v;
         CistVysledky({dataDir, u"999999"_s, 999}, ResultsKind::Confirmed, v);
         v.T2.Okrsek = 998;
@@ -458,7 +464,7 @@ private slots:
                                   u"okrsek 998 obce 999999): "_s +
                                   dataDir + u"OE999999.00999"_s),
                  qPrintable(run.err));
-        QVERIFY(!QFileInfo::exists(program + u"/Export/OE999999.00999"_s));
+        QVERIFY(!QFileInfo::exists(dir.filePath(u"Volby/Export/OE999999.00999"_s)));
     }
 
     void damagedFilesAreReportedNotCrashed() {

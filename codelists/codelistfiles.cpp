@@ -15,7 +15,7 @@ namespace kv {
 QString existingFile(const QString& dir, const QString& name) {
     const QString path = platform::findFileNoCase(dir, name);
     if (path.isEmpty())
-        throw KvError(u"Soubor neexistuje"_s, platform::joinPath(dir, name));
+        throw KvError(platform::noFileReason(dir, name), platform::joinPath(dir, name));
     return path;
 }
 

@@ -12,6 +12,11 @@ namespace kv::platform {
 // regard to case (an exact match wins); empty when there is none.
 QString findFileNoCase(const QString& dir, const QString& name);
 
+// Why findFileNoCase(dir, name) finds nothing, in Czech, for the error
+// that names the file: "Soubor neexistuje", or what stands in its place
+// ("Místo souboru je složka"), or "Složka neexistuje" when `dir` is missing.
+QString noFileReason(const QString& dir, const QString& name);
+
 // Path to use for `name` in `dir`: the existing file of that name in any
 // spelling, otherwise `dir` joined with `name` as given (the canonical one).
 QString pathNoCase(const QString& dir, const QString& name);

@@ -101,6 +101,43 @@ int openTempFile(const QByteArray& name, int& error) {
     }
 }
 
+// Reads the whole file into `data`; 0 or the errno value. `fromDevice`
+// drops its cached pages first (advice only: where the system ignores it,
+// the cache answers).
+FsResult readAll(const QString& path, QByteArray& data, int openFlags, bool fromDevice) {
+    data.clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | openFlags);
+    if (fd < 0)
+        return fromErrno(errno);
+    int error = 0;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    if (error == 0 && fromDevice)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    char buffer[65536];
+    while (error == 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, n);
+    }
+    ::close(fd);
+    if (error != 0) {
+        data.clear();
+        return fromErrno(error);
+    }
+    return {};
+}
+
 } // namespace
 
 QString tempFileNameFor(const QString& fileName) { return u'.' + fileName + u".kvtmp"_s; }
@@ -125,16 +162,42 @@ QString describeErrno(int errorNumber) {
         return u"místo souboru je tam složka"_s;
     case ENODEV:
     case ENXIO:
+    case ESTALE:
         return u"zařízení není připojeno"_s;
+    case ENAMETOOLONG:
+        return u"název souboru nebo cesta je příliš dlouhá"_s;
+    case ELOOP:
+        // Our own opens refuse a link with O_NOFOLLOW; this is what that means.
+        return u"místo souboru je tam odkaz"_s;
+    case EEXIST:
+        return u"soubor tohoto názvu již existuje"_s;
+    case EBUSY:
+    case ETXTBSY:
+        return u"soubor nebo zařízení je právě používáno"_s;
+    case EMFILE:
+    case ENFILE:
+        return u"je otevřeno příliš mnoho souborů"_s;
+    case ENOMEM:
+        return u"nedostatek paměti"_s;
+    case EFBIG:
+        return u"soubor je pro tento disk příliš velký"_s;
+    case ETIMEDOUT:
+        return u"zařízení neodpovídá"_s;
+    case EOPNOTSUPP:
+        return u"disk tuto operaci nepodporuje"_s;
+    case EXDEV:
+        return u"soubor nelze přesunout na jiný disk"_s;
+    case EINVAL:
+        return u"neplatný název nebo operace"_s;
     default:
         return u"systémová chyba %1"_s.arg(errorNumber);
     }
 }
 
-FsResult syncFile(int fileDescriptor) {
+FsResult syncFile(int fileDescriptor, const QString& path) {
     if (fileDescriptor < 0)
         return fromErrno(EBADF);
-    const int error = fsyncRetrying(fileDescriptor);
+    const int error = fsyncRetrying(fileDescriptor, path);
     return error == 0 ? FsResult{} : fromErrno(error);
 }
 
@@ -250,34 +313,15 @@ FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
     return writer.commit();
 }
 
-FsResult readFromDevice(const QString& path, QByteArray& data) {
-    data.clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fromErrno(errno);
-    // Advice only: where the system ignores it, the cache answers.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    int error = 0;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        if (n == 0)
-            break;
-        data.append(buffer, n);
-    }
-    ::close(fd);
-    if (error != 0) {
+FsResult readFromDevice(const QString& path, QByteArray& data, Links links) {
+    if (const int fault = injectedFault(FsStep::Read, path)) {
         data.clear();
-        return fromErrno(error);
+        return fromErrno(fault);
     }
-    return {};
+    return readAll(path, data, links == Links::Refuse ? O_NOFOLLOW : 0, true);
 }
+
+FsResult readFile(const QString& path, QByteArray& data) { return readAll(path, data, 0, false); }
 
 FsResult removeFileDurably(const QString& path) {
     if (const int fault = injectedFault(FsStep::Remove, path))
@@ -287,13 +331,15 @@ FsResult removeFileDurably(const QString& path) {
     return syncFolder(QFileInfo(path).absolutePath());
 }
 
-FsResult writeToFile(int fileDescriptor, const QByteArray& data) {
+FsResult writeToFile(int fileDescriptor, const QByteArray& data, const QString& path) {
     if (fileDescriptor < 0)
         return fromErrno(EBADF);
-    const int error = writeAll(fileDescriptor, data);
+    const int error = writeAll(fileDescriptor, data, path);
     return error == 0 ? FsResult{} : fromErrno(error);
 }
 
 void setFsFaultHook(FsFaultHook hook) { g_faultHook = hook; }
+
+int injectedFsFault(FsStep step, const QString& path) { return injectedFault(step, path); }
 
 } // namespace kv::platform

@@ -21,7 +21,8 @@ struct FsResult {
 QString describeErrno(int errorNumber);
 
 // Writes the file's data and metadata through to the device (fsync).
-FsResult syncFile(int fileDescriptor);
+// `path` names the file for a test's fault hook only.
+FsResult syncFile(int fileDescriptor, const QString& path = {});
 
 // Makes the entries of `dir` (a created, renamed or removed file) durable.
 FsResult syncFolder(const QString& dir);
@@ -72,23 +73,35 @@ private:
 // first: "." + fileName + ".kvtmp".
 QString tempFileNameFor(const QString& fileName);
 
+// Whether a read follows a symbolic link at the path or refuses it (the
+// reason is then "místo souboru je tam odkaz").
+enum class Links { Follow, Refuse };
+
 // Reads the whole of `path` into `data` as the device holds it, as far as
 // the system lets us: the file's cached pages are dropped first (they are
 // clean after a sync), so a removable disk that lost the data shows it here
-// instead of the cache answering for it.
-FsResult readFromDevice(const QString& path, QByteArray& data);
+// instead of the cache answering for it. A folder in place of the file is
+// an error, not an empty file.
+FsResult readFromDevice(const QString& path, QByteArray& data, Links links = Links::Follow);
+
+// Reads the whole of `path` into `data` through the cache: for files that
+// are only read, where readFromDevice's trip to the device would cost time.
+FsResult readFile(const QString& path, QByteArray& data);
 
 // Removes `path` and makes the removal durable (folder synced). A file that
 // is already gone counts as removed.
 FsResult removeFileDurably(const QString& path);
 
 // Writes all of `data` to the open file `fileDescriptor` at its position,
-// every write checked; no sync.
-FsResult writeToFile(int fileDescriptor, const QByteArray& data);
+// every write checked; no sync. `path` names the file for a test's fault
+// hook only.
+FsResult writeToFile(int fileDescriptor, const QByteArray& data, const QString& path = {});
 
-// The steps of the calls above that change what a disk holds: creating a
-// temporary file, writing, syncing a file or folder, renaming, removing.
-enum class FsStep { Create, Write, Sync, Rename, Remove };
+// The steps of the calls above (and of fileplace.h) that change what a disk
+// holds: creating a file, writing, syncing a file or folder, renaming,
+// removing; and reading a file back from the device, which a verified copy
+// relies on as much as on the writes.
+enum class FsStep { Create, Write, Sync, Rename, Remove, Read };
 
 // For tests of what a save does when the disk refuses it: when set, `hook`
 // is asked before every step with the file or folder concerned and a
@@ -97,5 +110,9 @@ enum class FsStep { Create, Write, Sync, Rename, Remove };
 // one test of a null pointer.
 using FsFaultHook = int (*)(FsStep step, const QString& path);
 void setFsFaultHook(FsFaultHook hook);
+
+// The errno value the hook injects into `step` on `path`, or 0: for the
+// other file calls of the platform, which take their steps through it too.
+int injectedFsFault(FsStep step, const QString& path);
 
 } // namespace kv::platform

@@ -1,8 +1,9 @@
 #include "printing/pdf.h"
 
+#include "platform/fileplace.h"
 #include "storage/kverror.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QPageSize>
 #include <QPdfWriter>
 
@@ -11,8 +12,14 @@ using namespace Qt::StringLiterals;
 namespace kv::printing {
 
 void writePdf(const Document& document, const QString& path) {
+    // Made in memory and put in place as a new file: a link under the chosen
+    // name is replaced itself, never written through to what it points at,
+    // and a failed write leaves an earlier file of that name as it was.
+    QByteArray pdf;
     {
-        QPdfWriter writer(path);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setTitle(document.title);
         writer.setCreator(u"Tallydesk"_s);
         // 1200 dpi keeps positions finer than the layout's 0.1 mm.
@@ -30,10 +37,10 @@ void writePdf(const Document& document, const QString& path) {
         if (!painter.end())
             throw KvError(u"Chyba při zápisu souboru PDF"_s, path);
     }
-    // The writer reports a failed write on end() only for some devices;
-    // an empty or missing file is a failure all the same.
-    if (QFileInfo(path).size() <= 0)
+    if (pdf.isEmpty())
         throw KvError(u"Chyba při zápisu souboru PDF"_s, path);
+    if (const platform::FsResult placed = platform::placeFile(path, pdf); !placed)
+        throw KvError(u"Soubor PDF nelze uložit (%1)"_s.arg(placed.error), path);
 }
 
 } // namespace kv::printing

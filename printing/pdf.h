@@ -8,7 +8,8 @@
 
 namespace kv::printing {
 
-// Throws KvError when the file cannot be written.
+// Throws KvError when the file cannot be written. The file is put in place
+// whole (see platform/fileplace.h): a link under `path` is replaced itself.
 void writePdf(const Document& document, const QString& path);
 
 } // namespace kv::printing

@@ -9,7 +9,6 @@
 #include "ui/help.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,11 +137,16 @@ void TZ_ExportDat_F::ulozitClick() {
     ui::runGuarded(m_messages, [this] {
         const QString item = m_seznam->currentText();
         const bool hardDisk = isHardDiskItem(item);
-        const QString target = targetDirectory();
-        if (hardDisk)
-            QDir().mkpath(target); // a folder that cannot be made fails the copy below
-        const ExportCopyResult copy = KopirujVysledky(m_ctx.dataDir, target, m_ctx.obec,
-                                                      ResultsKind::Confirmed, m_ctx.okrsek);
+        QString target = targetDirectory();
+        ExportCopyResult copy;
+        if (hardDisk) {
+            const ExportFolder folder = hardDiskExportFolder(m_programDir);
+            copy.reason = folder.reason;
+            target = folder.path;
+        }
+        if (copy.reason.isEmpty())
+            copy = KopirujVysledky(m_ctx.dataDir, target, m_ctx.obec, ResultsKind::Confirmed,
+                                   m_ctx.okrsek);
         if (!copy.ok()) {
             // The plain fact, then why and which file: the commission must
             // know whether to free the disk or take another one.

@@ -1,5 +1,6 @@
 #include "storage/fileio.h"
 
+#include "platform/filenames.h"
 #include "platform/filesync.h"
 #include "storage/kverror.h"
 
@@ -13,12 +14,13 @@ using namespace Qt::StringLiterals;
 namespace kv {
 
 QByteArray readWholeFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw KvError(u"Soubor nelze otevřít"_s, path);
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw KvError(u"Chyba při čtení souboru"_s, path);
+    QByteArray data;
+    if (const platform::FsResult read = platform::readFile(path, data); !read) {
+        const QFileInfo info(path);
+        if (!info.exists()) // gone, or a link to nowhere
+            throw KvError(platform::noFileReason(info.path(), info.fileName()), path);
+        throw KvError(u"Soubor nelze přečíst (%1)"_s.arg(read.error), path);
+    }
     return data;
 }
 

@@ -1,5 +1,7 @@
 #include "storage/precinctrecords.h"
 
+#include "storage/kverror.h"
+
 #include <utility>
 
 namespace kv {
@@ -24,7 +26,15 @@ void loadPrecinctRecords(const PrecinctContext& ctx, const PrecinctRecords& reco
     // that still hold them.
     TVysledky vysledky = records.vysledky;
     VycistiVysledky(vysledky);
-    CistVysledky(ctx, storedResultsKind(ctx).value_or(ResultsKind::Saved), vysledky);
+    const std::optional<ResultsKind> kind = storedResultsKind(ctx);
+    CistVysledky(ctx, kind.value_or(ResultsKind::Saved), vysledky);
+    // A record of another precinct under this precinct's name would be
+    // checked, printed and exported as ours.
+    if (kind) {
+        if (const QString foreign = foreignResultsReason(vysledky, ctx.obec, ctx.okrsek);
+            !foreign.isEmpty())
+            throw KvError(foreign, findResultsFile(ctx, *kind));
+    }
     THlasovani hlasovani = records.hlasovani;
     CistHlasovani(ctx.dataDir, hlasovani);
     TKomiseList komise = records.komise;

@@ -31,7 +31,8 @@ QString storedResultsFile(const PrecinctContext& ctx);
 
 // Clears the results record and loads the stored one (a missing file leaves
 // it cleared), then "HLASO.RCD", then, when two or more members are present,
-// the member list. Any file error is thrown.
+// the member list. Any file error is thrown, and so is a results record
+// whose header names another municipality or precinct than `ctx`.
 void loadPrecinctRecords(const PrecinctContext& ctx, const PrecinctRecords& records);
 
 // Stores the results record as saved ("EE"); the confirmed file is removed

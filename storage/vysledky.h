@@ -216,6 +216,14 @@ void CistVysledky(const PrecinctContext& ctx, ResultsKind kind, TVysledky& v);
 TVysledky readResultsContainer(const QByteArray& container, bool sPoznamkami,
                                const QString& fileName);
 
+// Empty when the header line of `v` names precinct `okrsek` of the
+// municipality `obec` (the station record's text; one that is no number
+// stands for 0, as the entry form stores it). Otherwise the reason in
+// Czech, naming both precincts (the caller adds the file): a results file
+// of another precinct (a copied data folder, a renamed file) is never taken
+// for this precinct's.
+QString foreignResultsReason(const TVysledky& v, const QString& obec, qint32 okrsek);
+
 // Stores the record as the results file of `kind` (saved or confirmed;
 // remarks only when confirmed), then deletes the "PE" file and, for a
 // confirmed store, the "EE" one. Values are checked before anything is

@@ -119,6 +119,19 @@ TVysledky readResultsContainer(const QByteArray& container, bool sPoznamkami,
     return parseResultsLine(firstLine(unpackPayload(packed, fileName)), sPoznamkami, fileName);
 }
 
+QString foreignResultsReason(const TVysledky& v, const QString& obec, qint32 okrsek) {
+    bool isNumber = false;
+    qint32 obecNumber = obec.toInt(&isNumber);
+    if (!isNumber)
+        obecNumber = 0;
+    if (v.T2.Obec == obecNumber && v.T2.Okrsek == okrsek)
+        return {};
+    return u"Soubor výsledků nepatří okrsku %1 obce %2 (obsahuje okrsek %3 obce %4)"_s.arg(okrsek)
+        .arg(printableText(obec))
+        .arg(v.T2.Okrsek)
+        .arg(v.T2.Obec);
+}
+
 void ZapisVysledky(const PrecinctContext& ctx, ResultsKind kind, const TVysledky& v) {
     requireStoreKind(kind);
     const QString name = resultsFileName(kind, ctx.obec, ctx.okrsek);

@@ -19,6 +19,9 @@ namespace {
 void storeTotals(EntryFixture& fx, qint32 z, quint16 v, quint16 o, quint16 p) {
     TVysledky rec;
     VycistiVysledky(rec);
+    // The header names the precinct, as every record the form stores does.
+    rec.T2.Obec = fx.context().obec.toInt();
+    rec.T2.Okrsek = fx.context().okrsek;
     rec.T2.ZapsOsoby = z;
     rec.T2.VydObalky = v;
     rec.T2.OdevzdObalky = o;

@@ -244,6 +244,14 @@ private slots:
             }
             const QString where =
                 u" at step %1 of %2 (%3)"_s.arg(k).arg(steps).arg(FailingStep::failedPath());
+            // A read the save can do without (an old file it replaces
+            // anyway) may fail unnoticed, if the save then ends as it would
+            // have undisturbed.
+            if (!refusal && FailingStep::failedStep() == platform::FsStep::Read) {
+                QVERIFY2(fileContents(p.root) == record.after,
+                         qPrintable(u"failed read, success, other end"_s + where));
+                continue;
+            }
             QVERIFY2(refusal, qPrintable(u"failure reported as success"_s + where));
             QVERIFY2(!refusal->file.isEmpty() &&
                          refusal->text.contains(QFileInfo(refusal->file).fileName()),

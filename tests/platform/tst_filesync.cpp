@@ -1,13 +1,18 @@
 // The atomic replace: what a save cut short leaves behind is taken over by
 // the next save of the same file, two writers of one file take turns, and
 // content written in pieces replaces the file only when it is complete.
+// Placing a file into a chosen folder: never through a link. The folder
+// lock, and the Czech reasons for the system's errors.
 
+#include "platform/fileplace.h"
 #include "platform/filesync.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <cerrno>
 #include <thread>
 
 using namespace kv::platform;
@@ -116,6 +121,87 @@ private slots:
         const QByteArray content = contentOf(path);
         QVERIFY(content == a || content == b);
         QCOMPARE(entries(dir.path()), QStringList{u"KOMISE.RCD"_s});
+    }
+
+    // A link under the name is replaced by the new file itself; what it
+    // pointed at stays. A folder there is an error and stays too.
+    void placeFileNeverWritesThroughALink_data() {
+        QTest::addColumn<QString>("present"); // "link", "dangling link", "file", "folder"
+        QTest::newRow("link to a file elsewhere") << u"link"_s;
+        QTest::newRow("link to nowhere") << u"dangling link"_s;
+        QTest::newRow("older file") << u"file"_s;
+        QTest::newRow("folder") << u"folder"_s;
+    }
+    void placeFileNeverWritesThroughALink() {
+        QFETCH(QString, present);
+        QTemporaryDir dir, elsewhere;
+        const QString path = dir.filePath(u"zapis.pdf"_s);
+        const QString victim = elsewhere.filePath(u"HLASO.RCD"_s);
+        QVERIFY(replaceFileAtomically(victim, "voting record").ok());
+        if (present == "link"_L1)
+            QVERIFY(QFile::link(victim, path));
+        if (present == "dangling link"_L1)
+            QVERIFY(QFile::link(elsewhere.filePath(u"gone"_s), path));
+        if (present == "file"_L1)
+            QVERIFY(replaceFileAtomically(path, "older").ok());
+        if (present == "folder"_L1)
+            QVERIFY(QDir().mkpath(path + u"/inside"_s));
+
+        const FsResult r = placeFile(path, "%PDF-new");
+        QCOMPARE(contentOf(victim), QByteArray("voting record"));
+        QVERIFY(!QFileInfo::exists(elsewhere.filePath(u"gone"_s)));
+        QCOMPARE(entries(dir.path()), QStringList{u"zapis.pdf"_s});
+        if (present == "folder"_L1) {
+            QCOMPARE(r.error, describeErrno(EISDIR));
+            QVERIFY(QFileInfo(path + u"/inside"_s).isDir());
+            return;
+        }
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(contentOf(path), QByteArray("%PDF-new"));
+    }
+
+    // A second holder of a folder's lock waits, and gives up with a reason
+    // when the first one keeps it too long.
+    void folderLockWaitsThenGivesUp() {
+        QTemporaryDir dir;
+        FolderLock first;
+        QVERIFY(first.take(dir.path(), 0).ok());
+        QVERIFY(first.held());
+        {
+            FolderLock second;
+            const FsResult r = second.take(dir.path(), 100);
+            QVERIFY(!r.ok());
+            QVERIFY(!second.held());
+            QVERIFY2(r.error.contains(u"jiný export"_s), qPrintable(r.error));
+        }
+        std::thread release([&first] {
+            QThread::msleep(50);
+            first.release();
+        });
+        FolderLock third;
+        const FsResult r = third.take(dir.path(), 5000);
+        release.join();
+        QVERIFY2(r.ok() && third.held(), qPrintable(r.error));
+    }
+
+    // The system's errors in words, never as a bare number.
+    void errorsInWords_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("ENAMETOOLONG")
+            << int(ENAMETOOLONG) << u"název souboru nebo cesta je příliš dlouhá"_s;
+        QTest::newRow("EISDIR") << int(EISDIR) << u"místo souboru je tam složka"_s;
+        QTest::newRow("ELOOP") << int(ELOOP) << u"místo souboru je tam odkaz"_s;
+        QTest::newRow("EEXIST") << int(EEXIST) << u"soubor tohoto názvu již existuje"_s;
+        QTest::newRow("EBUSY") << int(EBUSY) << u"soubor nebo zařízení je právě používáno"_s;
+        QTest::newRow("EMFILE") << int(EMFILE) << u"je otevřeno příliš mnoho souborů"_s;
+        QTest::newRow("EFBIG") << int(EFBIG) << u"soubor je pro tento disk příliš velký"_s;
+        QTest::newRow("ESTALE") << int(ESTALE) << u"zařízení není připojeno"_s;
+    }
+    void errorsInWords() {
+        QFETCH(int, error);
+        QTEST(describeErrno(error), "reason");
     }
 };
 

@@ -88,7 +88,7 @@ struct DialogHarness {
     }
 };
 
-enum class Target { Drive, HardDisk, VanishedDrive, Cancel };
+enum class Target { Drive, HardDisk, VanishedDrive, Cancel, LinkOnDrive, ExportFolderLink };
 
 } // namespace
 
@@ -158,6 +158,10 @@ private slots:
         QTest::newRow("hard disk") << Target::HardDisk;
         QTest::newRow("drive gone before the copy") << Target::VanishedDrive;
         QTest::newRow("cancel") << Target::Cancel;
+        // Links never lead the export elsewhere: one under the export name
+        // on the disk is replaced, one in place of the Export folder refused.
+        QTest::newRow("link to HLASO.RCD on the drive") << Target::LinkOnDrive;
+        QTest::newRow("Export folder is a link") << Target::ExportFolderLink;
     }
     void exportTo() {
         QFETCH(Target, target);
@@ -166,10 +170,23 @@ private slots:
         const QString drive = h.drives.addDrive();
         const QString exportDir = h.precinct.dirs().programDir + u"Export/"_s;
         QDir(exportDir).removeRecursively(); // the export creates its folder
+        const QString voting = h.precinct.dirs().dataDir + u"HLASO.RCD"_s;
+        const QByteArray votingBefore = readWholeFile(voting);
+        QTemporaryDir elsewhere;
+        if (target == Target::LinkOnDrive)
+            QVERIFY(QFile::link(voting, drive + u'/' + kFile));
+        if (target == Target::ExportFolderLink)
+            QVERIFY(QFile::link(elsewhere.path(), h.precinct.dirs().programDir + u"Export"_s));
 
         QTimer::singleShot(0, &h.dialog, [&] {
             switch (target) {
             case Target::Drive:
+            case Target::LinkOnDrive:
+                h.button("Z_ExportDatOK_Btn")->click();
+                break;
+            case Target::ExportFolderLink:
+                h.combo()->setCurrentIndex(h.combo()->count() - 1);
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Export: "_s));
                 h.button("Z_ExportDatOK_Btn")->click();
                 break;
             case Target::HardDisk:
@@ -190,7 +207,23 @@ private slots:
 
         QVERIFY(!h.dialog.isVisible());
         const QByteArray source = readWholeFile(h.precinct.dirs().dataDir + kFile);
+        QCOMPARE(readWholeFile(voting), votingBefore);
         switch (target) {
+        case Target::ExportFolderLink:
+            QVERIFY(!done);
+            QVERIFY(h.reports.isEmpty());
+            QCOMPARE(h.messages.calls.size(), 1);
+            QVERIFY2(h.messages.calls[0].text.startsWith(u"Export se nepovedl.\r\r"_s) &&
+                         h.messages.calls[0].text.contains(u"odkaz"_s),
+                     qPrintable(h.messages.calls[0].text));
+            QVERIFY(QDir(elsewhere.path()).isEmpty());
+            break;
+        case Target::LinkOnDrive:
+            QVERIFY(done);
+            QVERIFY(!QFileInfo(drive + u'/' + kFile).isSymLink());
+            QCOMPARE(readWholeFile(drive + u'/' + kFile), source);
+            QVERIFY(h.messages.calls.isEmpty());
+            break;
         case Target::Drive:
             QVERIFY(done);
             QCOMPARE(readWholeFile(drive + u'/' + kFile), source);

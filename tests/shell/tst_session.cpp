@@ -310,6 +310,37 @@ private slots:
         QVERIFY(!precinct.hasFile(u"OE999999.00999"_s));
         QVERIFY(!precinct.hasFile(u"data.temp"_s) && !precinct.hasFile(u"data.comp"_s));
     }
+
+    // A confirmed results file of precinct 998 under precinct 999's name:
+    // the check run refuses it with the file and both precincts, and
+    // neither stores it as this precinct's nor marks anything.
+    void recordOfAnotherPrecinctIsRefused() {
+        DemoPrecinct precinct;
+        precinct.storeRecordWith([](TVysledky& v) { v.T2.Okrsek = 998; });
+        TVysledky foreign;
+        CistVysledky(precinct.context(), ResultsKind::Saved, foreign);
+        ZapisVysledky(precinct.context(), ResultsKind::Confirmed, foreign);
+        removeResultsFile(precinct.context(), ResultsKind::Saved);
+        const QString file = precinct.dirs().dataDir + u"OE999999.00999"_s;
+        const QByteArray before = readWholeFile(file);
+        FakeMessages messages;
+        FixedClock clock;
+        FixedRandom random;
+        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        s.start();
+        try {
+            s.commandKontroly();
+            QFAIL("a record of another precinct must not pass");
+        } catch (const KvError& e) {
+            QCOMPARE(e.message(), u"Soubor výsledků nepatří okrsku 999 obce 999999 (obsahuje "
+                                  u"okrsek 998 obce 999999)"_s);
+            QCOMPARE(e.fileName(), file);
+        }
+        QCOMPARE(readWholeFile(file), before);
+        QVERIFY(!precinct.hasFile(u"EE999999.00999"_s));
+        QCOMPARE(precinct.stav(), u"N"_s);
+        QVERIFY(!s.KontrolyOK);
+    }
 };
 
 QTEST_MAIN(TestSession)

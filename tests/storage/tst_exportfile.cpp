@@ -4,16 +4,22 @@
 // on a real small tmpfs (needs root) and are skipped where it cannot be
 // mounted.
 
+#include "platform/filesync.h"
 #include "storage/exportfile.h"
 #include "storage/fileio.h"
 #include "storage/vysledky.h"
+#include "support/faultinjection.h"
 #include "support/smallfilesystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <cerrno>
 #include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace kv;
@@ -61,7 +67,7 @@ QMap<QString, QByteArray> exportsIn(const QString& dir) {
 // Every file of `dir` other than the export itself and the tmpfs filler:
 // a temporary copy left behind would show here.
 QStringList strayFilesIn(const QString& dir) {
-    QStringList stray = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    QStringList stray = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
     stray.removeAll(kName);
     stray.removeAll(u"filler"_s);
     return stray;
@@ -84,6 +90,24 @@ void verifyFailure(const ExportCopyResult& r, const QString& target, const QByte
 }
 
 using Setup = std::function<void(const QString& dataDir, const QString& target)>;
+
+// Whether `path` is a plain file (not a link) holding exactly `content`.
+bool isFileWith(const QString& path, const QByteArray& content) {
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink() && readWholeFile(path) == content;
+}
+
+// What an export reported as success must have left: the verified file
+// under the export name, the source byte for byte.
+QString successProblem(const ExportCopyResult& r, const QString& target, const QByteArray& source) {
+    if (!r.ok())
+        return {};
+    if (!r.reason.isEmpty())
+        return u"success with a reason: "_s + r.reason;
+    if (!isFileWith(target + u'/' + kName, source))
+        return u"success reported, but the export file is missing or differs"_s;
+    return {};
+}
 
 } // namespace
 
@@ -115,6 +139,10 @@ private slots:
         QTest::newRow("empty target") << QString();
         QTest::newRow("earlier export replaced") << kName;
         QTest::newRow("earlier export in another spelling") << u"oe500011.00007"_s;
+        // What exports cut short (the program killed) left behind.
+        QTest::newRow("leftover of the fixed temporary name") << u".OE500011.00007.kvtmp"_s;
+        QTest::newRow("leftover of a unique temporary name")
+            << u".OE500011.00007.4242-1-x3z.kvtmp"_s;
     }
     void copiesTheConfirmedFile() {
         QFETCH(QString, earlier);
@@ -215,8 +243,9 @@ private slots:
     }
 
     // A write-protected disk: nothing is written. An earlier export of the
-    // same data stays (it is still a valid export of this record); a
-    // different one cannot be removed from it, and the reason says so.
+    // same data is a valid export of this record already, and the export
+    // succeeds with it; a different one cannot be removed, and the reason
+    // says so.
     void writeProtectedDisk_data() {
         QTest::addColumn<QString>("earlier"); // none, same, different
         QTest::newRow("empty disk") << u"none"_s;
@@ -238,12 +267,237 @@ private slots:
         QVERIFY(fs.remountReadOnly());
 
         const ExportCopyResult r = exportTo(data.path(), fs.path());
+        if (earlier == "same"_L1) {
+            QVERIFY2(r.ok(), qPrintable(r.reason));
+            QCOMPARE(exportsIn(fs.path()), before);
+            return;
+        }
         QCOMPARE(r.result, 0);
         QVERIFY2(r.reason.contains(u"disk je chráněn proti zápisu"_s), qPrintable(r.reason));
         QCOMPARE(r.reason.contains(u"Starší soubor nelze odstranit"_s), earlier == "different"_L1);
         QCOMPARE(exportsIn(fs.path()), before);
         if (earlier != "different"_L1)
             verifyFailure(r, fs.path(), source);
+    }
+
+    // A link under the export name (planted, or left by a copied folder):
+    // the new file replaces the link itself, and what it points at, inside
+    // or outside the carrier, stays exactly as it was.
+    void linkOnTheCarrier_data() {
+        QTest::addColumn<QString>("linkName");
+        QTest::addColumn<QString>("pointsAt"); // "voting record", "source", "nowhere"
+        for (const QString& name : {kName, u"oe500011.00007"_s}) {
+            const QByteArray spelling = name == kName ? "" : ", other spelling";
+            for (const char* at : {"voting record", "source", "nowhere"})
+                QTest::addRow("link to %s%s", at, spelling.constData())
+                    << name << QString::fromLatin1(at);
+        }
+    }
+    void linkOnTheCarrier() {
+        QFETCH(QString, linkName);
+        QFETCH(QString, pointsAt);
+        QTemporaryDir data, base;
+        storeConfirmed(data.path());
+        const QString voting = data.filePath(u"HLASO.RCD"_s);
+        writeFileAtomic(voting, "the voting record");
+        const QString target = base.filePath(u"usb"_s);
+        QVERIFY(QDir().mkpath(target));
+        const QString linkTo = pointsAt == "voting record"_L1 ? voting
+                               : pointsAt == "source"_L1      ? data.filePath(kName)
+                                                              : base.filePath(u"nowhere"_s);
+        QVERIFY(QFile::link(linkTo, target + u'/' + linkName));
+        const QByteArray source = readWholeFile(data.filePath(kName));
+
+        const ExportCopyResult r = exportTo(data.path(), target);
+        QVERIFY2(r.ok(), qPrintable(r.reason));
+        QVERIFY(isFileWith(target + u'/' + kName, source));
+        QCOMPARE(exportsIn(target).keys(), QStringList{kName});
+        QCOMPARE(strayFilesIn(target), QStringList());
+        QCOMPARE(readWholeFile(voting), QByteArray("the voting record"));
+        QCOMPARE(readWholeFile(data.filePath(kName)), source);
+        QVERIFY(!QFileInfo::exists(base.filePath(u"nowhere"_s)));
+    }
+
+    // Targets the export cannot use say why in words: a folder under the
+    // export name (left alone: nothing one could hand over), a target whose
+    // name is too long for the system.
+    void unusableTarget_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder under the export name")
+            << u"folder"_s << u"místo souboru je tam složka"_s;
+        QTest::newRow("target name too long")
+            << u"long name"_s << u"název souboru nebo cesta je příliš dlouhá"_s;
+    }
+    void unusableTarget() {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
+        QTemporaryDir data, base;
+        storeConfirmed(data.path());
+        QString target = base.path();
+        if (obstacle == "folder"_L1)
+            QVERIFY(QDir().mkpath(target + u'/' + kName + u"/inside"_s));
+        else
+            target += u'/' + QString(300, u'x');
+
+        const ExportCopyResult r = exportTo(data.path(), target);
+        QCOMPARE(r.result, 0);
+        QVERIFY2(r.reason.contains(reason), qPrintable(r.reason));
+        QVERIFY2(!r.reason.contains(u"systémová chyba"_s), qPrintable(r.reason));
+        if (obstacle == "folder"_L1)
+            QVERIFY(QFileInfo(target + u'/' + kName + u"/inside"_s).isDir());
+        QCOMPARE(strayFilesIn(base.path()), QStringList());
+    }
+
+    // A read that fails while the copy is checked (the disk pulled, a bad
+    // sector) at each read of the export, once or from then on: success is
+    // reported only with the verified file under the export name; a failure
+    // names the device error and leaves no file that differs from the
+    // source. Once the disk reads again, the export goes through.
+    void readErrorsNeverLookLikeSuccess_data() {
+        QTest::addColumn<QString>("earlier"); // "none", "different", "same"
+        QTest::addColumn<bool>("lasting");
+        for (const char* earlier : {"none", "different", "same"}) {
+            QTest::addRow("earlier export: %s, one read fails", earlier)
+                << QString::fromLatin1(earlier) << false;
+            QTest::addRow("earlier export: %s, reads fail from then on", earlier)
+                << QString::fromLatin1(earlier) << true;
+        }
+    }
+    void readErrorsNeverLookLikeSuccess() {
+        QFETCH(QString, earlier);
+        QFETCH(bool, lasting);
+        QTemporaryDir data, target;
+        storeConfirmed(data.path());
+        const QByteArray source = readWholeFile(data.filePath(kName));
+        const auto prepare = [&] {
+            QDir(target.path()).removeRecursively();
+            QVERIFY(QDir().mkpath(target.path()));
+            if (earlier == "different"_L1)
+                writeFileAtomic(target.filePath(kName), "export of an earlier check run");
+            if (earlier == "same"_L1)
+                writeFileAtomic(target.filePath(kName), source);
+        };
+
+        int reads = 0;
+        prepare();
+        {
+            test::FailingStep counting([&reads](platform::FsStep step, const QString&) {
+                reads += step == platform::FsStep::Read;
+                return 0;
+            });
+            QVERIFY(exportTo(data.path(), target.path()).ok());
+        }
+        QVERIFY(reads >= 2); // the source and the export at least
+
+        for (int k = 1; k <= reads; ++k) {
+            prepare();
+            int read = 0;
+            ExportCopyResult r;
+            {
+                test::FailingStep failing([&](platform::FsStep step, const QString&) {
+                    if (step != platform::FsStep::Read)
+                        return 0;
+                    ++read;
+                    return read == k || (lasting && read > k) ? EIO : 0;
+                });
+                r = exportTo(data.path(), target.path());
+            }
+            const QString where = u" (read %1 of %2)"_s.arg(k).arg(reads);
+            const QString problem = successProblem(r, target.path(), source);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem + where));
+            if (!r.ok()) {
+                QVERIFY2(r.reason.contains(platform::describeErrno(EIO)),
+                         qPrintable(r.reason + where));
+                const QMap<QString, QByteArray> left = exportsIn(target.path());
+                for (const QByteArray& content : left)
+                    QVERIFY2(content == source, qPrintable(u"a different file stays"_s + where));
+            }
+            QCOMPARE(strayFilesIn(target.path()), QStringList());
+            const ExportCopyResult again = exportTo(data.path(), target.path());
+            QVERIFY2(again.ok(), qPrintable(again.reason + where));
+            QVERIFY(isFileWith(target.filePath(kName), source));
+        }
+    }
+
+    // Two exports of the precinct into one folder at the same moment, from
+    // two data folders whose confirmed records differ (a check run between
+    // the two reads): they take turns, both succeed, and the file under
+    // the export name is whole and one of the two, never gone.
+    void concurrentExportsTakeTurns() {
+        QTemporaryDir first, second, target;
+        storeConfirmed(first.path());
+        TVysledky v;
+        CistVysledky({first.path(), kObec, kOkrsek}, ResultsKind::Confirmed, v);
+        v.T2.ZapsOsoby = 813;
+        ZapisVysledky({second.path(), kObec, kOkrsek}, ResultsKind::Confirmed, v);
+        const QByteArray a = readWholeFile(first.filePath(kName));
+        const QByteArray b = readWholeFile(second.filePath(kName));
+        QVERIFY(a != b);
+
+        // The time between the copy and its last reading, made long enough
+        // for the other export to come in between.
+        const ExportCopyProbe linger = [](const QString&) { QThread::msleep(3); };
+        for (int round = 0; round < 30; ++round) {
+            std::atomic<int> ready{0};
+            ExportCopyResult ra, rb;
+            const auto run = [&](const QString& dataDir, ExportCopyResult& r) {
+                ++ready;
+                while (ready < 2) {
+                }
+                r = exportTo(dataDir, target.path(), linger);
+            };
+            std::thread one(run, first.path(), std::ref(ra));
+            std::thread two(run, second.path(), std::ref(rb));
+            one.join();
+            two.join();
+            const QString where = u" in round %1"_s.arg(round);
+            QVERIFY2(ra.ok(), qPrintable(ra.reason + where));
+            QVERIFY2(rb.ok(), qPrintable(rb.reason + where));
+            const QMap<QString, QByteArray> exports = exportsIn(target.path());
+            QVERIFY2(exports.keys() == QStringList{kName}, qPrintable(u"no export file"_s + where));
+            QVERIFY(exports.value(kName) == a || exports.value(kName) == b);
+            QCOMPARE(strayFilesIn(target.path()), QStringList());
+        }
+    }
+
+    // The program's own export folder: made when missing; a link or a file
+    // in its place is refused and left as it is.
+    void hardDiskExportFolder_data() {
+        QTest::addColumn<QString>("present"); // what stands at Export
+        QTest::addColumn<QString>("reason");  // empty: usable
+        QTest::newRow("missing") << u"nothing"_s << QString();
+        QTest::newRow("folder") << u"folder"_s << QString();
+        QTest::newRow("link to a folder elsewhere") << u"link"_s << u"odkaz"_s;
+        QTest::newRow("link to nowhere") << u"dangling link"_s << u"odkaz"_s;
+        QTest::newRow("file") << u"file"_s << u"Místo složky exportu je soubor"_s;
+    }
+    void hardDiskExportFolder() {
+        QFETCH(QString, present);
+        QFETCH(QString, reason);
+        QTemporaryDir program, elsewhere;
+        const QString exportPath = program.filePath(u"Export"_s);
+        if (present == "folder"_L1)
+            QVERIFY(QDir().mkpath(exportPath));
+        if (present == "link"_L1)
+            QVERIFY(QFile::link(elsewhere.path(), exportPath));
+        if (present == "dangling link"_L1)
+            QVERIFY(QFile::link(elsewhere.filePath(u"gone"_s), exportPath));
+        if (present == "file"_L1)
+            writeFileAtomic(exportPath, "a file");
+
+        const ExportFolder folder = kv::hardDiskExportFolder(program.path() + u'/');
+        QCOMPARE(folder.path, exportPath);
+        if (reason.isEmpty()) {
+            QVERIFY2(folder.ok(), qPrintable(folder.reason));
+            QVERIFY(QFileInfo(exportPath).isDir() && !QFileInfo(exportPath).isSymLink());
+            return;
+        }
+        QVERIFY2(folder.reason.contains(reason) && folder.reason.contains(exportPath),
+                 qPrintable(folder.reason));
+        QCOMPARE(QFileInfo(exportPath).isSymLink(), present.contains(u"link"_s));
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+        QVERIFY(!QFileInfo::exists(elsewhere.filePath(u"gone"_s)));
     }
 };
 

@@ -108,21 +108,27 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Hlaso.rcd"_s});
     }
 
+    // Each refusal names the file and says what is wrong with it.
     void damagedVotingRecordIsRefused_data() {
-        QTest::addColumn<QByteArray>("content"); // "-" : no file
+        QTest::addColumn<QByteArray>("content"); // "-": no file; "/": a folder in its place
+        QTest::addColumn<QString>("message");
         const QByteArray good = hlasovaniToRecord(sample());
         QByteArray badLength = good;
         badLength[1158] = 36; // Zapisovatel holds 35
-        QTest::newRow("missing") << QByteArray("-");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("one byte short") << good.left(1193);
-        QTest::newRow("one byte over") << good + '\0';
-        QTest::newRow("length above capacity") << badLength;
+        QTest::newRow("missing") << QByteArray("-") << u"Soubor neexistuje"_s;
+        QTest::newRow("a folder in its place") << QByteArray("/") << u"Místo souboru je složka"_s;
+        QTest::newRow("empty") << QByteArray() << u"Soubor neobsahuje žádný záznam"_s;
+        QTest::newRow("one byte short") << good.left(1193) << u"Neúplný záznam"_s;
+        QTest::newRow("one byte over") << good + '\0' << u"Neúplný záznam"_s;
+        QTest::newRow("length above capacity") << badLength << QString();
     }
     void damagedVotingRecordIsRefused() {
         QFETCH(QByteArray, content);
+        QFETCH(QString, message);
         QTemporaryDir dir;
-        if (content != "-")
+        if (content == "/")
+            QVERIFY(QDir().mkpath(dir.filePath(u"HLASO.RCD/inside"_s)));
+        else if (content != "-")
             writeFileAtomic(dir.filePath(u"HLASO.RCD"_s), content);
         THlasovani h = sample();
         try {
@@ -130,6 +136,7 @@ private slots:
             QFAIL("a damaged HLASO.RCD must be refused");
         } catch (const KvError& e) {
             QVERIFY(e.fileName().endsWith(u"HLASO.RCD"_s));
+            QVERIFY2(e.message().startsWith(message), qPrintable(e.text()));
         }
         QCOMPARE(h, sample());
     }

@@ -1,10 +1,13 @@
 // Results files on disk: names, round trip through the real container,
-// refusals before anything is written, and which files a save leaves.
+// refusals before anything is written, which files a save leaves, and a
+// record of another precinct under this precinct's name.
 
 #include "storage/container.h"
 #include "storage/fileio.h"
+#include "storage/hlasovani.h"
 #include "storage/kvconfig.h"
 #include "storage/kverror.h"
+#include "storage/precinctrecords.h"
 #include "storage/textfield.h"
 #include "storage/vysledky.h"
 
@@ -78,6 +81,56 @@ ResultsKind kindOf(const QString& letter) {
 class TestVysledkyFile : public QObject {
     Q_OBJECT
 private slots:
+    // A results file of another precinct or municipality under this
+    // precinct's name (a copied or renamed file) is an error naming the
+    // file and both precincts, whichever kind it is; the records stay as
+    // they were.
+    void recordOfAnotherPrecinctIsRefused_data() {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<int>("obec");
+        QTest::addColumn<int>("okrsek");
+        QTest::addColumn<QString>("expected"); // empty: loads
+        for (const char* letter : {"O", "E"}) {
+            const QString l = QString::fromLatin1(letter);
+            QTest::addRow("%s, this precinct", letter) << l << 500011 << 1 << QString();
+            QTest::addRow("%s, precinct 2", letter)
+                << l << 500011 << 2
+                << u"Soubor výsledků nepatří okrsku 1 obce 500011 (obsahuje okrsek 2 obce 500011)"_s;
+            QTest::addRow("%s, municipality 500012", letter)
+                << l << 500012 << 1
+                << u"Soubor výsledků nepatří okrsku 1 obce 500011 (obsahuje okrsek 1 obce 500012)"_s;
+        }
+    }
+    void recordOfAnotherPrecinctIsRefused() {
+        QFETCH(QString, letter);
+        QFETCH(int, obec);
+        QFETCH(int, okrsek);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
+        TVysledky stored = filled();
+        stored.T2.Obec = obec;
+        stored.T2.Okrsek = okrsek;
+        ZapisVysledky(ctx, kindOf(letter), stored);
+        ZapisHlasovani(ctx.dataDir, THlasovani{});
+
+        TVysledky v;
+        VycistiVysledky(v);
+        v.T2.ZapsOsoby = 4242; // what the user has in front of him
+        THlasovani h;
+        TKomiseList komise;
+        try {
+            loadPrecinctRecords(ctx, {v, h, komise});
+            QVERIFY2(expected.isEmpty(), "a record of another precinct was loaded");
+            QCOMPARE(v.T2.ZapsOsoby, 812);
+        } catch (const KvError& e) {
+            QVERIFY2(!expected.isEmpty(), qPrintable(e.text()));
+            QCOMPARE(e.message(), expected);
+            QCOMPARE(QFileInfo(e.fileName()).fileName(), letter + u"E500011.00001"_s);
+            QCOMPARE(v.T2.ZapsOsoby, 4242);
+        }
+    }
+
     void fileNames_data() {
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("obec");

@@ -59,6 +59,18 @@ void storeSample(const QString& dir) {
     ZapisVysledky({dir, u"999999"_s, 999}, ResultsKind::Confirmed, v);
 }
 
+// The demo installation laid out in `dir` by kvtool with the sample stored
+// as its precinct's confirmed record; the precinct's data folder, or empty
+// when kvtool demo failed.
+QString demoWithSample(const QTemporaryDir& dir) {
+    const QString program = dir.filePath(u"Volby"_s);
+    if (kvtool({u"demo"_s, program, u"--source"_s, kDemoSource}).status != 0)
+        return {};
+    const QString dataDir = program + u"/Data/00999./"_s;
+    storeSample(dataDir);
+    return dataDir;
+}
+
 } // namespace
 
 class TestKvtool : public QObject {
@@ -363,10 +375,8 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, written);
         QTemporaryDir dir;
-        const QString program = dir.filePath(u"Volby"_s);
-        QCOMPARE(kvtool({u"demo"_s, program, u"--source"_s, kDemoSource}).status, 0);
-        const QString dataDir = program + u"/Data/00999./"_s;
-        storeSample(dataDir);
+        const QString dataDir = demoWithSample(dir);
+        QVERIFY(!dataDir.isEmpty());
         QVERIFY(QDir().mkpath(dir.filePath(u"usb"_s)));
         QVERIFY(QDir().mkpath(dir.filePath(u"other/Export"_s)));
         args.replaceInStrings(u"@"_s, dir.path());
@@ -384,6 +394,75 @@ private slots:
         const QString path = dir.filePath(written) + u"/OE999999.00999"_s;
         QCOMPARE(run.out, path + u'\n');
         QCOMPARE(readWholeFile(path), readWholeFile(dataDir + u"OE999999.00999"_s));
+    }
+
+    // kvtool export never writes through a link: one under the export name
+    // on the target is replaced by the file itself, and a link in place of
+    // the program's Export folder is refused. What the links point at stays.
+    void exportLeavesLinkTargetsAlone_data() {
+        QTest::addColumn<QString>("link");   // relative to the temporary folder
+        QTest::addColumn<QString>("target"); // the TARGETDIR argument; empty: the default
+        QTest::addColumn<bool>("exported");
+        QTest::newRow("link on the target") << u"usb/OE999999.00999"_s << u"@/usb"_s << true;
+        QTest::newRow("Export folder is a link") << u"Volby/Export"_s << QString() << false;
+    }
+    void exportLeavesLinkTargetsAlone() {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        QFETCH(bool, exported);
+        QTemporaryDir dir;
+        const QString dataDir = demoWithSample(dir);
+        QVERIFY(!dataDir.isEmpty());
+        QVERIFY(QDir().mkpath(dir.filePath(u"usb"_s)));
+        QDir(dir.filePath(u"Volby/Export"_s)).removeRecursively();
+        // The link leads into the data folder: to HLASO.RCD, or the folder.
+        const QString victim = dataDir + u"HLASO.RCD"_s;
+        const QByteArray before = readWholeFile(victim);
+        const QStringList dataBefore = QDir(dataDir).entryList(QDir::Files);
+        QVERIFY(QFile::link(exported ? victim : dataDir, dir.filePath(link)));
+
+        QStringList args{u"export"_s, dataDir};
+        if (!target.isEmpty())
+            args << target.replace(u"@"_s, dir.path());
+        const Run run = kvtool(args);
+        QCOMPARE(readWholeFile(victim), before);
+        QCOMPARE(QDir(dataDir).entryList(QDir::Files), dataBefore);
+        if (exported) {
+            QCOMPARE(run.status, 0);
+            const QString path = dir.filePath(link);
+            QVERIFY(!QFileInfo(path).isSymLink());
+            QCOMPARE(readWholeFile(path), readWholeFile(dataDir + u"OE999999.00999"_s));
+        } else {
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains(u"odkaz"_s), qPrintable(run.err));
+        }
+    }
+
+    // A results file of precinct 998 under precinct 999's name: check and
+    // export refuse it with the file and both precincts.
+    void recordOfAnotherPrecinct_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("check") << u"check"_s;
+        QTest::newRow("export") << u"export"_s;
+    }
+    void recordOfAnotherPrecinct() {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const QString dataDir = demoWithSample(dir);
+        QVERIFY(!dataDir.isEmpty());
+        TVysledky v;
+        CistVysledky({dataDir, u"999999"_s, 999}, ResultsKind::Confirmed, v);
+        v.T2.Okrsek = 998;
+        ZapisVysledky({dataDir, u"999999"_s, 999}, ResultsKind::Confirmed, v);
+
+        const Run run = kvtool({command, dataDir});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(u"Soubor výsledků nepatří okrsku 999 obce 999999 (obsahuje "
+                                  u"okrsek 998 obce 999999): "_s +
+                                  dataDir + u"OE999999.00999"_s),
+                 qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(dir.filePath(u"Volby/Export/OE999999.00999"_s)));
     }
 
     void damagedFilesAreReportedNotCrashed() {

@@ -25,6 +25,11 @@ namespace {
 
 const QString kAt = u"08.06.2024 22:30:15"_s;
 
+QByteArray readWholeFileOrEmpty(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // The PDF's pages as pdftotext -layout reads them, each with its runs of
 // blanks made single.
 QStringList flatPages(const QString& pdf) {
@@ -87,6 +92,14 @@ public:
             else
                 tick(v, parties.at(i).cislo(), 10, {{1, 30}, {2, 30}});
         }
+        store(v);
+    }
+
+    // A clean record of precinct 998, stored under this precinct's name.
+    void storeOtherPrecinct() const {
+        TVysledky v = header();
+        v.T2.Okrsek = 998;
+        tick(v, 1, 490, {{1, 40}});
         store(v);
     }
 
@@ -401,7 +414,7 @@ private slots:
                                          << u"kvtool print: Data nejsou pořízena!"_s;
         QTest::newRow("output not writable")
             << QStringList{u"test-page"_s, u"DATA"_s, u"--pdf"_s, u"/nonexistent/test.pdf"_s} << 1
-            << u"kvtool print: Soubor PDF nelze vytvořit: /nonexistent/test.pdf"_s;
+            << u"kvtool print: Soubor PDF nelze uložit (složka neexistuje): /nonexistent/test.pdf"_s;
     }
     void errors() {
         QFETCH(QStringList, args);
@@ -419,6 +432,45 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // A results file of precinct 998 under precinct 999's name is never
+    // printed as this precinct's record or protocol.
+    void recordOfAnotherPrecinct_data() {
+        QTest::addColumn<QString>("document");
+        QTest::newRow("record") << u"record"_s;
+        QTest::newRow("protocol") << u"protocol"_s;
+    }
+    void recordOfAnotherPrecinct() {
+        QFETCH(QString, document);
+        REQUIRE_PRINTING();
+        DemoPrecinct demo;
+        QVERIFY(demo.isValid());
+        demo.storeOtherPrecinct();
+        const QString pdf = demo.file(u"out.pdf"_s);
+        const Run run = kvtool({u"print"_s, document, demo.data(), u"--pdf"_s, pdf});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err.trimmed(), u"kvtool print: Soubor výsledků nepatří okrsku 999 obce 999999 "
+                                    u"(obsahuje okrsek 998 obce 999999): "_s +
+                                        demo.data() + u"EE999999.00999"_s);
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    // A link at the chosen name is replaced by the PDF itself; the file it
+    // pointed at stays as it was.
+    void pdfReplacesALinkNotItsTarget() {
+        REQUIRE_PRINTING();
+        DemoPrecinct demo;
+        QVERIFY(demo.isValid());
+        const QString victim = demo.data() + u"HLASO.RCD"_s;
+        const QByteArray before = readWholeFileOrEmpty(victim);
+        const QString pdf = demo.file(u"out.pdf"_s);
+        QVERIFY(QFile::link(victim, pdf));
+        const Run run = kvtool({u"print"_s, u"test-page"_s, demo.data(), u"--pdf"_s, pdf});
+        QCOMPARE(run.status, 0);
+        QVERIFY(!QFileInfo(pdf).isSymLink());
+        QCOMPARE(readWholeFileOrEmpty(victim), before);
+        QVERIFY(readWholeFileOrEmpty(pdf).startsWith("%PDF-"));
     }
 
     // Without the print engine the command refuses in Czech and writes

@@ -42,9 +42,15 @@ protected:
         if (values.isEmpty() || values.size() > 2)
             throw UsageError(u"expected a precinct data folder and at most one target folder"_s);
         const PrecinctDirs dirs = precinctDirs(values.at(0), args.value(programDirOption));
-        const QString targetDir = values.size() == 2
-                                      ? QDir::cleanPath(QDir(values.at(1)).absolutePath())
-                                      : dirs.programDir + u"Export"_s;
+        QString targetDir;
+        if (values.size() == 2) {
+            targetDir = QDir::cleanPath(QDir(values.at(1)).absolutePath());
+        } else {
+            const kv::ExportFolder folder = kv::hardDiskExportFolder(dirs.programDir);
+            if (!folder.ok())
+                throw kv::KvError(u"Export se nepovedl. "_s + folder.reason);
+            targetDir = folder.path;
+        }
 
         const kv::TStaniceInfo station = kv::ReadStation(dirs.dataDir);
         const kv::ExportCopyResult copied =

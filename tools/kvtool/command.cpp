@@ -19,7 +19,7 @@ QString existingPathNoCase(const QString& path) {
     const QFileInfo info(path);
     const QString found = kv::platform::findFileNoCase(info.path(), info.fileName());
     if (found.isEmpty())
-        throw kv::KvError(u"Soubor neexistuje"_s, path);
+        throw kv::KvError(kv::platform::noFileReason(info.path(), info.fileName()), path);
     return found;
 }
 

@@ -50,7 +50,10 @@ def wait_for(what, find):
     deadline = time.monotonic() + PATIENCE
     while time.monotonic() < deadline:
         pump()
-        found = find()
+        try:
+            found = find()
+        except GLib.GError:
+            found = None  # an object went away while it was being read
         if found:
             return found
         time.sleep(0.2)
@@ -166,17 +169,20 @@ def activate(win):
 
 
 def start(cmd, cwd, env):
-    return subprocess.Popen(cmd, cwd=cwd, env=env, start_new_session=True,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    # What the program says goes to a file, read if it ends on its own.
+    log = open(os.path.join(env["HOME"], os.path.basename(cmd[0]) + ".log"), "w+b")
+    proc = subprocess.Popen(cmd, cwd=cwd, env=env, start_new_session=True,
+                            stdout=log, stderr=subprocess.STDOUT)
+    proc.log = log
+    return proc
 
 
 def stop(proc):
     if proc.poll() is not None:
-        # It ended on its own: what it said is the reason.
-        sys.stderr.write(proc.stderr.read().decode(errors="replace")[-4000:])
+        proc.log.seek(0)
+        sys.stderr.write(proc.log.read().decode(errors="replace")[-4000:])
         problems.append(f"{proc.args[0]} ended by itself with status {proc.returncode}")
-        return
-    if proc.poll() is None:
+    else:
         os.killpg(proc.pid, signal.SIGTERM)
         try:
             proc.wait(timeout=10)
@@ -223,14 +229,15 @@ def walk_tallydesk(tallydesk, kvtool, tmp, env):
         if len(seen) != 4:
             problems.append(f"entry form: pages reached by PageDown: {seen}")
         print("error dialog heard: " + " / ".join(sorted(set(announced))))
+        # The empty totals of section II are reported; the reader must hear
+        # the message and the field.
+        if not any("Pole: " in text for text in announced):
+            problems.append("entry form: no check message named its field")
     finally:
         stop(proc)
 
 
-def walk_kvinstal(package, tmp, env):
-    home = os.path.join(tmp, "home")
-    os.makedirs(home, exist_ok=True)
-    env = dict(env, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"))
+def walk_kvinstal(package, env):
     focus_events.clear()
     proc = start([os.path.join(package, "KVinstal")], package, env)
     try:
@@ -251,8 +258,17 @@ def main():
                QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     with tempfile.TemporaryDirectory() as tmp:
+        # A runtime folder of its own: a Tallydesk the user runs holds the
+        # single-instance lock in the usual one.
+        runtime = os.path.join(tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        home = os.path.join(tmp, "home")
+        os.mkdir(home)
+        env = dict(env, XDG_RUNTIME_DIR=runtime, HOME=home,
+                   XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"))
         walk_tallydesk(tallydesk, kvtool, tmp, env)
-        walk_kvinstal(package, tmp, env)
+        walk_kvinstal(package, env)
     if problems:
         print("\n".join(problems))
         return 1

@@ -50,12 +50,21 @@ QLabel* vytvorPopis(QWidget* parent, const QString& text, const QFont& font) {
     return label;
 }
 
+QString nazevZPopisu(const QString& popis) {
+    QString nazev = popis.simplified();
+    if (nazev.endsWith(u':'))
+        nazev.chop(1);
+    return nazev;
+}
+
 Radek::Radek(QWidget* page, int x, int y, const QFont& font, int height)
     : m_page(page), m_x(x), m_y(y), m_font(font), m_height(height) {}
 
 QLabel* Radek::text(const QString& text) {
     QLabel* label = vytvorPopis(m_page, text, m_font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (m_textPredPrvkem)
+        m_text += u' ' + text;
     place(label, QFontMetrics(m_font).horizontalAdvance(text) + 2);
     return label;
 }

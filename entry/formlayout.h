@@ -36,6 +36,8 @@ StylEditu stylCisla();
 
 TSEdit* vytvorEdit(QWidget* parent, const QString& name, int maxLength, const StylEditu& styl);
 QLabel* vytvorPopis(QWidget* parent, const QString& text, const QFont& font);
+// A label's text as a control's accessible name: one line, no closing colon.
+QString nazevZPopisu(const QString& popis);
 
 // Places one line of a page: each text or control goes to the right of the
 // previous one, a small gap between them.
@@ -49,10 +51,14 @@ public:
     template <typename T>
     T* prvek(T* control, int width) {
         place(control, width);
+        m_textPredPrvkem = false;
         return control;
     }
     Radek& mezera(int pixels);
     int x() const { return m_x; }
+    // The line's text before its first control: what a screen reader says
+    // with each of the line's controls.
+    QString uvodniText() const { return m_text.simplified(); }
 
 private:
     void place(QWidget* control, int width);
@@ -62,6 +68,8 @@ private:
     int m_y;
     QFont m_font;
     int m_height;
+    QString m_text;
+    bool m_textPredPrvkem = true;
 };
 
 } // namespace kv::vstup

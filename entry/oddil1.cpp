@@ -28,6 +28,8 @@ TSEdit* TOddilI::textovePole(Radek& radek, const char* name, ShortString<N> THla
     const TValueType typ = N == 2 ? TValueType::vtNumber : TValueType::vtString;
     TSEdit* edit =
         radek.prvek(vytvorEdit(this, QString::fromLatin1(name), N, stylOddilu(typ)), width);
+    edit->setAccessibleName(nazev);
+    edit->setAccessibleDescription(radek.uvodniText());
     m_pole.emplace_back(edit, field, nazev, nulaPrazdna);
     m_pole.back().pripoj(m_form);
     return edit;
@@ -39,6 +41,8 @@ void TOddilI::volba(Radek& radek, const char* jmenoPrvni, const QString& textPrv
     auto radio = [&](const char* name, const QString& text) {
         auto* button = new QRadioButton(text, this);
         button->setObjectName(QString::fromLatin1(name));
+        // "byla" alone says nothing: the reader hears the line's question too.
+        button->setAccessibleName(radek.uvodniText() + u' ' + text);
         return radek.prvek(button, QFontMetrics(font()).horizontalAdvance(text) + 26);
     };
     QRadioButton* prvni = radio(jmenoPrvni, textPrvni);
@@ -63,6 +67,7 @@ TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_fo
     datum.text(u"Zápis o průběhu a výsledku hlasování ve volbách, které proběhlo ve dnech"_s);
     R_SEdDatumVoleb = datum.prvek(vytvorEdit(this, u"R_SEdDatumVoleb"_s, 16, stylOddilu()), 120);
     R_SEdDatumVoleb->setDisplayOnly(true); // the days of this election
+    R_SEdDatumVoleb->setAccessibleName(u"Dny voleb"_s);
 
     const QString predseda = u"Předseda okrskové volební komise "_s;
     struct Cas {

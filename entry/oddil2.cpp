@@ -81,6 +81,7 @@ TOddilII::TOddilII(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_
     R_EdT2KC_2 = vytvorEdit(this, u"R_EdT2KC_2"_s, 6, stylCisla());
     R_EdT2KC_2->setGeometry(kPolePoleX, 152, 64, 21);
     R_EdT2KC_2->setDisplayOnly(true); // computed
+    R_EdT2KC_2->setAccessibleName(u"Kontrolní číslo 2"_s);
 
     auto* pokyn = vytvorPopis(this,
                               u"Zaškrtněte tu politickou stranu, politické hnutí nebo koalici, "
@@ -97,6 +98,7 @@ TSEdit* TOddilII::soucet(int y, const char* name, const QString& popis, PoleT2 p
     vytvorPopis(this, popis, font())->setGeometry(8, y, 440, 21);
     TSEdit* edit = vytvorEdit(this, QString::fromLatin1(name), 5, stylCisla());
     edit->setGeometry(kPolePoleX, y, 64, 21);
+    edit->setAccessibleName(nazevZPopisu(popis));
     connect(edit, &TSEdit::exited, &m_form, [this, edit, pole] { soucetOpusten(edit, pole); });
     return edit;
 }

@@ -18,6 +18,7 @@ TSEdit* TOddilIII::textovePole(const char* name, ShortString<N> THlasovani::*fie
                                const QString& nazev, const QRect& place, TValueType typ) {
     TSEdit* edit = vytvorEdit(this, QString::fromLatin1(name), N, stylOddilu(typ));
     edit->setGeometry(place);
+    edit->setAccessibleName(nazev);
     m_pole.emplace_back(edit, field, nazev);
     m_pole.back().pripoj(m_form);
     return edit;
@@ -65,6 +66,8 @@ TOddilIII::TOddilIII(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), 
         ->setGeometry(8, 126, 698, 20);
     R_JmenaKomise_SG = new TZColorStringGrid(this);
     R_JmenaKomise_SG->setObjectName(u"R_JmenaKomise_SG"_s);
+    R_JmenaKomise_SG->setAccessibleName(u"Jména a příjmení ostatních členů komise"_s);
+    R_JmenaKomise_SG->setAccessibleRowName(u"Člen komise %1"_s);
     R_JmenaKomise_SG->setGeometry(8, 148, 600, 196);
     R_JmenaKomise_SG->setFont(arial(13, true));
     R_JmenaKomise_SG->setCell(0, 0, u"Poř."_s);

@@ -28,6 +28,12 @@ QLabel* dvojradek(QWidget* parent, const QString& text, const QRect& place) {
     return label;
 }
 
+// What a screen reader says of candidate `r`'s field on party `k`'s sheet.
+QString nazevKandidata(int k, int r) {
+    const QString kandidat = u"přednostní hlasy kandidáta %1"_s.arg(r);
+    return k > 0 ? u"Strana %1, "_s.arg(k) + kandidat : kandidat.at(0).toUpper() + kandidat.mid(1);
+}
+
 // A field the user goes to, or one that only shows what the program keeps.
 enum class Pole { Vstup, Zobrazeni };
 
@@ -48,8 +54,11 @@ void barva(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
 
 TPriloha::TPriloha(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_form(form) {
     setObjectName(u"TabPriloha"_s);
-    vytvorPopis(this, u"Strana"_s, font())->setGeometry(8, 8, 60, 24);
+    QLabel* strana = vytvorPopis(this, u"Strana"_s, font());
+    strana->setGeometry(8, 8, 60, 24);
     R_CBT2P_1 = new QComboBox(this);
+    // A combo box is read by its label and its current text.
+    strana->setBuddy(R_CBT2P_1);
     R_CBT2P_1->setObjectName(u"R_CBT2P_1"_s);
     R_CBT2P_1->setFont(arial(13, true));
     R_CBT2P_1->setGeometry(70, 8, 636, 26);
@@ -59,12 +68,15 @@ TPriloha::TPriloha(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_
 
     dvojradek(this, u"Číslo\nstrany"_s, QRect(8, 40, 60, 36));
     R_EdCisStr = cislo(this, "R_EdCisStr", 2, QRect(70, 48, 40, 21), Pole::Zobrazeni);
+    R_EdCisStr->setAccessibleName(u"Číslo strany"_s);
     dvojradek(this, u"Počet\nhlasů"_s, QRect(130, 40, 60, 36));
     R_EdPocHl = cislo(this, "R_EdPocHl", 5, QRect(192, 48, 64, 21), Pole::Vstup);
+    R_EdPocHl->setAccessibleName(u"Počet hlasů strany"_s);
     connect(R_EdPocHl, &TSEdit::exited, &m_form,
             [this] { m_form.run([this] { R_EdPocHlExit(); }); });
     dvojradek(this, u"Kontrolní\nčíslo 2"_s, QRect(280, 40, 90, 36));
     R_EdT2PKC2 = cislo(this, "R_EdT2PKC2", 6, QRect(372, 48, 72, 21), Pole::Zobrazeni);
+    R_EdT2PKC2->setAccessibleName(u"Kontrolní číslo 2"_s);
 
     R_PanVstupT2P_1 = new QWidget(this);
     R_PanVstupT2P_1->setObjectName(u"R_PanVstupT2P_1"_s);
@@ -78,11 +90,14 @@ TPriloha::TPriloha(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_
     QWidget* panel = R_PanVstupT2P_1;
     vytvorPopis(panel, u"Kontrolní číslo 3"_s, font())->setGeometry(480, 40, 140, 21);
     R_EdT2PKC3 = cislo(panel, "R_EdT2PKC3", 8, QRect(620, 40, 86, 21), Pole::Zobrazeni);
+    R_EdT2PKC3->setAccessibleName(u"Kontrolní číslo 3"_s);
     vytvorPopis(panel, u"Kontrolní číslo 4"_s, font())->setGeometry(480, 70, 140, 21);
     R_EdT2PKC4 = cislo(panel, "R_EdT2PKC4", 8, QRect(620, 70, 86, 21), Pole::Zobrazeni);
+    R_EdT2PKC4->setAccessibleName(u"Kontrolní číslo 4"_s);
     dvojradek(panel, u"Poslední kandidát s přednostními hlasy"_s, QRect(480, 100, 226, 36));
     R_EdT2PPoslKand = cislo(panel, "R_EdT2PPoslKand", 2, QRect(620, 140, 40, 21), Pole::Vstup);
     R_EdT2PPoslKand->setReadOnly(true); // it shows the computed value only
+    R_EdT2PPoslKand->setAccessibleName(u"Poslední kandidát s přednostními hlasy"_s);
     R_EdT2PPoslKand->installEventFilter(this);
     connect(R_EdT2PPoslKand, &TSEdit::entered, this, [this] { R_T2PPoslKandjeEnter = false; });
     connect(R_EdT2PPoslKand, &TSEdit::exited, &m_form,
@@ -103,6 +118,7 @@ void TPriloha::vytvorRadkyKandidatu() {
         label->setGeometry(skaluj(30, s) + x, y + 2, skaluj(28, s), 20);
         TSEdit* edit = vytvorEdit(panel, u"R_EdPrefHl%1"_s.arg(r), 4, styl);
         edit->setProperty("tag", r);
+        edit->setAccessibleName(nazevKandidata(0, r));
         edit->setGeometry(skaluj(58, s) + x, y, skaluj(45, s), 21);
         QLabel* nasobek = vytvorPopis(panel, kBezNasobku, courierNew(9));
         nasobek->setObjectName(u"R_LabNasobek%1"_s.arg(r));
@@ -200,6 +216,8 @@ void TPriloha::ProcObnovT2P(int k) {
 
 void TPriloha::ProcNatahniT2P(int k) {
     ProcObnovT2P(k);
+    for (int r = 1; r <= kPocetKandidatu; ++r)
+        hlasy[r - 1]->setAccessibleName(nazevKandidata(k, r));
     const TVetaT2P& p = m_form.host().vysledky.Strana[k];
     const int predtim = m_pocetKandidatu;
     const TStranaInfo* strana = najdiStranu(m_form.strany(), k);

@@ -17,7 +17,9 @@ namespace kv {
 
 void TR_Vstupni_Form::Hlaska(int iChyba, const QString& iParam, QWidget* oprEdit, bool iInfo,
                              bool iPropust, int strana) {
-    poOdchodu(oprEdit, strana, false, [this, iChyba, iParam, iInfo, iPropust] {
+    const QString pole = oprEdit ? oprEdit->accessibleName() : QString();
+    poOdchodu(oprEdit, strana, false, [this, iChyba, iParam, iInfo, iPropust, pole] {
+        m_hlaska->setFieldName(pole);
         m_hlaska->NastavHlasku(iChyba, iParam, iInfo, iPropust);
         return m_hlaska->UkazHlasku();
     });

@@ -28,6 +28,10 @@ void Identifikace::vytvor(QWidget* page, int x, int y, const QString& pripona) {
     // They only show the precinct; nothing here is typed.
     for (TSEdit* edit : {obec, okrsek, kc1})
         edit->setDisplayOnly(true);
+    obec->setAccessibleName(u"Obec"_s);
+    okrsek->setAccessibleName(u"Okrsek"_s);
+    kc1->setAccessibleName(u"Kontrolní číslo 1"_s);
+    nazev->setAccessibleName(u"Název obce"_s);
 }
 
 void Identifikace::ukaz(const TVetaT2& t2, const QString& nazevObce) {

@@ -70,6 +70,7 @@ TZ_ExportDat_F::TZ_ExportDat_F(platform::Drives& drives, platform::Messages& mes
     label->setGeometry(10, 16, 364, 22);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(ui::arial(14));
+    label->setBuddy(m_seznam);
 
     m_seznam->setObjectName(u"Z_SeznZar_CB"_s);
     m_seznam->setGeometry(24, 50, 336, 26);

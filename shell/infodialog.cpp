@@ -74,6 +74,7 @@ TZ_infoE_F::TZ_infoE_F(QWidget* parent)
     m_odebrat->setGeometry(410, 250, 30, 30);
     m_odebrat->setIcon(QIcon::fromTheme(u"media-eject"_s, ejectIcon()));
     m_odebrat->setToolTip(u"Bezpečně odebrat USB disk"_s);
+    m_odebrat->setAccessibleName(m_odebrat->toolTip()); // the button shows an icon only
     m_odebrat->setAutoDefault(false);
     m_odebrat->hide();
     connect(m_odebrat, &QPushButton::clicked, this, &TZ_infoE_F::odebratClick);
@@ -85,6 +86,8 @@ void TZ_infoE_F::setTexts(const QString& caption, const QString& title, const QS
     QString lines = body;
     lines.replace(u'\r', u'\n');
     m_titulek3->setText(lines);
+    // Announced with the dialog, as its text is only drawn in labels.
+    setAccessibleDescription(title + u'\n' + lines);
 }
 
 void TZ_infoE_F::showModal(const QString& caption, const QString& title, const QString& body) {

@@ -114,6 +114,8 @@ TZ_PocetKopii_F::TZ_PocetKopii_F(QWidget* parent)
     label(this, "Label2", u"(bude automaticky vytištěno min. 1krát)"_s, QRect(12, 36, 374, 20),
           text);
     m_edit->setObjectName(u"Z_PocetKopii_SE"_s);
+    m_edit->setAccessibleName(u"Počet kopií zápisu"_s);
+    m_edit->setAccessibleDescription(u"Bude automaticky vytištěno min. 1krát"_s);
     m_edit->setGeometry(179, 66, 40, 24);
     m_edit->setFont(arial(14, true));
     m_edit->setValueType(TValueType::vtString);

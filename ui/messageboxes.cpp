@@ -18,6 +18,9 @@ public:
                QWidget* parent)
         : QMessageBox(icon, caption, text, buttons, parent) {
         setTextFormat(Qt::PlainText);
+        // Announced as an alert: its caption, then the text.
+        setAccessibleName(caption);
+        setAccessibleDescription(text);
     }
 
 protected:

@@ -86,6 +86,13 @@ void THlaskaF::NastavHlasku(int iChyba, const QString& iParam, bool iInfo, bool 
     }
     const QString text = m_catalogue ? m_catalogue(iChyba) : u"Chyba nenalezena"_s;
     m_hlaskaL->setText(messageText(iChyba, text, iParam));
+    // What a screen reader announces with the dialog and on "Opravit".
+    QString description = m_hlaskaL->text();
+    if (!m_fieldName.isEmpty())
+        description += u" Pole: "_s + m_fieldName + u'.';
+    setAccessibleName(m_chybaL->text());
+    setAccessibleDescription(description);
+    m_opravitBtn->setAccessibleDescription(m_chybaL->text() + u": "_s + description);
     update();
 }
 

@@ -25,6 +25,9 @@ public:
     // Prepares the message without showing it: iInfo selects the warning
     // style, otherwise iPropust the passable error, otherwise blocking.
     void NastavHlasku(int iChyba, const QString& iParam, bool iInfo, bool iPropust);
+    // The field the next message is about, by its accessible name: a screen
+    // reader says it after the message (the dialog itself does not show it).
+    void setFieldName(const QString& name) { m_fieldName = name; }
 
     // Shows the prepared message modally; true when the user wants to correct
     // the field. A report arriving while the dialog is open is not shown and
@@ -58,6 +61,7 @@ private:
     QPushButton* m_ignorovatBtn;
     QColor m_aktColor;
     bool m_opravit = true;
+    QString m_fieldName;
 };
 
 } // namespace kv

@@ -133,6 +133,22 @@ private:
 // The in-place editor: a borderless multi-line editor over the cell that
 // writes every change to the cell at once. Enter goes to the grid; Tab and
 // Esc are swallowed so that they neither move nor cancel.
+// The cells as a screen reader names them: the row's name, the column's
+// heading and the text, so that an empty cell is not just "blank".
+class GridModel : public QStandardItemModel {
+public:
+    explicit GridModel(TZColorStringGrid* grid) : QStandardItemModel(0, 1, grid), m_grid(grid) {}
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::AccessibleTextRole || !index.isValid())
+            return QStandardItemModel::data(index, role);
+        return m_grid->accessibleCellName(index.column() + 1, index.row() + 1);
+    }
+
+private:
+    const TZColorStringGrid* m_grid;
+};
+
 class GridCellEditor : public QPlainTextEdit {
 public:
     GridCellEditor(TZColorStringGrid* grid, const QModelIndex& index, QWidget* parent)
@@ -146,6 +162,7 @@ public:
         // selected cell showing through.
         setBackgroundRole(QPalette::Base);
         setAutoFillBackground(true);
+        setAccessibleName(grid->accessibleCellName(index.column() + 1, index.row() + 1, false));
         connect(this, &QPlainTextEdit::textChanged, this, &GridCellEditor::writeThrough);
     }
 
@@ -248,7 +265,7 @@ private:
 } // namespace
 
 TZColorStringGrid::TZColorStringGrid(QWidget* parent)
-    : QTableView(parent), m_model(new QStandardItemModel(0, 1, this)) {
+    : QTableView(parent), m_model(new GridModel(this)) {
     setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
     setVerticalHeader(new FixedHeader(Qt::Vertical, this));
     setModel(m_model);
@@ -307,6 +324,21 @@ void TZColorStringGrid::setCell(int col, int row, const QString& text) {
         m_model->setHeaderData(row - 1, Qt::Vertical, text);
     else
         m_model->setData(m_model->index(row - 1, col - 1), fitText(text));
+}
+
+QString TZColorStringGrid::accessibleCellName(int col, int row, bool withText) const {
+    QString radek = cell(0, row).trimmed();
+    if (radek.endsWith(u'.'))
+        radek.chop(1);
+    QString name = m_rowName.isEmpty() ? radek : m_rowName.arg(radek);
+    const QString column = cell(col, 0).trimmed();
+    if (!column.isEmpty())
+        name += u", "_s + column;
+    if (withText) {
+        const QString text = cell(col, row);
+        name += text.isEmpty() ? u": nevyplněno"_s : u": "_s + text;
+    }
+    return name;
 }
 
 int TZColorStringGrid::rowCount() const { return m_model->rowCount() + 1; }

@@ -44,6 +44,12 @@ public:
     int maxCellLength() const { return m_maxCellLength; }
     void setMaxCellLength(int length) { m_maxCellLength = length; }
 
+    // How a screen reader names a row, "%1" standing for the text of its
+    // fixed cell ("Člen komise %1"); a cell's name adds the column's heading
+    // and, unless `withText` is false, the cell's text.
+    void setAccessibleRowName(const QString& pattern) { m_rowName = pattern; }
+    QString accessibleCellName(int col, int row, bool withText = true) const;
+
     // Whether the in-place editor is open.
     bool isEditing() const;
 
@@ -71,6 +77,7 @@ private:
 
     QStandardItemModel* m_model;
     QString m_corner; // Cells[0, 0], shown in the corner
+    QString m_rowName;
     QAbstractButton* m_cornerButton = nullptr;
     QPointer<QWidget> m_kamDale;
     bool m_chciVen = false;

@@ -127,6 +127,7 @@ TForm1::TForm1(platform::Messages& messages, InstallActions& actions, InstallLog
     MLog->setObjectName(u"MLog"_s);
     MLog->setGeometry(kClientWidth + 4, 4, kLogClientWidth - kClientWidth - 8, kClientHeight - 8);
     MLog->setReadOnly(true);
+    MLog->setAccessibleName(u"Protokol instalace"_s);
     MLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     MLog->hide();
     m_log.onLine = [this](const QString& text) { MLog->appendPlainText(text); };
@@ -167,6 +168,8 @@ void TForm1::buildDiskPanel() {
     LDisky->setObjectName(u"LDisky"_s);
     label(PDiskAdresar, u"Adresář"_s, QRect(16, 50, 110, 20));
     EAdresar = edit(PDiskAdresar, "EAdresar", QRect(130, 48, 476, 22), TValueType::vtString, 255);
+    EInstalovatNaDisk->setAccessibleName(u"Instalovat na disk"_s);
+    EAdresar->setAccessibleName(u"Adresář"_s);
 
     MDiskAdresar =
         memo(PDiskAdresar, "MDiskAdresar",
@@ -179,6 +182,8 @@ void TForm1::buildDiskPanel() {
     QPalette red = MDiskAdresar->palette();
     red.setColor(QPalette::Text, kHelpRed);
     MDiskAdresar->setPalette(red);
+    // The panel's hint, read after the field's name.
+    EInstalovatNaDisk->setAccessibleDescription(MDiskAdresar->toPlainText());
 
     BZmenitAdresar =
         button(PDiskAdresar, "BZmenitAdresar", u"Změnit adresář"_s, QRect(400, 100, 130, 28));
@@ -204,6 +209,8 @@ void TForm1::buildPrecinctPanel() {
     LNazevObce->setObjectName(u"LNazevObce"_s);
     label(POkrsek, u"Číslo okrsku"_s, QRect(16, 58, 100, 20));
     ECisloOkrsku = edit(POkrsek, "ECisloOkrsku", QRect(130, 56, 70, 22), TValueType::vtNumber, 5);
+    ECisloObce->setAccessibleName(u"Číslo obce"_s);
+    ECisloOkrsku->setAccessibleName(u"Číslo okrsku"_s);
     BInstalovaOkrsek =
         button(POkrsek, "BInstalovaOkrsek", u"Instalovat"_s, QRect(130, 100, 100, 28));
     BInstalovaOkrsek->hide();
@@ -246,6 +253,10 @@ void TForm1::buildPointPanel() {
     label(p, u"Opakování hesla"_s, QRect(16, 124, 130, 20));
     EOpakovaniHesla = edit(p, "EOpakovaniHesla", QRect(150, 122, 160, 22), TValueType::vtString,
                            kPasswordMaxLength);
+    EStanice->setAccessibleName(u"Stanice"_s);
+    ECisloPM->setAccessibleName(u"Číslo PM"_s);
+    EHesloSpravce->setAccessibleName(u"Heslo pro uživatele SPRAVCE"_s);
+    EOpakovaniHesla->setAccessibleName(u"Opakování hesla"_s);
     for (TSEdit* e : {EHesloSpravce, EOpakovaniHesla}) {
         e->setEchoMode(QLineEdit::Password);
         // Every typed letter becomes upper case, as the field is defined.
@@ -261,6 +272,7 @@ void TForm1::buildPointPanel() {
     label(p, u"Instaluje"_s, QRect(16, 160, 130, 20));
     EInstaluje = edit(p, "EInstaluje", QRect(150, 158, 160, 22), TValueType::vtString,
                       kInstallerNameMaxLength);
+    EInstaluje->setAccessibleName(u"Instaluje"_s);
     BInstalovatPM = button(p, "BInstalovatPM", u"Instalovat"_s, QRect(150, 200, 100, 28));
     BInstalovatPM->hide();
 
@@ -285,6 +297,7 @@ void TForm1::buildKoloPanel() {
     PKolo = panel(this, "PKolo");
     label(PKolo, u"Kolo"_s, QRect(16, 22, 100, 20));
     EKolo = edit(PKolo, "EKolo", QRect(130, 20, 24, 22), TValueType::vtNumber, 1);
+    EKolo->setAccessibleName(u"Kolo"_s);
     EKolo->setReadOnly(true);
     connect(
         EKolo, &TSEdit::exited, this, [this] { guarded([this] { Kolo(); }); },
@@ -295,13 +308,17 @@ void TForm1::buildTestPanel() {
     PTest = panel(this, "PTest");
     label(PTest, u"CASE"_s, QRect(16, 18, 60, 20));
     ETCase = edit(PTest, "ETCase", QRect(80, 16, 60, 22), TValueType::vtNumber, 10);
+    ETCase->setAccessibleName(u"CASE"_s);
     ETCase->setText(u"0"_s);
     for (int i = 1; i <= 4; ++i) {
         label(PTest, u"LETP%1"_s.arg(i), QRect(16, 18 + 32 * i, 60, 20));
         const QByteArray name = "ETP" + QByteArray::number(i);
-        edit(PTest, name.constData(), QRect(80, 16 + 32 * i, 160, 22), TValueType::vtString, 255);
+        edit(PTest, name.constData(), QRect(80, 16 + 32 * i, 160, 22), TValueType::vtString, 255)
+            ->setAccessibleName(u"LETP%1"_s.arg(i));
     }
-    memo(PTest, "MTest", {}, QRect(260, 16, 346, 200))->setFocusPolicy(Qt::ClickFocus);
+    QPlainTextEdit* vysledek = memo(PTest, "MTest", {}, QRect(260, 16, 346, 200));
+    vysledek->setFocusPolicy(Qt::ClickFocus);
+    vysledek->setAccessibleName(u"Výsledek testu"_s);
     BTest = button(PTest, "BTest", u"Test"_s, QRect(80, 180, 100, 28));
     connect(BTest, &QPushButton::clicked, this, [this] { Test(); });
 }

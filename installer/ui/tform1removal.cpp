@@ -23,9 +23,11 @@ void TForm1::buildRemovalPanel() {
     (new QLabel(u"Odebrat"_s, POdinstalace))->setGeometry(16, 18, 100, 20);
     CheckBox2 = new QCheckBox(u"Vše"_s, POdinstalace);
     CheckBox2->setObjectName(u"CheckBox2"_s);
+    CheckBox2->setAccessibleName(u"Odebrat vše"_s);
     CheckBox2->setGeometry(130, 16, 100, 22);
     CheckListBox1 = new QListWidget(POdinstalace);
     CheckListBox1->setObjectName(u"CheckListBox1"_s);
+    CheckListBox1->setAccessibleName(u"Odebrat"_s);
     CheckListBox1->setGeometry(130, 44, 300, 210);
     BOdebrat = new QPushButton(u"Odebrat"_s, POdinstalace);
     BOdebrat->setObjectName(u"BOdebrat"_s);

@@ -59,6 +59,7 @@ QPushButton* pushButton(const char* name, const QString& text, const QString& hi
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
+    button->setAccessibleDescription(hint);
     // Enter on a button does what it says; elsewhere it closes the preview.
     button->setAutoDefault(true);
     return button;
@@ -115,6 +116,7 @@ TpreviewF::TpreviewF(PrinterSettings& printer, platform::Messages& messages,
     layout->addWidget(m_PrintPreview, 1);
 
     m_LupaL->setObjectName(u"LupaL"_s);
+    m_LupaL->setBuddy(m_zoomCB);
     QFont bold = m_LupaL->font();
     bold.setBold(true);
     m_LupaL->setFont(bold);
@@ -181,6 +183,7 @@ TpreviewF::TpreviewF(PrinterSettings& printer, platform::Messages& messages,
     layout->addWidget(m_statusL);
 
     m_PrintPreview->setObjectName(u"PrintPreview"_s);
+    m_PrintPreview->setAccessibleName(u"Náhled stránky"_s);
     m_PrintPreview->setFont(QFont(u"Arial"_s));
     connect(m_PrintPreview, &TPrintPreview::changed, this, &TpreviewF::PrintPreviewChange);
 

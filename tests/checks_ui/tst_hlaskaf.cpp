@@ -1,5 +1,7 @@
 #include "checks/ui/hlaskaf.h"
+#include "support/accessiblenames.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -145,6 +147,21 @@ private slots:
         });
         QCOMPARE(dialog.UkazHlasku(), false);
         QVERIFY(second);
+    }
+
+    // A reader announces the dialog by its heading and the message, and
+    // says which field the message is about.
+    void announcedWithTheField() {
+        THlaskaF dialog(catalogue);
+        dialog.setFieldName(u"Počet odevzdaných úředních obálek"_s);
+        dialog.NastavHlasku(4, {}, false, false);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&dialog);
+        QCOMPARE(iface->text(QAccessible::Name), u"Chyba č. 4"_s);
+        QCOMPARE(iface->text(QAccessible::Description),
+                 u"Počet zapsaných voličů je nulový Pole: Počet odevzdaných úředních obálek."_s);
+        auto* opravit = dialog.findChild<QPushButton*>(u"OpravitBtn"_s);
+        QVERIFY(test::accessibleText(opravit, QAccessible::Description)
+                    .startsWith(u"Chyba č. 4: Počet zapsaných"_s));
     }
 };
 

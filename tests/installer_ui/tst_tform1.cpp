@@ -6,6 +6,7 @@
 #include "storage/fileio.h"
 #include "ui/sedit.h"
 
+#include "support/accessiblenames.h"
 #include "support/fakemessages.h"
 #include "support/typing.h"
 
@@ -734,6 +735,21 @@ private slots:
         QCOMPARE(h.messages.calls.size(), 1);
         QTest::keyClick(h.child<QPushButton>("BInstalovaOkrsek"), Qt::Key_Space);
         QTRY_COMPARE(h.endedWith, 0);
+    }
+
+    // Every panel as a screen reader finds it: each control that takes the
+    // focus has a name.
+    void everyControlIsNamed() {
+        Harness h;
+        h.start();
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.form));
+        for (QFrame* panel : h.form.findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
+            panel->show();
+        for (QWidget* hidden : h.form.findChildren<QWidget*>())
+            hidden->setVisible(true);
+        const QStringList unnamed = test::unnamedControls(&h.form);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_s)));
     }
 };
 

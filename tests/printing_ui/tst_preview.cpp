@@ -3,6 +3,7 @@
 #include "printing/ui/prevunt.h"
 #include "printing/ui/printout.h"
 #include "printing/ui/printpreview.h"
+#include "support/accessiblenames.h"
 #include "support/fakemessages.h"
 #include "support/pdftext.h"
 
@@ -133,6 +134,15 @@ private slots:
         // (CUPS reads this before its first request): PrinterSettings()
         // finds no printer, and the printing tests use a PDF printer.
         qputenv("CUPS_SERVER", QFile::encodeName(m_home.filePath(u"no-cups.sock"_s)));
+    }
+
+    void everyControlIsNamed() {
+        PrinterSettings printer;
+        Window w(printer);
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        const QStringList unnamed = kv::test::unnamedControls(&w.form);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_s)));
     }
 
     void controlsAndTexts() {

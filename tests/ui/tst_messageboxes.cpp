@@ -3,6 +3,7 @@
 #include "ui/translation.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +22,10 @@ struct Seen {
     QString text;
     QMessageBox::StandardButtons buttons;
     bool centred = false;
+    // What a screen reader announces.
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QString description;
 };
 
 // Looks at the box once it is up and presses `answer` in it.
@@ -32,6 +37,10 @@ void inspectBox(Seen& seen, QMessageBox::StandardButton answer) {
         seen.caption = box->windowTitle();
         seen.text = box->text();
         seen.buttons = box->standardButtons();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+        seen.role = iface->role();
+        seen.name = iface->text(QAccessible::Name);
+        seen.description = iface->text(QAccessible::Description);
         const QRect screen = box->screen()->geometry();
         seen.centred = box->pos() == ui::centredPosition(screen, box->frameGeometry().size());
         box->button(answer)->click();
@@ -85,6 +94,9 @@ private slots:
         QTEST(seen.caption, "caption");
         QCOMPARE(seen.text, u"První řádek\nDruhý řádek\nTřetí"_s);
         QVERIFY(seen.centred);
+        QCOMPARE(seen.role, QAccessible::AlertMessage);
+        QTEST(seen.name, "caption");
+        QCOMPARE(seen.description, seen.text);
     }
 
     // Qt's own texts come from its Czech translation whatever the locale,

@@ -5,6 +5,7 @@
 #include "installer/accesslist.h"
 #include "installer/conversion.h"
 #include "installer/installfiles.h"
+#include "installer/removal.h"
 #include "installer/shortcuts.h"
 #include "installer/xmlcodelist.h"
 #include "platform/filenames.h"
@@ -73,6 +74,13 @@ CollectionPointInstaller::CollectionPointInstaller(InstallContext context, Insta
     : m_ctx(std::move(context)), m_services(services) {
     m_ctx.InstallDir = withSlash(m_ctx.InstallDir);
     m_ctx.packageDir = withSlash(m_ctx.packageDir);
+    m_createdFolders = m_ctx.createdFolders;
+}
+
+CollectionPointInstaller::~CollectionPointInstaller() {
+    m_work.remove();
+    if (!m_installed)
+        removeEmptyFolders(m_createdFolders);
 }
 
 QString CollectionPointInstaller::programName() const {
@@ -81,7 +89,6 @@ QString CollectionPointInstaller::programName() const {
 QString CollectionPointInstaller::programFolder() const {
     return m_ctx.InstallDir + programName() + u'/';
 }
-QString CollectionPointInstaller::tempFolder() const { return m_ctx.InstallDir + u"temp/"_s; }
 
 StepResult CollectionPointInstaller::stop(const QString& text) {
     return stopInstaller(m_services, text);
@@ -114,7 +121,10 @@ StepResult CollectionPointInstaller::LoadCollectionPointFile(bool* found) {
 }
 
 StepResult CollectionPointInstaller::PreparePackage() {
-    return guarded([&] { return preparePackage(m_ctx, m_services, PackageKind::CollectionPoint); });
+    return guarded([&] {
+        m_createdFolders += makeInstallFolder(m_ctx.InstallDir);
+        return preparePackage(m_ctx, m_services, PackageKind::CollectionPoint, m_work);
+    });
 }
 
 StepResult CollectionPointInstaller::EStaniceExit(QString& stanice) {
@@ -130,7 +140,9 @@ StepResult CollectionPointInstaller::EStaniceExit(QString& stanice) {
         const QString base = QFileInfo(lists.constFirst()).fileName();
         const QString number = base.left(base.size() - kCodeListExtension.size()).right(3);
 
-        const QString cispm = platform::findFileNoCase(tempFolder(), u"cispm.xml"_s);
+        const QString cispm = tempFolder().isEmpty()
+                                  ? QString()
+                                  : platform::findFileNoCase(tempFolder(), u"cispm.xml"_s);
         if (cispm.isEmpty())
             return stop(u"Nenalezen číselník pm"_s);
         m_stanice = stanice;
@@ -178,49 +190,70 @@ StepResult CollectionPointInstaller::BInstalovat(const PointEntries& entries) {
         }
     }
     return guarded([&] {
+        const bool earlier = !platform::findFileNoCase(programFolder(), kPointFileName).isEmpty();
+        // What the point received is never put at risk without asking.
+        if (!entries.castecna && earlier && !entries.preinstalovat &&
+            !messages.question(kCaption,
+                               u"Přebírací místo je zde již nainstalováno. Úplná instalace znovu "
+                               u"nastaví program, číselníky, stanici a heslo správce; přijatá "
+                               u"data, seznam přijatých okrsků, protokol událostí a ostatní "
+                               u"uživatelé zůstanou.\rProvést úplnou instalaci?"_s,
+                               platform::DefaultButton::No)) {
+            m_services.log->LogLine(u"Úplná instalace zrušena, přebírací místo zůstává"_s);
+            m_reinstallDeclined = true;
+            return StepResult::Refused;
+        }
+        if (refuseForeignLinks(m_ctx, m_services, programName()) != StepResult::Ok)
+            return StepResult::Stopped;
         m_services.log->LogLine(u"Instaluji..."_s);
         const QDateTime now = m_services.clock->now();
-        if (entries.castecna)
-            partialInstallation(entries, now);
-        else
-            fullInstallation(entries, now);
-        endInstallation(entries, now);
+        // What this installation creates goes again when it fails: a failed
+        // first installation leaves nothing, not even a shortcut.
+        CreatedPaths created;
+        try {
+            if (entries.castecna)
+                partialInstallation(entries, now);
+            else
+                fullInstallation(entries, now, created);
+            copyUninstaller(m_ctx, created);
+            m_services.log->LogLine(u"Konec instalace"_s);
+            created.noteFile(joinPath(programFolder(), u"setup.log"_s));
+            writeSetupLog(programFolder(), *m_services.log);
+            const bool installDirMade =
+                m_createdFolders.contains(QDir::cleanPath(m_ctx.InstallDir));
+            QStringList made{m_ctx.InstallDir + kUninstallerName};
+            if (created.created(programFolder()))
+                made.prepend(programFolder());
+            recordInstallation(m_ctx.InstallDir, installDirMade, made, created);
+        } catch (...) {
+            created.rollBack();
+            throw;
+        }
+        m_installed = true;
+        printInstallProtocol(m_ctx, m_services,
+                             pointProtocolLines(m_ctx, m_okres, m_cisloPM, m_nazevPM, m_stanice,
+                                                entries.castecna, entries.instaluje, now));
+        messages.plain(u"Konec instalace"_s);
         return StepResult::Ok;
     });
 }
 
-void CollectionPointInstaller::fullInstallation(const PointEntries& entries, const QDateTime& now) {
+void CollectionPointInstaller::fullInstallation(const PointEntries& entries, const QDateTime& now,
+                                                CreatedPaths& created) {
     const QString program = programFolder();
     const QString temp = tempFolder();
 
-    // A full reinstallation starts from an empty folder but keeps the point's
-    // file. The old tree is moved aside first and deleted only once the new
-    // folder holds the file again.
-    const QString oldPointFile = platform::findFileNoCase(program, kPointFileName);
-    if (!oldPointFile.isEmpty()) {
-        const QByteArray pointFile = readWholeFile(oldPointFile);
-        const QString aside = m_ctx.InstallDir + programName() + u".predchozi"_s;
-        if (QFileInfo::exists(aside) && !QDir(aside).removeRecursively())
-            throw KvError(u"Složku nelze smazat"_s, aside);
-        if (!QDir().rename(QDir::cleanPath(program), aside))
-            throw KvError(u"Složku programu nelze odstranit"_s, program);
-        makeDir(program);
-        writeFileAtomic(joinPath(program, kPointFileName), pointFile);
-        if (!QDir(aside).removeRecursively())
-            throw KvError(u"Složku nelze smazat"_s, aside);
-    }
-    makeDir(program);
-    makeDir(program + u"Data"_s);
-    makeDir(program + u"Export"_s);
+    // Over an earlier set-up everything the point has received and recorded
+    // stays: "Data", "Export", the list of received precincts, the event log
+    // and the access list (whose administrator entry is replaced). The
+    // program, the code lists, "pm.txt" and the station record are new.
+    const bool earlier = !platform::findFileNoCase(program, kPointFileName).isEmpty();
+    created.makeDir(program);
+    created.makeDir(program + u"Data"_s);
+    created.makeDir(program + u"Export"_s);
 
     copyTree(temp, program);
-    const QString target = program + programName();
-    makeDir(m_ctx.folders.desktop);
-    makeDir(m_ctx.folders.startMenu);
-    CreateShortcut(target, QString(), m_ctx.folders.desktop + pointLinkName(), QString());
-    CreateShortcut(target, QString(), m_ctx.folders.startMenu + pointLinkName(), QString());
-    CreateShortcut(m_ctx.InstallDir + kUninstallerName, QString(),
-                   m_ctx.folders.startMenu + kUninstallerName + kLinkExtension, QString());
+    checkInterrupted(m_services);
 
     TPristup admin;
     admin.Jmeno.setText(kAdministratorName);
@@ -231,8 +264,13 @@ void CollectionPointInstaller::fullInstallation(const PointEntries& entries, con
     addOrReplaceAccessEntry(program, admin);
 
     const QString user = entries.instaluje.left(kInstallerNameMaxLength);
-    ZalozLog(program, {novaUdalost(u"90"_s, user, QString(), now),
-                       novaUdalost(u"31"_s, user, kAdministratorName, now)});
+    if (platform::findFileNoCase(program, kMonitorFileName).isEmpty()) {
+        ZalozLog(program, {novaUdalost(u"90"_s, user, QString(), now),
+                           novaUdalost(u"31"_s, user, kAdministratorName, now)});
+    } else {
+        ZapisUdalost(program, u"90"_s, user, QString(), now);
+        ZapisUdalost(program, u"31"_s, user, kAdministratorName, now);
+    }
 
     ConvertActions(program);
     ConvertErrorCatalogue(program);
@@ -260,7 +298,7 @@ void CollectionPointInstaller::fullInstallation(const PointEntries& entries, con
 
     if (platform::findFileNoCase(program, kSeznamFile).isEmpty())
         storePayloadText(joinPath(program, kSeznamFile), QString(), config::listKey(), program);
-    if (!platform::findFileNoCase(program, kStaniceFile).isEmpty()) {
+    if (!earlier && !platform::findFileNoCase(program, kStaniceFile).isEmpty()) {
         station = ReadStation(program);
     } else {
         station.Stanice.setText(m_stanice);
@@ -277,6 +315,9 @@ void CollectionPointInstaller::fullInstallation(const PointEntries& entries, con
     ConvertMunicipalities(program, station);
     ConvertPartiesAndCandidates(program);
     ConvertVoterCounts(program);
+
+    createInstallationShortcuts(m_ctx, program + programName(), QString(), pointLinkName(),
+                                created);
 }
 
 void CollectionPointInstaller::partialInstallation(const PointEntries& entries,
@@ -291,25 +332,9 @@ void CollectionPointInstaller::partialInstallation(const PointEntries& entries,
     copyFile(source, program + programName());
 }
 
-void CollectionPointInstaller::endInstallation(const PointEntries& entries, const QDateTime& now) {
-    platform::Messages& messages = *m_services.messages;
-    if (m_ctx.settings.instalace(u"Protokol"_s) == "A"_L1) {
-        const QStringList lines =
-            pointProtocolLines(m_ctx, m_okres, m_cisloPM, m_nazevPM, m_stanice, entries.castecna,
-                               entries.instaluje, now);
-        if (!m_services.protocolPrinter ||
-            !m_services.protocolPrinter->print(lines, m_ctx.printerFont,
-                                               m_ctx.FontSuffix.isEmpty()))
-            messages.warning(kCaption, u"Protokol o instalaci se nepodařilo vytisknout."_s);
-    }
-    m_services.log->LogLine(u"Konec instalace"_s);
-    writeSetupLog(programFolder(), *m_services.log);
-    messages.plain(u"Konec instalace"_s);
-}
-
 void CollectionPointInstaller::finish() {
     if (!m_ctx.logMode())
-        QDir(tempFolder()).removeRecursively();
+        m_work.remove();
 }
 
 QStringList pointProtocolLines(const InstallContext& context, const QString& okres,
@@ -355,6 +380,11 @@ bool runPointInstallation(const PointRequest& request, const PrecinctProbes& pro
                              ? QFileInfo(ctx.settingsFile).absolutePath()
                              : installerDir;
         ctx.settings = readPackageSettings(ctx.settingsFile);
+        if (const QString problem = settingsFileProblem(ctx.settingsFile, ctx.settings);
+            !problem.isEmpty()) {
+            messages.plain(problem);
+            return false;
+        }
         if (ctx.settings.instalace(u"Misto"_s) != packageMisto(PackageKind::CollectionPoint)) {
             messages.plain(u"Balíček není určen pro přebírací místo"_s);
             return false;
@@ -369,9 +399,14 @@ bool runPointInstallation(const PointRequest& request, const PrecinctProbes& pro
             messages.plain(u"Málo místa pro instalaci"_s);
             return false;
         }
-        makeDir(installDir);
         ctx.InstallDir = installDir;
+        if (refuseForeignLinks(ctx, services, packageProgramName(PackageKind::CollectionPoint)) !=
+            StepResult::Ok)
+            return false;
+        ctx.createdFolders = makeInstallFolder(installDir);
 
+        // The installer takes its temporary folder with it whatever the
+        // outcome, and the installation folder when it made it for nothing.
         CollectionPointInstaller inst(ctx, services);
         bool found = false;
         if (inst.LoadCollectionPointFile(&found) != StepResult::Ok)
@@ -392,11 +427,12 @@ bool runPointInstallation(const PointRequest& request, const PrecinctProbes& pro
                 return false;
         }
         const PointEntries entries{request.heslo, request.heslo, request.instaluje,
-                                   request.castecna};
-        if (inst.BInstalovat(entries) != StepResult::Ok)
-            return false;
-        inst.finish();
-        return true;
+                                   request.castecna, request.preinstalovat};
+        const StepResult result = inst.BInstalovat(entries);
+        if (inst.reinstallDeclined())
+            messages.plain(u"Úplnou instalaci přes nainstalované přebírací místo provede jen "
+                           u"volba --preinstalovat; samotný program vymění --castecna."_s);
+        return result == StepResult::Ok;
     } catch (const KvError& e) {
         messages.plain(e.text());
     } catch (const std::exception& e) {

@@ -63,11 +63,19 @@ struct PointEntries {
     QString opakovani; // EOpakovaniHesla
     QString instaluje; // EInstaluje
     bool castecna = false;
+    // A full installation over an existing set-up was confirmed beforehand
+    // (without a window: "--preinstalovat"); otherwise it is asked.
+    bool preinstalovat = false;
 };
 
 class CollectionPointInstaller {
 public:
     CollectionPointInstaller(InstallContext context, InstallServices services);
+    // The temporary folder goes, and the folders made for InstallDir when
+    // nothing was installed.
+    ~CollectionPointInstaller();
+    CollectionPointInstaller(const CollectionPointInstaller&) = delete;
+    CollectionPointInstaller& operator=(const CollectionPointInstaller&) = delete;
 
     // An earlier set-up: "pm.txt" in the program folder fills the station,
     // the point's number and name, Okres and ObecPOU (true in `found`).
@@ -78,14 +86,24 @@ public:
     // its record from "cispm.xml"; "pm.txt" goes into the temporary folder.
     StepResult EStaniceExit(QString& stanice);
     // The full or the partial installation; ends with "Konec instalace".
+    // A full installation over an existing set-up ("pm.txt") asks first
+    // (default No; No = Refused, nothing changed) unless it was confirmed,
+    // and keeps what the point received: its data, its list of received
+    // precincts, its event log and its users. A failure takes back what the
+    // installation created.
     StepResult BInstalovat(const PointEntries& entries);
+    // Whether BInstalovat was refused because the question about a full
+    // installation over an existing set-up was answered No.
+    bool reinstallDeclined() const { return m_reinstallDeclined; }
     // The end of the run: the temporary folder is removed, except in log mode.
     void finish();
 
     const InstallContext& context() const { return m_ctx; }
     QString programName() const;   // "Tallypm"
     QString programFolder() const; // InstallDir + "Tallypm/"
-    QString tempFolder() const;    // InstallDir + "temp/"
+    // The installation's own temporary folder (with '/'); empty before
+    // PreparePackage.
+    QString tempFolder() const { return m_work.path(); }
     QString EStanice() const { return m_stanice; }
     QString ECisloPM() const { return m_cisloPM; }
     QString LNazevPM() const { return m_nazevPM; }
@@ -95,9 +113,8 @@ public:
 private:
     StepResult stop(const QString& text);
     StepResult guarded(const std::function<StepResult()>& body);
-    void fullInstallation(const PointEntries& entries, const QDateTime& now);
+    void fullInstallation(const PointEntries& entries, const QDateTime& now, CreatedPaths& created);
     void partialInstallation(const PointEntries& entries, const QDateTime& now);
-    void endInstallation(const PointEntries& entries, const QDateTime& now);
 
     InstallContext m_ctx;
     InstallServices m_services;
@@ -106,6 +123,10 @@ private:
     QString m_nazevPM;
     QString m_okres;
     QString m_obecPOU;
+    WorkFolder m_work;
+    QStringList m_createdFolders; // made for InstallDir
+    bool m_installed = false;
+    bool m_reinstallDeclined = false;
 };
 
 // The lines of the printed installation protocol of a collection point.
@@ -124,6 +145,7 @@ struct PointRequest {
     QString heslo;        // the administrator's password (full installation)
     QString instaluje;
     bool castecna = false;
+    bool preinstalovat = false; // a full installation over an existing set-up
     bool printerRequired = false;
     ShellFolders folders; // empty: ShellFolders::current()
 };

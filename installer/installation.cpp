@@ -6,7 +6,9 @@
 #include "codelists/station.h"
 #include "installer/conversion.h"
 #include "installer/installfiles.h"
+#include "installer/installrecord.h"
 #include "installer/precinctsetup.h"
+#include "installer/removal.h"
 #include "installer/shortcuts.h"
 #include "installer/xmlcodelist.h"
 #include "platform/filenames.h"
@@ -154,8 +156,14 @@ StepResult stopInstaller(const InstallServices& services, const QString& text) {
     return StepResult::Stopped;
 }
 
+void checkInterrupted(const InstallServices& services) {
+    if (services.interrupted && services.interrupted())
+        throw KvError(u"Instalace byla přerušena"_s);
+}
+
 StepResult guardedStep(const InstallServices& services, const std::function<StepResult()>& body) {
     try {
+        checkInterrupted(services);
         return body();
     } catch (const KvError& e) {
         return stopInstaller(services, e.text());
@@ -165,8 +173,11 @@ StepResult guardedStep(const InstallServices& services, const std::function<Step
 }
 
 StepResult preparePackage(const InstallContext& ctx, const InstallServices& services,
-                          PackageKind kind) {
+                          PackageKind kind, WorkFolder& work) {
     // Everything about the package is checked before anything is written.
+    if (const QString problem = settingsFileProblem(ctx.settingsFile, ctx.settings);
+        !problem.isEmpty())
+        return stopInstaller(services, problem);
     QString archive;
     try {
         archive = checkPackageArchive(ctx.packageDir, kind, ctx.settings);
@@ -186,45 +197,73 @@ StepResult preparePackage(const InstallContext& ctx, const InstallServices& serv
     }
     archiveEntries(archive); // refuses an archive with unsafe entry names
 
-    const QString temp = ctx.InstallDir + u"temp/"_s;
-    makeDir(temp);
-    const QDir tempDir(temp);
-    for (const QString& name : tempDir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        removeFileIfExists(tempDir.filePath(name));
+    // A folder of its own, never one the user had: it goes whole at the end.
+    work.create(ctx.InstallDir);
+    const QString temp = work.path();
     const QString archiveCopy = joinPath(temp, QFileInfo(archive).fileName());
     copyFile(archive, archiveCopy);
     for (const QString& path : extras)
         copyFile(path, joinPath(temp, QFileInfo(path).fileName()));
+    checkInterrupted(services);
     extractArchive(archiveCopy, temp);
     removeFileIfExists(archiveCopy);
+    checkInterrupted(services);
     for (const QString& name : decryptCodeLists(temp, kind))
         services.log->LogLine(name);
-
-    // The uninstaller beside the installation and beside the installer.
-    makeDir(ctx.InstallDir);
-    for (const QString& dir : {ctx.InstallDir, ctx.packageDir}) {
-        const QString target = platform::pathNoCase(dir, kUninstallerName);
-        if (QFileInfo(target).absoluteFilePath() == QFileInfo(ctx.installerFile).absoluteFilePath())
-            continue;
-        // The new copy replaces the old one; another spelling goes only once
-        // it is in place, so a refused copy leaves the old uninstaller.
-        const QString copy = joinPath(dir, kUninstallerName);
-        copyFile(ctx.installerFile, copy);
-        if (target != copy)
-            removeFileIfExists(target);
-    }
     return StepResult::Ok;
+}
+
+QStringList installationNames(const QString& programName) {
+    return {programName, kUninstallerName, kInstallRecordName};
+}
+
+StepResult refuseForeignLinks(const InstallContext& context, const InstallServices& services,
+                              const QString& programName) {
+    const QString link = foreignLink(context.InstallDir, installationNames(programName));
+    if (link.isEmpty())
+        return StepResult::Ok;
+    return stopInstaller(services, foreignLinkMessage(link));
+}
+
+void copyUninstaller(const InstallContext& ctx, CreatedPaths& created) {
+    const QString target = platform::pathNoCase(ctx.InstallDir, kUninstallerName);
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(ctx.installerFile).absoluteFilePath())
+        return;
+    // The new copy replaces the old one; another spelling goes only once it
+    // is in place, so a refused copy leaves the old uninstaller.
+    const QString copy = joinPath(ctx.InstallDir, kUninstallerName);
+    created.noteFile(copy);
+    copyFile(ctx.installerFile, copy);
+    if (target != copy)
+        removeFileIfExists(target);
+}
+
+void recordInstallation(const QString& installDir, bool installDirMade, const QStringList& paths,
+                        CreatedPaths& created) {
+    created.noteFile(joinPath(installDir, kInstallRecordName));
+    QStringList entries;
+    if (installDirMade)
+        entries << QString(kInstallFolderEntry);
+    for (const QString& path : paths)
+        entries << recordEntryOf(installDir, path, path.endsWith(u'/'));
+    addToInstallRecord(installDir, entries);
 }
 
 PrecinctInstaller::PrecinctInstaller(InstallContext context, InstallServices services)
     : m_ctx(std::move(context)), m_services(services) {
     m_ctx.InstallDir = withSlash(m_ctx.InstallDir);
     m_ctx.packageDir = withSlash(m_ctx.packageDir);
+    m_createdFolders = m_ctx.createdFolders;
+}
+
+PrecinctInstaller::~PrecinctInstaller() {
+    m_work.remove();
+    if (!m_installed)
+        removeEmptyFolders(m_createdFolders);
 }
 
 QString PrecinctInstaller::programName() const { return packageProgramName(PackageKind::Precinct); }
 QString PrecinctInstaller::programFolder() const { return m_ctx.InstallDir + programName() + u'/'; }
-QString PrecinctInstaller::tempFolder() const { return m_ctx.InstallDir + u"temp/"_s; }
 QString PrecinctInstaller::dataFolder() const {
     return programFolder() + u"Data/"_s + m_okrsek + u'.' + m_obvod + u'/';
 }
@@ -261,8 +300,11 @@ StepResult PrecinctInstaller::CheckInstalledPrecincts(bool* found) {
         const QString demoSetting = m_ctx.settings.instalace(u"demo"_s);
         if (demoSetting == "N"_L1 && obec == kDemoMunicipality) {
             // A full package replaces the training installation.
+            if (refuseForeignLinks(m_ctx, m_services, programName()) != StepResult::Ok)
+                return StepResult::Stopped;
             m_services.log->LogLine(u"Odebírám demoverzi"_s);
-            QDir(programFolder()).removeRecursively();
+            DeleteFolderTree(programFolder());
+            dropFromInstallRecord(m_ctx.InstallDir, programName() + u'/');
             const QString link = precinctLinkName(u"00999"_s);
             QFile::remove(platform::pathNoCase(m_ctx.folders.desktop, link));
             QFile::remove(platform::pathNoCase(m_ctx.folders.startMenu, link));
@@ -282,13 +324,18 @@ StepResult PrecinctInstaller::CheckInstalledPrecincts(bool* found) {
 }
 
 StepResult PrecinctInstaller::PreparePackage() {
-    return guarded([&] { return preparePackage(m_ctx, m_services, PackageKind::Precinct); });
+    return guarded([&] {
+        m_createdFolders += makeInstallFolder(m_ctx.InstallDir);
+        return preparePackage(m_ctx, m_services, PackageKind::Precinct, m_work);
+    });
 }
 
 StepResult PrecinctInstaller::checkMunicipality(const QString& obec) {
     m_precinctValid = false;
     return guarded([&] {
-        const QString path = platform::findFileNoCase(tempFolder(), u"kvcoco.xml"_s);
+        const QString path = tempFolder().isEmpty()
+                                 ? QString()
+                                 : platform::findFileNoCase(tempFolder(), u"kvcoco.xml"_s);
         if (path.isEmpty())
             return stop(u"Nenalezen číselník obcí"_s);
         if (isDigits(obec, 6)) {
@@ -317,6 +364,8 @@ StepResult PrecinctInstaller::checkMunicipality(const QString& obec) {
 StepResult PrecinctInstaller::checkPrecinct(QString& okrsek) {
     m_precinctValid = false;
     return guarded([&] {
+        if (tempFolder().isEmpty())
+            return stop(u"Nenalezen číselník obcí"_s);
         while (okrsek.size() < 5)
             okrsek.prepend(u'0');
         // The municipality's first range of precincts; only this one counts.
@@ -368,19 +417,10 @@ StepResult PrecinctInstaller::checkPrecinct(QString& okrsek) {
     });
 }
 
-void PrecinctInstaller::fillPrecinct(const QString& program, const QString& precinctDir,
-                                     const QString& argument) {
+void PrecinctInstaller::fillPrecinct(const QString& program, const QString& precinctDir) {
     copyTree(tempFolder(), program);
+    checkInterrupted(m_services);
     const QStringList coco = readNameValueLines(joinPath(program, u"coco.txt"_s));
-
-    const QString target = program + programName();
-    const QString linkName = precinctLinkName(m_okrsek);
-    makeDir(m_ctx.folders.desktop);
-    makeDir(m_ctx.folders.startMenu);
-    CreateShortcut(target, argument, m_ctx.folders.desktop + linkName, QString());
-    CreateShortcut(target, argument, m_ctx.folders.startMenu + linkName, QString());
-    CreateShortcut(m_ctx.InstallDir + kUninstallerName, QString(),
-                   m_ctx.folders.startMenu + kUninstallerName + kLinkExtension, QString());
 
     ConvertErrorCatalogue(program);
     writeFileAtomic(precinctDir + kHlasovaniFileName, QByteArray(kHlasovaniRecordSize, '\0'));
@@ -414,6 +454,32 @@ void PrecinctInstaller::fillPrecinct(const QString& program, const QString& prec
     ConvertMunicipalities(program, station);
     ConvertPartiesAndCandidates(program);
     ConvertVoterCounts(program);
+    checkInterrupted(m_services);
+}
+
+void createInstallationShortcuts(const InstallContext& ctx, const QString& target,
+                                 const QString& arguments, const QString& linkName,
+                                 CreatedPaths& created) {
+    created.makeDir(ctx.folders.desktop);
+    created.makeDir(ctx.folders.startMenu);
+    const QString uninstallerLink = ctx.folders.startMenu + kUninstallerName + kLinkExtension;
+    for (const QString& link :
+         {ctx.folders.desktop + linkName, ctx.folders.startMenu + linkName, uninstallerLink}) {
+        created.noteFile(link);
+        if (link == uninstallerLink)
+            CreateShortcut(ctx.InstallDir + kUninstallerName, QString(), link, QString());
+        else
+            CreateShortcut(target, arguments, link, QString());
+    }
+}
+
+void printInstallProtocol(const InstallContext& ctx, const InstallServices& services,
+                          const QStringList& lines) {
+    if (ctx.settings.instalace(u"Protokol"_s) != "A"_L1)
+        return;
+    if (!services.protocolPrinter ||
+        !services.protocolPrinter->print(lines, ctx.printerFont, ctx.FontSuffix.isEmpty()))
+        services.messages->warning(kCaption, u"Protokol o instalaci se nepodařilo vytisknout."_s);
 }
 
 StepResult PrecinctInstaller::BInstalovat() {
@@ -437,36 +503,53 @@ StepResult PrecinctInstaller::BInstalovat() {
             log.LogLine(u"Instalace okrsku zrušena, výsledky zůstávají"_s);
             return StepResult::Refused;
         }
+        if (refuseForeignLinks(m_ctx, m_services, programName()) != StepResult::Ok)
+            return StepResult::Stopped;
         log.LogLine(u"Instaluji..."_s);
 
-        makeDir(program);
-        makeDir(program + u"Data"_s);
-        makeDir(program + u"Export"_s);
-        // The new precinct folder is built aside and takes the old one's
-        // place only when the installation is complete: a failure (a full
-        // disk) leaves the previous one, never half a folder.
-        const QString staged = stagedPrecinctFolder(dataDir);
-        QDir(staged).removeRecursively();
-        makeDir(staged);
+        // What this installation creates goes again when it fails: a failed
+        // first installation leaves nothing, not even a shortcut.
+        CreatedPaths created;
         try {
-            fillPrecinct(program, staged, argument);
-            replacePrecinctFolder(staged, dataDir);
+            created.makeDir(program);
+            created.makeDir(program + u"Data"_s);
+            created.makeDir(program + u"Export"_s);
+            // The new precinct folder is built aside and takes the old one's
+            // place only when the installation is complete: a failure (a
+            // full disk) leaves the previous one, never half a folder.
+            const QString staged = stagedPrecinctFolder(dataDir);
+            DeleteFolderTree(staged);
+            makeDir(staged);
+            try {
+                fillPrecinct(program, staged);
+                created.noteDir(dataDir);
+                replacePrecinctFolder(staged, dataDir);
+            } catch (...) {
+                DeleteFolderTree(staged);
+                throw;
+            }
+            createInstallationShortcuts(m_ctx, program + programName(), argument,
+                                        precinctLinkName(m_okrsek), created);
+            copyUninstaller(m_ctx, created);
+
+            log.LogLine(u"Konec instalace"_s);
+            created.noteFile(joinPath(program, u"setup.log"_s));
+            writeSetupLog(program, log);
+            const bool installDirMade =
+                m_createdFolders.contains(QDir::cleanPath(m_ctx.InstallDir));
+            QStringList made{m_ctx.InstallDir + kUninstallerName, dataDir};
+            if (created.created(program))
+                made.prepend(program);
+            recordInstallation(m_ctx.InstallDir, installDirMade, made, created);
         } catch (...) {
-            QDir(staged).removeRecursively();
+            created.rollBack();
             throw;
         }
+        m_installed = true;
 
-        if (m_ctx.settings.instalace(u"Protokol"_s) == "A"_L1) {
-            const QStringList lines =
-                installProtocolLines(m_ctx, m_obec, m_nazevObce, m_okrsek, m_services.clock->now());
-            if (!m_services.protocolPrinter ||
-                !m_services.protocolPrinter->print(lines, m_ctx.printerFont,
-                                                   m_ctx.FontSuffix.isEmpty()))
-                messages.warning(kCaption, u"Protokol o instalaci se nepodařilo vytisknout."_s);
-        }
-
-        log.LogLine(u"Konec instalace"_s);
-        writeSetupLog(program, log);
+        printInstallProtocol(
+            m_ctx, m_services,
+            installProtocolLines(m_ctx, m_obec, m_nazevObce, m_okrsek, m_services.clock->now()));
         messages.plain(u"Konec instalace"_s);
         return StepResult::Ok;
     });
@@ -482,7 +565,7 @@ void writeSetupLog(const QString& programFolder, const InstallLog& log) {
 
 void PrecinctInstaller::finish() {
     if (!m_ctx.logMode())
-        QDir(tempFolder()).removeRecursively();
+        m_work.remove();
 }
 
 QStringList installProtocolLines(const InstallContext& context, const QString& obec,
@@ -543,6 +626,11 @@ bool runPrecinctInstallation(const PrecinctRequest& request, const PrecinctProbe
                              ? QFileInfo(ctx.settingsFile).absolutePath()
                              : QFileInfo(ctx.installerFile).absolutePath();
         ctx.settings = readPackageSettings(ctx.settingsFile);
+        if (const QString problem = settingsFileProblem(ctx.settingsFile, ctx.settings);
+            !problem.isEmpty()) {
+            messages.plain(problem);
+            return false;
+        }
         if (ctx.settings.instalace(u"Misto"_s) == "PrebiraciMisto"_L1) {
             messages.plain(u"Balíček je určen pro přebírací místo, ne pro okrsek"_s);
             return false;
@@ -563,16 +651,15 @@ bool runPrecinctInstallation(const PrecinctRequest& request, const PrecinctProbe
             messages.plain(u"Málo místa pro instalaci"_s);
             return false;
         }
-        makeDir(installDir);
         ctx.InstallDir = installDir;
+        if (refuseForeignLinks(ctx, services, packageProgramName(PackageKind::Precinct)) !=
+            StepResult::Ok)
+            return false;
+        ctx.createdFolders = makeInstallFolder(installDir);
 
+        // The installer takes its temporary folder with it whatever the
+        // outcome, and the installation folder when it made it for nothing.
         PrecinctInstaller inst(ctx, services);
-        // The unpacked package goes whatever the outcome: a stopped
-        // installation leaves nothing temporary behind either.
-        struct Finishing {
-            PrecinctInstaller& inst;
-            ~Finishing() { inst.finish(); }
-        } finishing{inst};
         bool found = false;
         if (inst.CheckInstalledPrecincts(&found) != StepResult::Ok)
             return false;

@@ -13,9 +13,16 @@
 // Every step reports through Messages with the installer's Czech texts and
 // returns how it ended; none lets an exception out. runPrecinctInstallation()
 // runs the whole sequence for one request.
+//
+// The installer works in a temporary folder of its own, which goes when the
+// installer object goes, however the run ends. An installation that fails
+// takes back the files and folders it created; one that completes adds what
+// it created to the installation folder's record (installrecord.h), which
+// the uninstaller goes by.
 
 #include "installer/package.h"
 #include "installer/startup.h"
+#include "installer/workfolder.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
@@ -62,11 +69,22 @@ public:
 
 // What the installer's surroundings provide; the objects outlive the run.
 struct InstallServices {
+    InstallServices() = default;
+    InstallServices(platform::Messages* messages, const platform::Clock* clock, InstallLog* log,
+                    ProtocolPrinter* protocolPrinter = nullptr,
+                    std::function<bool()> interrupted = {})
+        : messages(messages), clock(clock), log(log), protocolPrinter(protocolPrinter),
+          interrupted(std::move(interrupted)) {}
+
     platform::Messages* messages = nullptr;
     const platform::Clock* clock = nullptr;
     InstallLog* log = nullptr;
     // Used only when the setting Protokol is "A"; none gives a warning.
     ProtocolPrinter* protocolPrinter = nullptr;
+    // Whether the user has asked the installer to end (Ctrl+C, SIGTERM):
+    // the running step then stops as soon as it can and takes back what it
+    // made. None: never.
+    std::function<bool()> interrupted;
 };
 
 // What start-up decided (settings, folders, font test, system code).
@@ -76,6 +94,9 @@ struct InstallContext {
     QString settingsFile;
     PackageSettings settings;
     QString InstallDir; // with a trailing '/'
+    // The folders made for InstallDir before the installer began (outermost
+    // first): they go again, when empty, unless an installation completes.
+    QStringList createdFolders;
     ShellFolders folders;
     QString printerFont = QStringLiteral("Courier New");
     QString FontSuffix;
@@ -106,15 +127,20 @@ QString precinctLinkName(const QString& okrsek5);
 class PrecinctInstaller {
 public:
     PrecinctInstaller(InstallContext context, InstallServices services);
+    // The temporary folder goes, and the folders made for InstallDir when
+    // nothing was installed.
+    ~PrecinctInstaller();
+    PrecinctInstaller(const PrecinctInstaller&) = delete;
+    PrecinctInstaller& operator=(const PrecinctInstaller&) = delete;
 
     // An earlier installation of a municipality in the program folder: fills
     // ECisloObce, LNazevObce and Obvod (true in `found`). A full package over
     // the demo removes the demo (found false); a demo package over a real
     // installation stops.
     StepResult CheckInstalledPrecincts(bool* found = nullptr);
-    // The temporary folder InstallDir/temp with the unpacked, deciphered
-    // package. A missing or damaged package stops; nothing is written before
-    // the archive, its length, its entry names and the Registry files check.
+    // The temporary folder with the unpacked, deciphered package. A missing
+    // or damaged package stops; nothing is written before the archive, its
+    // length, its entry names and the Registry files check.
     StepResult PreparePackage();
     // The municipality number: its record in "kvcoco.xml" gives LNazevObce.
     // "Nenalezen číselník obcí" stops; an unknown number is refused.
@@ -125,7 +151,8 @@ public:
     StepResult checkPrecinct(QString& okrsek);
     // The installation of the checked precinct. Reinstalling a precinct whose
     // data folder holds a results file asks first (default No; No = Refused,
-    // nothing changed). Ends with "Konec instalace".
+    // nothing changed). Ends with "Konec instalace". A failure takes back
+    // what this installation created (the shortcuts among them).
     StepResult BInstalovat();
     // The end of the run: the temporary folder is removed, except in log mode.
     void finish();
@@ -133,8 +160,11 @@ public:
     const InstallContext& context() const { return m_ctx; }
     QString programName() const;   // "Tallydesk"
     QString programFolder() const; // InstallDir + program name + '/'
-    QString tempFolder() const;    // InstallDir + "temp/"
-    QString dataFolder() const;    // of the checked precinct, with '/'
+    // The installation's own temporary folder (with '/'); empty before
+    // PreparePackage.
+    QString tempFolder() const { return m_work.path(); }
+    WorkFolder& workFolder() { return m_work; }
+    QString dataFolder() const; // of the checked precinct, with '/'
     QString ECisloObce() const { return m_obec; }
     QString LNazevObce() const { return m_nazevObce; }
     QString ECisloOkrsku() const { return m_okrsek; }
@@ -142,8 +172,8 @@ public:
 
 private:
     // The program folder's files and the precinct's records ("HLASO.RCD",
-    // the station record) in `precinctDir`, the shortcuts with `argument`.
-    void fillPrecinct(const QString& program, const QString& precinctDir, const QString& argument);
+    // the station record) in `precinctDir`.
+    void fillPrecinct(const QString& program, const QString& precinctDir);
     StepResult stop(const QString& text);
     StepResult guarded(const std::function<StepResult()>& body);
 
@@ -157,20 +187,59 @@ private:
     bool m_precinctValid = false;
     QString m_specialName;    // 999997: the special precinct's name
     QString m_specialCountry; // and its country
+    WorkFolder m_work;
+    QStringList m_createdFolders; // made for InstallDir
+    bool m_installed = false;
 };
 
 // Shows `text` as the message that stops the installer, and logs it.
 StepResult stopInstaller(const InstallServices& services, const QString& text);
 // Runs one step of an installation: an error it raises stops the
-// installation with the error's text, like stopInstaller.
+// installation with the error's text, like stopInstaller; so does an
+// interruption (services.interrupted) before the step begins.
 StepResult guardedStep(const InstallServices& services, const std::function<StepResult()>& body);
+// Throws KvError "Instalace byla přerušena" when the user asked the
+// installer to end.
+void checkInterrupted(const InstallServices& services);
 
-// The package preparation every installation shares: the temporary folder
-// InstallDir/temp with the unpacked, deciphered package of `kind`, and the
-// uninstaller copies. A missing or damaged package stops (its message shown);
-// an I/O failure throws KvError.
+// The package preparation every installation shares: a new temporary folder
+// `work` in InstallDir with the unpacked, deciphered package of `kind`. A
+// missing or damaged package (or settings file) stops, its message shown;
+// an I/O failure throws KvError. Nothing is written into the package folder.
 StepResult preparePackage(const InstallContext& context, const InstallServices& services,
-                          PackageKind kind);
+                          PackageKind kind, WorkFolder& work);
+
+// The names an installation of `programName` writes directly in the
+// installation folder; none of them, nor anything inside them, may be a
+// symbolic link the installer did not make.
+QStringList installationNames(const QString& programName);
+// Stops the installation when a symbolic link lies among the names of
+// installationNames() in context.InstallDir.
+StepResult refuseForeignLinks(const InstallContext& context, const InstallServices& services,
+                              const QString& programName);
+
+// The uninstaller copy "Odebrat2024" in InstallDir, written as the running
+// installer (nothing when the installer is that copy).
+void copyUninstaller(const InstallContext& context, CreatedPaths& created);
+
+// The shortcuts of an installation: `linkName` on the desktop and in the
+// group, starting `target` with `arguments`, and the uninstaller's own
+// shortcut in the group; the folders are made when missing.
+void createInstallationShortcuts(const InstallContext& context, const QString& target,
+                                 const QString& arguments, const QString& linkName,
+                                 CreatedPaths& created);
+
+// Prints the installation protocol `lines` when the setting Protokol is
+// "A"; a printer that fails gives a warning.
+void printInstallProtocol(const InstallContext& context, const InstallServices& services,
+                          const QStringList& lines);
+
+// Adds what one completed installation made to the record of the
+// installation folder: "./" when `installDirMade`, then `paths` (absolute,
+// folders with a trailing '/'). A record file made here is noted in
+// `created`.
+void recordInstallation(const QString& installDir, bool installDirMade, const QStringList& paths,
+                        CreatedPaths& created);
 
 // Writes "setup.log" into `programFolder`: the log's lines, each ended by a
 // line break, then one more line break.

@@ -1,7 +1,10 @@
 #include "installer/removal.h"
 
 #include "codelists/station.h"
+#include "installer/installrecord.h"
 #include "installer/shortcuts.h"
+#include "platform/filesync.h"
+#include "storage/fileio.h"
 #include "storage/kverror.h"
 
 #include <QDir>
@@ -31,8 +34,9 @@ fs::path toFs(const QString& path) {
     return fs::path(QFile::encodeName(p).toStdString());
 }
 
-// Removes `p` without following links; errors are ignored.
-void removeEntry(const fs::path& p) {
+// Removes `p` without following links, as far as it goes; the first error
+// is kept in `first`.
+void removeEntry(const fs::path& p, std::error_code& first) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(p, ec);
     if (ec || status.type() == fs::file_type::not_found)
@@ -41,10 +45,14 @@ void removeEntry(const fs::path& p) {
         std::vector<fs::path> children;
         for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec))
             children.push_back(it->path());
+        if (ec && !first)
+            first = ec;
         for (const fs::path& child : children)
-            removeEntry(child);
+            removeEntry(child, first);
     }
     fs::remove(p, ec);
+    if (ec && !first)
+        first = ec;
 }
 
 // The entry `name` in `dir` in any spelling (an exact match wins), of any
@@ -107,6 +115,25 @@ bool hasResultsNotExported(const QString& dataFolder) {
     }
 }
 
+// Whether the station record in `dataFolder` names the precinct of the
+// folder's name ("00001." is precinct 1): the installer wrote it there.
+bool stationNamesFolder(const QString& dataFolder) {
+    try {
+        return ReadStation(dataFolder).Okrsek ==
+               QFileInfo(withoutSlash(dataFolder)).fileName().left(5).toInt();
+    } catch (const KvError&) {
+        return false;
+    }
+}
+
+QString notRemovedText(const QString& path, const QString& reason) {
+    return path + u": nelze odebrat"_s + (reason.isEmpty() ? QString() : u" ("_s + reason + u')');
+}
+
+QString unprovenText(const QString& path) {
+    return path + u": zůstává, nelze doložit, že ji vytvořila instalace"_s;
+}
+
 } // namespace
 
 QString completeRemovalMessage() { return u"Byla provedena úplná odinstalce"_s; }
@@ -115,13 +142,17 @@ QString removeFolderYourselfMessage(const QString& installDir) {
     return u"Pro úplnou odinstalaci odeberte adresář "_s + installDir;
 }
 
-bool DeleteFolderTree(const QString& path) {
+bool DeleteFolderTree(const QString& path, QString* error) {
     if (path.isEmpty())
         return true;
     const fs::path p = toFs(path);
-    removeEntry(p);
+    std::error_code first;
+    removeEntry(p, first);
     std::error_code ec;
-    return fs::symlink_status(p, ec).type() == fs::file_type::not_found;
+    const bool gone = fs::symlink_status(p, ec).type() == fs::file_type::not_found;
+    if (!gone && error)
+        *error = first ? platform::describeErrno(first.value()) : QString();
+    return gone;
 }
 
 QStringList FillRemovalList(const ShellFolders& folders) {
@@ -150,6 +181,7 @@ RemovalResult Uninstaller::BOdebratClick(const QStringList& ticked) {
     // Everything is read and checked before anything is removed.
     QString installDir;
     QList<Planned> planned;
+    InstallRecord record;
     try {
         const QString uninstallerLink = uninstallerLinkPath(m_folders);
         if (!QFileInfo(uninstallerLink).isFile())
@@ -161,6 +193,7 @@ RemovalResult Uninstaller::BOdebratClick(const QStringList& ticked) {
             throw KvError(u"Zástupce odinstalačního programu nevytvořila instalace, "
                           u"nic nebylo odebráno"_s,
                           uninstallerLink);
+        record = readInstallRecord(installDir);
 
         for (const QString& line : ticked) {
             const QString linkFile = childNoCase(m_folders.startMenu, line + kLinkExtension);
@@ -211,34 +244,119 @@ RemovalResult Uninstaller::BOdebratClick(const QStringList& ticked) {
         return result;
     }
 
-    for (const Planned& plan : planned) {
-        if (plan.dataFolder.isEmpty()) {
-            DeleteFolderTree(plan.programFolder);
-        } else {
-            DeleteFolderTree(plan.dataFolder);
-            const QString data = QFileInfo(plan.dataFolder).path();
-            if (QDir().rmdir(data))
-                DeleteFolderTree(plan.programFolder);
+    // What an installation made, by the record; an installation older than
+    // the record proves a precinct's data folder by its station record.
+    const auto madeByInstallation = [&](const QString& folder, bool stationProves) {
+        if (record.present)
+            return record.contains(recordEntryOf(installDir, folder, true));
+        return stationProves && stationNamesFolder(folder);
+    };
+    // Removes `folder` when an installation made it; what stays is said in
+    // `problems`.
+    QStringList problems;
+    const auto removeMade = [&](const QString& folder, bool stationProves) {
+        if (!existsOrLink(folder))
+            return true;
+        if (!madeByInstallation(folder, stationProves)) {
+            problems << unprovenText(folder);
+            return false;
         }
-        QFile::remove(childNoCase(m_folders.desktop, plan.line + kLinkExtension));
-        QFile::remove(plan.linkFile);
-        result.removed << plan.line;
+        QString reason;
+        if (!DeleteFolderTree(folder, &reason)) {
+            problems << notRemovedText(folder, reason);
+            return false;
+        }
+        try {
+            if (record.present)
+                dropFromInstallRecord(installDir, recordEntryOf(installDir, folder, true));
+        } catch (const KvError& e) {
+            problems << e.text(); // the folder is gone all the same
+        }
+        return true;
+    };
+
+    for (const Planned& plan : planned) {
+        try {
+            bool gone = true;
+            if (plan.dataFolder.isEmpty()) {
+                gone = removeMade(plan.programFolder, false);
+            } else {
+                gone = removeMade(plan.dataFolder, true);
+                // The last precinct of a program folder takes the folder along.
+                const QString data = QFileInfo(plan.dataFolder).path();
+                if (gone && isRealDir(data) &&
+                    QDir(data).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                       QDir::NoDotAndDotDot) &&
+                    !removeMade(plan.programFolder, false))
+                    result.leftovers << plan.programFolder;
+            }
+            if (!gone) {
+                // The shortcuts stay: what is left can still be found.
+                result.notRemoved << plan.line;
+                continue;
+            }
+            for (const QString& link :
+                 {childNoCase(m_folders.desktop, plan.line + kLinkExtension), plan.linkFile}) {
+                if (existsOrLink(link) && !QFile::remove(link))
+                    problems << notRemovedText(link, QString());
+            }
+            if (existsOrLink(plan.linkFile))
+                result.notRemoved << plan.line;
+            else
+                result.removed << plan.line;
+        } catch (const KvError& e) {
+            problems << e.text();
+            result.notRemoved << plan.line;
+        }
     }
 
-    if (!FillRemovalList().isEmpty()) {
+    const bool linesLeft = !FillRemovalList().isEmpty();
+    if (!linesLeft) {
+        // Nothing listed any more: the uninstaller and its shortcut go, the
+        // group when nothing else is in it.
+        const QString uninstallerLink = uninstallerLinkPath(m_folders);
+        if (existsOrLink(uninstallerLink) && !QFile::remove(uninstallerLink))
+            problems << notRemovedText(uninstallerLink, QString());
+        QDir().rmdir(m_folders.startMenu);
+        const QString uninstaller = childNoCase(installDir, kUninstallerName);
+        if (existsOrLink(uninstaller) && !QFile::remove(uninstaller)) {
+            problems << notRemovedText(uninstaller, QString());
+            result.leftovers << uninstaller;
+        }
+        try {
+            if (record.present) {
+                dropFromInstallRecord(installDir, kUninstallerName);
+                record = readInstallRecord(installDir);
+                if (record.entries == QStringList{QString(kInstallFolderEntry)})
+                    removeFileIfExists(QDir(installDir).filePath(kInstallRecordName));
+            }
+        } catch (const KvError& e) {
+            problems << e.text();
+        }
+    }
+
+    if (!problems.isEmpty())
+        m_messages.warning(kCaption, u"Odebrání nebylo úplné:\r"_s + problems.join(u'\r'));
+    if (linesLeft) {
         result.end = RemovalEnd::Remaining;
         return result;
     }
-    DeleteFolderTree(childNoCase(installDir, u"temp"_s));
-    DeleteFolderTree(m_folders.startMenu);
-    QFile::remove(childNoCase(installDir, kUninstallerName));
-    if (QDir(installDir)
-            .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
-        QDir().rmdir(installDir)) {
+    // The installation folder is named, or removed, only when an
+    // installation made it: a folder the user had stays the user's.
+    if (record.contains(kInstallFolderEntry)) {
+        if (QDir(installDir)
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
+            QDir().rmdir(installDir)) {
+            m_messages.plain(completeRemovalMessage());
+            result.end = RemovalEnd::Complete;
+        } else {
+            m_messages.plain(removeFolderYourselfMessage(installDir + u'/'));
+            result.end = RemovalEnd::FolderLeft;
+        }
+    } else if (result.leftovers.isEmpty()) {
         m_messages.plain(completeRemovalMessage());
         result.end = RemovalEnd::Complete;
     } else {
-        m_messages.plain(removeFolderYourselfMessage(installDir + u'/'));
         result.end = RemovalEnd::FolderLeft;
     }
     return result;

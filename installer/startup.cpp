@@ -68,6 +68,18 @@ QString chooseSettingsFile(const QString& installerFile, platform::Messages& mes
     return messages.question(u"KV - instalace"_s, u"Okrsek"_s) ? pointFile : plain;
 }
 
+QString settingsFileProblem(const QString& path, const PackageSettings& settings) {
+    bool ok = false;
+    const qint64 length = settings.instalace(u"DelkaArchivu"_s).toLongLong(&ok);
+    if (ok && length >= 0)
+        return {};
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!path.isEmpty() && !QFileInfo::exists(path))
+        return u"Chybí soubor s nastavením instalace: "_s + shown;
+    return path.isEmpty() ? u"Soubor s nastavením instalace je poškozený"_s
+                          : u"Soubor s nastavením instalace je poškozený: "_s + shown;
+}
+
 QString windowsCode(int major, int minor, int build) {
     QString code = u"99"_s;
     if (major <= 5)

@@ -30,6 +30,13 @@ QString chooseSettingsFile(const QString& installerFile, platform::Messages& mes
 // Windows version matches, as on every Linux).
 QString windowsCode(int major, int minor, int build);
 
+// What is wrong with the settings file `path` read as `settings`: empty
+// when nothing; "Chybí soubor s nastavením instalace" when it does not
+// exist; "Soubor s nastavením instalace je poškozený" when it has no
+// archive length (DelkaArchivu), which every package's settings carry. Both
+// name the file.
+QString settingsFileProblem(const QString& path, const PackageSettings& settings);
+
 // The font test: "Courier New CE" when the font system really has it with a
 // fixed pitch (suffix " CE"), else "Courier New" or its metric-compatible
 // stand-in when that resolves to a fixed-pitch font (empty suffix).

@@ -1,6 +1,7 @@
 // KVinstal, the installer of Tallydesk.
 
 #include "installer/ui/installerwindow.h"
+#include "interruption.h"
 #include "platform/cupsprinters.h"
 #include "platform/gui/qtfonts.h"
 #include "protocolprinter.h"
@@ -11,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -37,7 +39,14 @@ int main(int argc, char** argv) {
         kv::platform::CupsPrinterList printers;
         kv::platform::QtFontResolver fonts;
         kv::QtProtocolPrinter protocol;
-        return kv::runInstallerWindow(app, printers, fonts, &protocol);
+        // A signal ends every event loop, the message boxes' too, so the
+        // window closes and the installer's objects clean up behind them.
+        kv::interruption::install();
+        QSocketNotifier wakeUp(kv::interruption::wakeUpDescriptor(), QSocketNotifier::Read);
+        wakeUp.setEnabled(kv::interruption::wakeUpDescriptor() >= 0);
+        QObject::connect(&wakeUp, &QSocketNotifier::activated, &app,
+                         [] { QCoreApplication::exit(1); });
+        return kv::runInstallerWindow(app, printers, fonts, &protocol, kv::interruption::requested);
     }
     // The font test needs the font system, not a screen: without a display
     // the offscreen platform serves.

@@ -94,9 +94,14 @@ int runUnattendedRemoval(const QStringList& arguments) {
     const RemovalResult result = uninstaller.BOdebratClick(ticked);
     for (const QString& line : result.removed)
         messages.plain(u"Odebráno: "_s + line);
+    for (const QString& line : result.notRemoved + result.rejected)
+        messages.plain(u"Neodebráno: "_s + line);
+    for (const QString& path : result.leftovers)
+        messages.plain(u"Zůstává: "_s + path);
     const bool done = (result.end == RemovalEnd::Remaining || result.end == RemovalEnd::Complete ||
                        result.end == RemovalEnd::FolderLeft) &&
-                      result.rejected.isEmpty() && result.removed.size() == ticked.size();
+                      result.rejected.isEmpty() && result.notRemoved.isEmpty() &&
+                      result.leftovers.isEmpty() && result.removed.size() == ticked.size();
     if (!done)
         messages.plain(u"Odebrání nebylo dokončeno."_s);
     return done ? 0 : 1;

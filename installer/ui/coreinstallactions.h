@@ -27,9 +27,11 @@ public:
     QString ECisloObce() const override;
     QString LNazevObce() const override;
 
-private:
+protected:
+    // The installation begun; a step before begin() is an error.
     PrecinctInstaller& installer() const;
 
+private:
     platform::PrinterList& m_printers;
     platform::FontResolver& m_fonts;
     InstallServices m_services;

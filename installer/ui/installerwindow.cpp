@@ -18,15 +18,17 @@ InstallerStart currentInstallerStart() {
 }
 
 int runInstallerWindow(ui::GuardedApplication& app, platform::PrinterList& printers,
-                       platform::FontResolver& fonts, ProtocolPrinter* protocolPrinter) {
+                       platform::FontResolver& fonts, ProtocolPrinter* protocolPrinter,
+                       std::function<bool()> interrupted) {
     ui::installCzechQtTexts(app);
     ui::QtMessages messages(u"KV - instalace"_s);
     app.setMessages(&messages);
 
     const platform::SystemClock clock;
     InstallLog log;
-    CoreInstallActions actions(printers, fonts, {&messages, &clock, &log, protocolPrinter});
-    CorePointInstallActions pointActions({&messages, &clock, &log, protocolPrinter});
+    const InstallServices services{&messages, &clock, &log, protocolPrinter, interrupted};
+    CoreInstallActions actions(printers, fonts, services);
+    CorePointInstallActions pointActions(services);
     TForm1 form(messages, actions, log);
     form.setPointActions(&pointActions);
     QObject::connect(&form, &TForm1::ended, &app, [](int code) { QCoreApplication::exit(code); });

@@ -15,8 +15,10 @@ namespace kv {
 InstallerStart currentInstallerStart();
 
 // Shows the installer's window and runs it; returns the process's exit code.
-// `protocolPrinter` prints the installation protocol (none: a warning).
+// `protocolPrinter` prints the installation protocol (none: a warning);
+// `interrupted` tells the installation that the user asked it to end.
 int runInstallerWindow(ui::GuardedApplication& app, platform::PrinterList& printers,
-                       platform::FontResolver& fonts, ProtocolPrinter* protocolPrinter);
+                       platform::FontResolver& fonts, ProtocolPrinter* protocolPrinter,
+                       std::function<bool()> interrupted = {});
 
 } // namespace kv

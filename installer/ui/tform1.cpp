@@ -561,8 +561,17 @@ void TForm1::ZmenitAdresar() {
 
 void TForm1::Pokracovat() {
     const QString folder = QDir::cleanPath(QFileInfo(EAdresar->text()).absoluteFilePath());
-    if (!QDir().mkpath(folder))
-        throw KvError(u"Složku nelze vytvořit"_s, folder);
+    // A link under a name the installation writes would carry its files
+    // elsewhere: the user chooses another folder or removes the link.
+    const QString link = foreignLink(
+        folder, installationNames(packageProgramName(
+                    isCollectionPoint() ? PackageKind::CollectionPoint : PackageKind::Precinct)));
+    if (!link.isEmpty()) {
+        m_messages.warning(windowTitle(), foreignLinkMessage(link));
+        return;
+    }
+    // What is made here goes again when nothing gets installed.
+    m_ctx.createdFolders = makeInstallFolder(folder);
     m_ctx.InstallDir = folder.endsWith(u'/') ? folder : folder + u'/';
     PDiskAdresar->hide();
     EKolo->setText(u"0"_s);

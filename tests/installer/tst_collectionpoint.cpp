@@ -12,6 +12,8 @@
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
+#include "support/faultinjection.h"
+#include "support/filesnapshot.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,6 +23,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 using namespace kv;
@@ -66,6 +70,7 @@ struct Machine {
     ShellFolders folders{tmp.filePath(u"Plocha"_s) + u'/',
                          tmp.filePath(u"applications/Volby2024"_s) + u'/'};
     QString md5Prog;
+    bool preinstalovat = false; // a full installation over a set-up confirmed
     InstallLog log;
     FakeProtocolPrinter protocol;
     QString program() const { return installDir + u"Tallypm/"_s; }
@@ -112,6 +117,7 @@ struct Machine {
         request.heslo = heslo;
         request.instaluje = instaluje;
         request.castecna = castecna;
+        request.preinstalovat = preinstalovat;
         return runPointInstallation(request, {&printers, &fonts},
                                     {&messages, &clock, &log, &protocol});
     }
@@ -238,7 +244,9 @@ private slots:
         QVERIFY(QFileInfo::exists(m.folders.desktop + u"KV-Pořízení.desktop"_s));
         QVERIFY(QFileInfo::exists(m.folders.startMenu + u"KV-Pořízení.desktop"_s));
         QVERIFY(QFileInfo::exists(m.folders.startMenu + u"Odebrat2024.desktop"_s));
-        QVERIFY(!QFileInfo::exists(m.installDir + u"temp"_s));
+        QCOMPARE(
+            QDir(m.installDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({u"Odebrat2024"_s, u"Odebrat2024.seznam"_s, u"Tallypm"_s}));
 
         QCOMPARE(m.protocol.lines.mid(7),
                  QStringList(
@@ -302,16 +310,23 @@ private slots:
         QVERIFY(!QFileInfo::exists(m.program()));
     }
 
-    // Over a folder with "pm.txt" the earlier data goes, the file stays and
-    // names the station; without it nothing is removed and the station file
-    // stays as it was.
+    // A full installation over an earlier set-up ("pm.txt") is asked for
+    // (No by default) and, confirmed, keeps what the point received: its
+    // data, its list of received precincts, its event log (the installation
+    // is added to it) and its other users. Without "pm.txt" nothing is asked
+    // and the station file stays as it was.
     void fullReinstallation_data() {
         QTest::addColumn<bool>("keepPointFile");
-        QTest::newRow("with pm.txt") << true;
-        QTest::newRow("without pm.txt") << false;
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("with pm.txt, not confirmed") << true << false << false;
+        QTest::newRow("with pm.txt, confirmed") << true << true << true;
+        QTest::newRow("without pm.txt") << false << false << true;
     }
     void fullReinstallation() {
         QFETCH(bool, keepPointFile);
+        QFETCH(bool, confirmed);
+        QFETCH(bool, installed);
         Machine m;
         m.buildPackage("program v1");
         FakeMessages first;
@@ -319,33 +334,94 @@ private slots:
         const QString p = m.program();
         writeFileAtomic(p + u"Data/prijato.dat"_s, "received");
         ZapisUdalost(p, u"40"_s, u"Eva"_s, QString(), QDateTime::currentDateTime());
+        TPristup clerk;
+        clerk.Jmeno.setText(u"ZAPISOVATEL"_s);
+        clerk.Heslo.setText(accessPasswordHash(u"ZAPISOVATEL1"_s));
+        addOrReplaceAccessEntry(p, clerk);
         if (!keepPointFile)
             QVERIFY(QFile::remove(p + u"pm.txt"_s));
         const QByteArray stationBefore = readWholeFile(p + u"STANICE.RCD"_s);
+        const QByteArray seznam = readWholeFile(p + u"Seznam.T"_s);
+        const QMap<QString, QByteArray> before = test::fileContents(m.tmp.path());
 
         FakeMessages messages;
+        if (keepPointFile)
+            messages.answers.enqueue(confirmed);
         // With "pm.txt" the station comes from it (no station entered).
-        QVERIFY(
-            m.install(keepPointFile ? QString() : u"4"_s, kPassword, u"Petr"_s, false, messages));
-        QCOMPARE(texts(messages), QStringList{u"Konec instalace"_s});
-        QCOMPARE(QFileInfo::exists(p + u"Data/prijato.dat"_s), !keepPointFile);
-        QCOMPARE(CistLog(p).size(), 2);
-        const QList<TPristup> access = readAccessList(p);
-        QCOMPARE(access.size(), 1);
-        QCOMPARE(access.at(0).Heslo.text(), accessPasswordHash(kPassword));
-        const TStaniceInfo station = ReadStation(p);
+        QCOMPARE(
+            m.install(keepPointFile ? QString() : u"4"_s, kPassword, u"Petr"_s, false, messages),
+            installed);
         if (keepPointFile) {
-            QCOMPARE(station.Stanice.text(), u"03"_s);
+            QCOMPARE(messages.calls.first().kind, FakeMessages::Kind::Question);
+            QCOMPARE(messages.calls.first().defaultButton, platform::DefaultButton::No);
+        } else {
+            QCOMPARE(texts(messages), QStringList{u"Konec instalace"_s});
+        }
+        if (!installed) {
+            QCOMPARE(test::fileContents(m.tmp.path()), before);
+            return;
+        }
+        QCOMPARE(readWholeFile(p + u"Data/prijato.dat"_s), QByteArray("received"));
+        QCOMPARE(readWholeFile(p + u"Seznam.T"_s), seznam);
+        QStringList codes;
+        for (const TUdalost& u : CistLog(p))
+            codes << u.Kod.text();
+        QCOMPARE(codes, QStringList({u"90"_s, u"31"_s, u"40"_s, u"90"_s, u"31"_s}));
+        const QList<TPristup> access = readAccessList(p);
+        QCOMPARE(access.size(), 2);
+        QCOMPARE(access.at(0).Heslo.text(), accessPasswordHash(kPassword));
+        QCOMPARE(access.at(1).Jmeno.text(), u"ZAPISOVATEL"_s);
+        const TStaniceInfo station = ReadStation(p);
+        QCOMPARE(station.Stanice.text(), u"03"_s);
+        QCOMPARE(station.MD5Pristupy.text(), md5Of(p + u"PRISTUPY.T"_s));
+        if (keepPointFile) {
             QCOMPARE(station.CisloPM.text(), u"007"_s);
             QCOMPARE(station.Obec.text(), u"500062"_s);
-            QCOMPARE(station.MD5Pristupy.text(), md5Of(p + u"PRISTUPY.T"_s));
         } else {
             // The station stays; only the access list's digest follows the new list.
-            QCOMPARE(station.Stanice.text(), u"03"_s);
-            QCOMPARE(station.MD5Pristupy.text(), md5Of(p + u"PRISTUPY.T"_s));
             QCOMPARE(readWholeFile(p + u"STANICE.RCD"_s).left(60), stationBefore.left(60));
         }
-        QVERIFY(!QFileInfo::exists(m.installDir + u"Tallypm.predchozi"_s));
+    }
+
+    // However an installation ends, the deciphered code lists and the
+    // program do not stay in a temporary folder.
+    void aRefusedInstallationLeavesNothingBehind() {
+        Machine m;
+        m.buildPackage("program v1");
+        FakeMessages messages;
+        QVERIFY(!m.install(u"00"_s, kPassword, u"Eva"_s, false, messages));
+        QCOMPARE(texts(messages), QStringList{u"Chybně zadané číslo stanice"_s});
+        QVERIFY(!QFileInfo::exists(m.installDir));
+    }
+
+    // A first set-up that fails at any step, on any write, leaves nothing:
+    // no folder, no shortcut, no temporary files.
+    void aFailedFirstInstallationLeavesNothing() {
+        // In memory where there is /dev/shm: each case installs once more.
+        if (QFileInfo(u"/dev/shm"_s).isWritable())
+            qputenv("TMPDIR", "/dev/shm");
+        Machine m;
+        m.buildPackage("program v1");
+        const QString root = m.tmp.path();
+        const QMap<QString, QByteArray> before = test::fileContents(root);
+        FakeMessages undisturbed;
+        const test::SaveRecord record = test::recordSave(
+            root, [&] { QVERIFY(m.install(u"5"_s, kPassword, u"Eva"_s, false, undisturbed)); });
+        QVERIFY(record.steps > 0);
+        for (int k = 1; k <= record.steps; ++k) {
+            test::restoreContents(root, before);
+            FakeMessages messages;
+            bool installed = true;
+            {
+                test::FailingStep failing(k, EIO);
+                installed = m.install(u"5"_s, kPassword, u"Eva"_s, false, messages);
+            }
+            const QString where = u" at step %1 of %2 (%3)"_s.arg(k)
+                                      .arg(record.steps)
+                                      .arg(test::FailingStep::failedPath());
+            QVERIFY2(!installed, qPrintable(u"failure reported as success"_s + where));
+            QVERIFY2(test::fileContents(root) == before, qPrintable(where));
+        }
     }
 
     void refusals_data() {
@@ -384,7 +460,7 @@ private slots:
         CollectionPointInstaller inst(ctx, {&messages, &clock, &m.log, nullptr});
         QCOMPARE(inst.PreparePackage(), StepResult::Ok);
 
-        QVERIFY(QFile::remove(m.installDir + u"temp/cispm.xml"_s));
+        QVERIFY(QFile::remove(inst.tempFolder() + u"cispm.xml"_s));
         QString stanice = u"1"_s;
         QCOMPARE(inst.EStaniceExit(stanice), StepResult::Stopped);
         QCOMPARE(texts(messages).last(), u"Nenalezen číselník pm"_s);

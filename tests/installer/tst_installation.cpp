@@ -4,6 +4,7 @@
 
 #include "codelists/station.h"
 #include "installer/installation.h"
+#include "installer/removal.h"
 #include "installer/shortcuts.h"
 #include "platform/filenames.h"
 #include "storage/fileio.h"
@@ -11,6 +12,7 @@
 #include "support/fakemessages.h"
 #include "support/faultinjection.h"
 #include "support/filesnapshot.h"
+#include "support/smallfilesystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 using namespace kv;
@@ -113,6 +117,26 @@ void appendToSettings(const QString& path, const QByteArray& text) {
     writeFileAtomic(path, readWholeFile(path) + text);
 }
 
+// The temporary folders an installer left in `installDir`: its own
+// (".kvinstal-…") or the one it used to share with the user ("temp").
+QStringList workFoldersIn(const QString& installDir) {
+    return QDir(installDir)
+        .entryList({u".kvinstal-*"_s, u"temp"_s}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// What differs between two fileContents() of one folder, for a message.
+QString difference(const QMap<QString, QByteArray>& before,
+                   const QMap<QString, QByteArray>& after) {
+    QStringList out;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key(), "\x01missing") != it.value())
+            out << u"+"_s + it.key();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!after.contains(it.key()))
+            out << u"-"_s + it.key();
+    return out.join(u' ');
+}
+
 } // namespace
 
 class TestInstallation : public QObject {
@@ -148,8 +172,8 @@ private slots:
                      name);
         QVERIFY(readWholeFile(m.program() + u"setup.log"_s).contains("Konec instalace\n\n"));
         QCOMPARE(readWholeFile(m.installDir + u"Odebrat2024"_s), QByteArray("the installer"));
-        QCOMPARE(readWholeFile(m.package + u"/Odebrat2024"_s), QByteArray("the installer"));
-        QVERIFY(!QFileInfo::exists(m.installDir + u"temp"_s));
+        QVERIFY(!QFileInfo::exists(m.package + u"/Odebrat2024"_s));
+        QCOMPARE(workFoldersIn(m.installDir), QStringList());
 
         for (const QString& folder : {m.folders.desktop, m.folders.startMenu}) {
             const TShellLinkInfo link = GetShellLinkInfo(folder + u"KV-Pořízení 00001.desktop"_s);
@@ -285,6 +309,112 @@ private slots:
         }
     }
 
+    // The installation folder may be one the user had, with a "temp" of
+    // their own: the installer works in a folder it makes itself and leaves
+    // the user's as they were.
+    void installsIntoAFolderTheUserHad() {
+        Machine m;
+        m.buildPackage(false);
+        QDir().mkpath(m.installDir + u"temp/sub"_s);
+        writeFileAtomic(m.installDir + u"temp/mine.txt"_s, "mine");
+        writeFileAtomic(m.installDir + u"temp/sub/nested.txt"_s, "nested");
+        writeFileAtomic(m.installDir + u"notes.txt"_s, "notes");
+        const QMap<QString, QByteArray> before = test::fileContents(m.installDir);
+
+        FakeMessages messages;
+        QVERIFY(m.install(u"999991"_s, u"1"_s, messages));
+        const QMap<QString, QByteArray> after = test::fileContents(m.installDir);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+        QVERIFY(!QFileInfo::exists(m.program() + u"sub"_s));
+        QCOMPARE(workFoldersIn(m.installDir), QStringList{u"temp"_s});
+    }
+
+    // A symbolic link under a name the installation writes would carry its
+    // files out of the chosen folder: the installation stops, nothing is
+    // written through it.
+    void linksUnderInstallationNamesAreRefused_data() {
+        QTest::addColumn<QString>("name"); // relative to the installation folder
+        QTest::addColumn<bool>("earlier"); // a precinct installed before the link
+        QTest::newRow("program folder") << u"Tallydesk"_s << false;
+        QTest::newRow("data folder") << u"Tallydesk/Data"_s << true;
+        QTest::newRow("setup.log") << u"Tallydesk/setup.log"_s << true;
+    }
+    void linksUnderInstallationNamesAreRefused() {
+        QFETCH(QString, name);
+        QFETCH(bool, earlier);
+        Machine m;
+        m.buildPackage(false);
+        FakeMessages first;
+        if (earlier)
+            QVERIFY(m.install(u"999991"_s, u"1"_s, first));
+        const QString outside = m.tmp.filePath(u"jinde"_s);
+        QDir().mkpath(outside);
+        writeFileAtomic(outside + u"/keep.txt"_s, "keep");
+        const QString target = name.endsWith(u".log"_s) ? outside + u"/keep.txt"_s : outside;
+        if (earlier)
+            QVERIFY(DeleteFolderTree(m.installDir + name));
+        QDir().mkpath(QFileInfo(m.installDir + name).absolutePath());
+        QVERIFY(QFile::link(target, m.installDir + name));
+        const QMap<QString, QByteArray> before = test::fileContents(outside);
+
+        FakeMessages messages;
+        QVERIFY(!m.install(u"999991"_s, u"2"_s, messages));
+        QCOMPARE(messages.calls.size(), 1);
+        QVERIFY2(messages.calls.first().text.contains(u"symbolický odkaz"_s),
+                 qPrintable(messages.calls.first().text));
+        QVERIFY(messages.calls.first().text.contains(m.installDir + name));
+        QCOMPARE(test::fileContents(outside), before);
+        QVERIFY(QFileInfo(m.installDir + name).isSymLink());
+    }
+
+    // Installing from a copy of the package on a read-only medium: nothing
+    // is written into the package folder.
+    void installsFromAReadOnlyPackage() {
+        test::SmallFileSystem medium(u"16m"_s);
+        Machine m;
+        if (medium.mounted())
+            m.package = medium.path() + u"/package"_s;
+        m.buildPackage(false);
+        const QMap<QString, QByteArray> before = test::fileContents(m.package);
+        if (medium.mounted())
+            QVERIFY(medium.remountReadOnly());
+        FakeMessages messages;
+        QVERIFY2(m.install(u"999991"_s, u"1"_s, messages), qPrintable(texts(messages).join(u'|')));
+        QCOMPARE(test::fileContents(m.package), before);
+    }
+
+    // A first installation that fails at any step, on any write, leaves
+    // the computer as it was: no folder, no shortcut, no temporary files.
+    void aFailedFirstInstallationLeavesNothing() {
+        // In memory where there is /dev/shm: each case installs once more.
+        if (QFileInfo(u"/dev/shm"_s).isWritable())
+            qputenv("TMPDIR", "/dev/shm");
+        Machine m;
+        m.buildPackage(false);
+        const QString root = m.tmp.path();
+        const QMap<QString, QByteArray> before = test::fileContents(root);
+        FakeMessages undisturbed;
+        const test::SaveRecord record =
+            test::recordSave(root, [&] { QVERIFY(m.install(u"999991"_s, u"1"_s, undisturbed)); });
+        QVERIFY(record.steps > 0);
+        for (int k = 1; k <= record.steps; ++k) {
+            test::restoreContents(root, before);
+            FakeMessages messages;
+            bool installed = true;
+            {
+                test::FailingStep failing(k, EIO);
+                installed = m.install(u"999991"_s, u"1"_s, messages);
+            }
+            const QString where = u" at step %1 of %2 (%3)"_s.arg(k)
+                                      .arg(record.steps)
+                                      .arg(test::FailingStep::failedPath());
+            QVERIFY2(!installed, qPrintable(u"failure reported as success"_s + where));
+            const QMap<QString, QByteArray> after = test::fileContents(root);
+            QVERIFY2(after == before, qPrintable(difference(before, after) + where));
+        }
+    }
+
     void demoOverARealInstallationIsRefused() {
         Machine m;
         m.buildPackage(false);
@@ -371,6 +501,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("archive missing") << u"missing"_s << u"Chybí archiv"_s;
         QTest::newRow("wrong length") << u"length"_s << u"Chybná délka archivu"_s;
+        QTest::newRow("settings file is garbage")
+            << u"settings"_s << u"Soubor s nastavením instalace je poškozený: "_s;
         QTest::newRow("Registry mask matches nothing")
             << u"registry"_s << u"Chybí nebo neúplné registry"_s;
         QTest::newRow("Registry mask outside the package")
@@ -388,6 +520,8 @@ private slots:
             QFile::remove(archive);
         } else if (damage == "length"_L1) {
             writeFileAtomic(archive, readWholeFile(archive) + "x");
+        } else if (damage == "settings"_L1) {
+            writeFileAtomic(settings, QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 16));
         } else if (damage == "registry"_L1) {
             appendToSettings(settings, "0=KVRVOK*.kxml\n");
         } else if (damage == "registry-path"_L1) {
@@ -404,10 +538,11 @@ private slots:
         FakeMessages messages;
         QVERIFY(!m.install(u"999991"_s, u"1"_s, messages));
         QCOMPARE(messages.calls.size(), 1);
-        if (!message.isEmpty())
+        if (damage == "settings"_L1)
+            QCOMPARE(messages.calls.first().text, message + settings);
+        else if (!message.isEmpty())
             QCOMPARE(messages.calls.first().text, message);
-        QVERIFY(!QFileInfo::exists(m.installDir + u"temp"_s));
-        QVERIFY(!QFileInfo::exists(m.program()));
+        QVERIFY(!QFileInfo::exists(m.installDir));
         QVERIFY(!QFileInfo::exists(m.tmp.filePath(u"evil.txt"_s)));
     }
 

@@ -4,11 +4,13 @@
 
 #include "codelists/station.h"
 #include "installer/installation.h"
+#include "installer/installrecord.h"
 #include "installer/removal.h"
 #include "installer/shortcuts.h"
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
+#include "support/smallfilesystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,15 +171,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(m.folders.startMenu));
     }
 
+    // The layout a collection-point installation leaves. Without the
+    // installation folder's record nothing proves the folder was the
+    // installation's: it stays with its shortcuts, and that is reported.
+    void removesACollectionPoint_data() {
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("recorded") << true;
+        QTest::newRow("older installation without a record") << false;
+    }
     void removesACollectionPoint() {
+        QFETCH(bool, recorded);
         Machine m;
-        // The layout a collection-point installation leaves.
         const QString pm = m.installDir + u"Tallypm/"_s;
         QDir().mkpath(pm + u"Data/prijato"_s);
         QDir().mkpath(pm + u"Export"_s);
         writeFileAtomic(pm + u"pm.txt"_s, "CPOU=007\nSTANICE=05\n");
         writeFileAtomic(pm + u"Data/prijato/OE999991.00001"_s, "data");
         writeFileAtomic(m.installDir + u"Odebrat2024"_s, "the installer");
+        if (recorded)
+            addToInstallRecord(m.installDir, {u"./"_s, u"Tallypm/"_s, u"Odebrat2024"_s});
         QDir().mkpath(m.folders.startMenu);
         QDir().mkpath(m.folders.desktop);
         for (const QString& folder : {m.folders.desktop, m.folders.startMenu})
@@ -189,9 +201,92 @@ private slots:
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
         QCOMPARE(uninstaller.FillRemovalList(), QStringList{u"KV-Pořízení"_s});
-        QCOMPARE(uninstaller.BOdebratClick({u"KV-Pořízení"_s}).end, RemovalEnd::Complete);
-        QVERIFY(!QFileInfo::exists(m.installDir));
-        QVERIFY(!QFileInfo::exists(m.folders.desktop + u"KV-Pořízení.desktop"_s));
+        const RemovalResult r = uninstaller.BOdebratClick({u"KV-Pořízení"_s});
+        if (recorded) {
+            QCOMPARE(r.end, RemovalEnd::Complete);
+            QVERIFY(!QFileInfo::exists(m.installDir));
+            QVERIFY(!QFileInfo::exists(m.folders.desktop + u"KV-Pořízení.desktop"_s));
+            return;
+        }
+        QCOMPARE(r.end, RemovalEnd::Remaining);
+        QCOMPARE(r.notRemoved, QStringList{u"KV-Pořízení"_s});
+        QVERIFY(r.removed.isEmpty());
+        QCOMPARE(messages.calls.size(), 1);
+        QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Warning);
+        QVERIFY(messages.calls[0].text.contains(m.installDir + u"Tallypm"_s));
+        QCOMPARE(readWholeFile(pm + u"Data/prijato/OE999991.00001"_s), QByteArray("data"));
+        QVERIFY(m.links(u"KV-Pořízení"_s));
+    }
+
+    // Installed into a folder the user had (the home folder, say, with a
+    // "temp" of their own): the removal takes exactly what the installation
+    // made and never names the user's folder as one to remove.
+    void keepsTheFolderTheUserHad() {
+        Machine m;
+        QDir().mkpath(m.installDir + u"temp/sub"_s);
+        writeFileAtomic(m.installDir + u"temp/sub/mine.txt"_s, "mine");
+        writeFileAtomic(m.installDir + u"notes.txt"_s, "notes");
+        m.install(u"1"_s);
+        m.install(u"2"_s);
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        const RemovalResult r = uninstaller.BOdebratClick(uninstaller.FillRemovalList());
+        QCOMPARE(r.end, RemovalEnd::Complete);
+        QCOMPARE(messages.calls.size(), 1);
+        QCOMPARE(messages.calls[0].text, u"Byla provedena úplná odinstalce"_s);
+        QCOMPARE(readWholeFile(m.installDir + u"temp/sub/mine.txt"_s), QByteArray("mine"));
+        QCOMPARE(
+            QDir(m.installDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({u"notes.txt"_s, u"temp"_s}));
+        QVERIFY(!QFileInfo::exists(m.folders.startMenu));
+    }
+
+    // An installation made before the record existed: a precinct's data
+    // folder is proved by its station record; the program folder is not
+    // proved by anything, so it stays and is reported.
+    void anInstallationWithoutARecordKeepsWhatItCannotProve() {
+        Machine m;
+        m.install(u"1"_s);
+        QVERIFY(QFile::remove(m.installDir + kInstallRecordName));
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        const RemovalResult r = uninstaller.BOdebratClick({line(u"00001"_s)});
+        QCOMPARE(r.removed, QStringList{line(u"00001"_s)});
+        QCOMPARE(r.leftovers, QStringList{m.installDir + u"Tallydesk"_s});
+        QCOMPARE(r.end, RemovalEnd::FolderLeft);
+        QVERIFY(!QFileInfo::exists(m.data(u"00001"_s)));
+        QVERIFY(QFileInfo::exists(m.program() + u"Tallydesk"_s));
+        QCOMPARE(messages.calls.size(), 1);
+        QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Warning);
+        QVERIFY(messages.calls[0].text.contains(u"nelze doložit"_s));
+        QVERIFY(QFileInfo::exists(m.installDir));
+    }
+
+    // On a disk that refuses every removal nothing is reported as removed,
+    // and every shortcut stays, so the installations can still be found.
+    void aReadOnlyDiskRemovesNothingAndSaysSo() {
+        test::SmallFileSystem disk(u"64m"_s);
+        KV_REQUIRE_MOUNTED(disk);
+        Machine m;
+        m.installDir = disk.path() + u"/Volby/"_s;
+        m.install(u"1"_s);
+        m.install(u"2"_s);
+        QVERIFY(disk.remountReadOnly());
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        const QStringList all = uninstaller.FillRemovalList();
+        const RemovalResult r = uninstaller.BOdebratClick(all);
+        QVERIFY(r.removed.isEmpty());
+        QCOMPARE(sorted(r.notRemoved), sorted(all));
+        QCOMPARE(r.end, RemovalEnd::Remaining);
+        QCOMPARE(messages.calls.size(), 1);
+        QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Warning);
+        QVERIFY(messages.calls[0].text.startsWith(u"Odebrání nebylo úplné"_s));
+        for (const QString& okrsek : {u"00001"_s, u"00002"_s}) {
+            QVERIFY(m.links(line(okrsek)));
+            QVERIFY(QFileInfo::exists(m.data(okrsek) + u"STANICE.RCD"_s));
+        }
+        QVERIFY(QFileInfo::exists(m.folders.startMenu + u"Odebrat2024.desktop"_s));
     }
 
     void refusesShortcutsTheInstallerDidNotMake_data() {

@@ -7,13 +7,19 @@
 #include "installer/package.h"
 #include "installer/shortcuts.h"
 #include "storage/fileio.h"
+#include "support/smallfilesystem.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 using namespace kv;
@@ -37,10 +43,10 @@ struct Machine {
 
     QString program() const { return installDir + u"/Tallydesk/"_s; }
 
-    void buildPackage(bool demo) {
+    void buildPackage(bool demo, const QByteArray& program = "the program") {
         QDir().mkpath(package);
         const QString programFile = tmp.filePath(u"Tallydesk"_s);
-        writeFileAtomic(programFile, "the program");
+        writeFileAtomic(programFile, program);
         PackageOptions options;
         options.xmlDir = kDemoLists;
         options.programFile = programFile;
@@ -76,13 +82,29 @@ struct Machine {
         return run;
     }
 
+    QStringList installArguments(const QString& obec, const QString& okrsek) const {
+        return {u"--bezobsluzne"_s, u"--obec"_s,      obec,
+                u"--okrsek"_s,      okrsek,           u"--adresar"_s,
+                installDir,         u"--nastaveni"_s, package + u"/KVinstal.ini"_s};
+    }
     Run install(const QString& obec, const QString& okrsek) const {
-        return program(QStringLiteral(KV_KVINSTAL),
-                       {u"--bezobsluzne"_s, u"--obec"_s, obec, u"--okrsek"_s, okrsek,
-                        u"--adresar"_s, installDir, u"--nastaveni"_s,
-                        package + u"/KVinstal.ini"_s});
+        return program(QStringLiteral(KV_KVINSTAL), installArguments(obec, okrsek));
     }
 };
+
+// The deciphered municipality lists ("KVcoco.xml") below `dir`, except
+// those in the program folder `program`, where an installation keeps them.
+QStringList decipheredListsIn(const QString& dir, const QString& program) {
+    QStringList found;
+    QDirIterator it(dir, {u"kvcoco.xml"_s}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.startsWith(program))
+            found << path;
+    }
+    return found;
+}
 
 } // namespace
 
@@ -147,6 +169,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown municipality") << u"obec"_s << 1 << u"Chybně zadané číslo obce"_s;
         QTest::newRow("archive missing") << u"archive"_s << 1 << u"Chybí archiv"_s;
+        QTest::newRow("settings file is garbage")
+            << u"settings"_s << 1 << u"Soubor s nastavením instalace je poškozený"_s;
         QTest::newRow("demo over a real precinct")
             << u"demo"_s << 1
             << u"Před instalací demoverze je třeba odebrat aktuálně nainstalované okrsky"_s;
@@ -168,6 +192,10 @@ private slots:
             obec = u"123456"_s;
         if (case_ == "archive"_L1)
             QFile::remove(m.package + u"/KVarchvo.compress"_s);
+        if (case_ == "settings"_L1)
+            writeFileAtomic(m.package + u"/KVinstal.ini"_s, QByteArray("\x7f"
+                                                                       "ELF\2\1\1\0",
+                                                                       8));
         if (case_ == "demo"_L1 || case_ == "results"_L1) {
             QCOMPARE(m.install(obec, okrsek).status, 0);
             if (case_ == "demo"_L1) {
@@ -186,6 +214,72 @@ private slots:
         if (case_ == "results"_L1)
             QCOMPARE(readWholeFile(m.program() + u"Data/00999./EE999999.00999"_s),
                      QByteArray("typed"));
+    }
+
+    // Ctrl+C or SIGTERM while the installer works: it ends in order, with
+    // no deciphered code list and no temporary folder left, and an
+    // installation it did not finish is taken back.
+    void aSignalEndsTheInstallationInOrder_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("Ctrl+C") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+    void aSignalEndsTheInstallationInOrder() {
+        QFETCH(int, signal);
+        Machine m;
+        // A program of some size keeps the installation busy for a while
+        // after the code lists are deciphered.
+        QByteArray program(24 << 20, '\0');
+        QRandomGenerator rng(7);
+        rng.fillRange(reinterpret_cast<quint32*>(program.data()), program.size() / 4);
+        m.buildPackage(true, program);
+
+        QProcess p;
+        p.setProcessEnvironment(m.environment());
+        p.start(QStringLiteral(KV_KVINSTAL), m.installArguments(u"999999"_s, u"999"_s));
+        QVERIFY(p.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        bool sent = false;
+        while (!p.waitForFinished(1) && clock.elapsed() < 60000) {
+            if (!decipheredListsIn(m.installDir, m.program()).isEmpty()) {
+                ::kill(pid_t(p.processId()), signal);
+                sent = true;
+                break;
+            }
+        }
+        QVERIFY2(sent, "the installation ended before it could be interrupted");
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(decipheredListsIn(m.tmp.path(), m.program()), QStringList());
+        QCOMPARE(
+            QDir(m.installDir).entryList({u".kvinstal-*"_s, u"temp"_s}, QDir::Dirs | QDir::Hidden),
+            QStringList());
+        if (p.exitCode() != 0) {
+            QCOMPARE(p.exitCode(), 1);
+            QVERIFY2(err.contains(u"Instalace byla přerušena"_s), qPrintable(err));
+            QVERIFY(!QFileInfo::exists(m.installDir));
+            QVERIFY(!QFileInfo::exists(m.home + u"/Desktop/KV-Pořízení 00999.desktop"_s));
+        }
+    }
+
+    // On a disk that refuses every removal the uninstaller says so and
+    // exits with 1; the shortcuts stay.
+    void removalOnAReadOnlyDiskFails() {
+        test::SmallFileSystem disk(u"64m"_s);
+        KV_REQUIRE_MOUNTED(disk);
+        Machine m;
+        m.installDir = disk.path() + u"/Volby"_s;
+        m.buildPackage(false);
+        QCOMPARE(m.install(u"999991"_s, u"1"_s).status, 0);
+        QVERIFY(disk.remountReadOnly());
+        const Run run = m.program(QStringLiteral(KV_KVINSTAL), {u"--bezobsluzne"_s, u"--vse"_s});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(!run.err.contains(u"Odebráno"_s), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"Neodebráno: KV-Pořízení 00001"_s), qPrintable(run.err));
+        QVERIFY(QFileInfo::exists(m.home + u"/Desktop/KV-Pořízení 00001.desktop"_s));
+        QVERIFY(QFileInfo::exists(m.program() + u"Data/00001./STANICE.RCD"_s));
     }
 
     void commandLine_data() {

@@ -10,11 +10,16 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace kv;
@@ -51,18 +56,24 @@ struct Machine {
         kv::buildPackage(options, package);
     }
 
-    Run install(const QStringList& extra, const QByteArray& input = {}) const {
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"HOME"_s, home);
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY", "WAYLAND_DISPLAY"})
             env.remove(QString::fromLatin1(name));
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        return env;
+    }
+    QStringList arguments(const QStringList& extra) const {
+        return QStringList{u"--bezobsluzne"_s, u"--pm"_s,        u"--adresar"_s,
+                           installDir,         u"--nastaveni"_s, package + u"/KVinstalO.ini"_s} +
+               extra;
+    }
+
+    Run install(const QStringList& extra, const QByteArray& input = {}) const {
         QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(KV_KVINSTAL),
-                QStringList{u"--bezobsluzne"_s, u"--pm"_s, u"--adresar"_s, installDir,
-                            u"--nastaveni"_s, package + u"/KVinstalO.ini"_s} +
-                    extra);
+        p.setProcessEnvironment(environment());
+        p.start(QStringLiteral(KV_KVINSTAL), arguments(extra));
         p.write(input);
         p.closeWriteChannel();
         Run run;
@@ -153,6 +164,10 @@ private slots:
             << QStringList{u"--stanice"_s,      u"1"_s,           u"--heslo-ze-souboru"_s,
                            u"/nonexistent/x"_s, u"--instaluje"_s, u"Eva"_s}
             << 2;
+        QTest::newRow("a password in place of the file name")
+            << QStringList{u"--stanice"_s,    u"1"_s,           u"--heslo-ze-souboru"_s,
+                           u"TajneHeslo99"_s, u"--instaluje"_s, u"Eva"_s}
+            << 2;
         QTest::newRow("short password")
             << QStringList{u"--stanice"_s, u"1"_s,           u"--heslo-ze-souboru"_s,
                            u"@short"_s,    u"--instaluje"_s, u"Eva"_s}
@@ -180,6 +195,73 @@ private slots:
         QCOMPARE(run.status, status);
         QVERIFY(!QFileInfo::exists(m.program() + u"PRISTUPY.T"_s));
         QVERIFY(!run.err.contains(u"HESLOSPRAVCE"_s));
+        QVERIFY2(!run.err.contains(u"TajneHeslo99"_s), qPrintable(run.err));
+    }
+
+    // A second full installation over a set-up is refused unless
+    // "--preinstalovat" says so, and even then what the point received stays.
+    void aSecondFullInstallationKeepsWhatThePointReceived() {
+        Machine m;
+        m.buildPackage("program v1");
+        const QString heslo = m.passwordFile("HESLOSPRAVCE");
+        QCOMPARE(m.install({u"--stanice"_s, u"5"_s, u"--heslo-ze-souboru"_s, heslo,
+                            u"--instaluje"_s, u"Eva"_s})
+                     .status,
+                 0);
+        writeFileAtomic(m.program() + u"Data/prijato.dat"_s, "received");
+        const QByteArray log = readWholeFile(m.program() + u"MONITOR.RCD"_s);
+
+        Run run = m.install({u"--heslo-ze-souboru"_s, heslo, u"--instaluje"_s, u"Petr"_s});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"Odpověď (bez obsluhy): Ne"_s), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"--preinstalovat"_s), qPrintable(run.err));
+        QCOMPARE(readWholeFile(m.program() + u"Data/prijato.dat"_s), QByteArray("received"));
+        QCOMPARE(readWholeFile(m.program() + u"MONITOR.RCD"_s), log);
+
+        run = m.install(
+            {u"--heslo-ze-souboru"_s, heslo, u"--instaluje"_s, u"Petr"_s, u"--preinstalovat"_s});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(readWholeFile(m.program() + u"Data/prijato.dat"_s), QByteArray("received"));
+        QCOMPARE(CistLog(m.program()).size(), 4);
+        QCOMPARE(ReadStation(m.program()).Stanice.text(), u"05"_s);
+    }
+
+    // "--heslo-ze-souboru -" at a terminal: a prompt, and the password does
+    // not show as it is typed.
+    void aTypedPasswordIsNotEchoed() {
+        Machine m;
+        m.buildPackage("program v1");
+        const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0);
+        QVERIFY(::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+        QProcess p;
+        p.setProcessEnvironment(m.environment());
+        p.setStandardInputFile(QString::fromLocal8Bit(::ptsname(terminal)));
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QStringLiteral(KV_KVINSTAL),
+                m.arguments({u"--stanice"_s, u"5"_s, u"--heslo-ze-souboru"_s, u"-"_s,
+                             u"--instaluje"_s, u"Eva"_s}));
+        QByteArray err;
+        QElapsedTimer clock;
+        clock.start();
+        while (!err.contains("Heslo") && clock.elapsed() < 20000) {
+            p.waitForReadyRead(100);
+            err += p.readAllStandardError();
+        }
+        QVERIFY2(err.contains("Heslo"), err.constData());
+        const QByteArray typed = "tajneheslo9\n";
+        QCOMPARE(::write(terminal, typed.constData(), typed.size()), ssize_t(typed.size()));
+        QVERIFY(p.waitForFinished(60000));
+        err += p.readAllStandardError();
+        QVERIFY2(p.exitCode() == 0, err.constData());
+        QByteArray shown(4096, '\0');
+        ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+        const ssize_t n = ::read(terminal, shown.data(), shown.size());
+        shown.truncate(qMax<ssize_t>(n, 0));
+        ::close(terminal);
+        QVERIFY2(!shown.contains("tajneheslo9"), shown.constData());
+        QCOMPARE(readAccessList(m.program()).at(0).Heslo.text(),
+                 accessPasswordHash(u"TAJNEHESLO9"_s));
     }
 };
 

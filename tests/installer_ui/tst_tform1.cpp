@@ -1,8 +1,10 @@
+#include "installer/installrecord.h"
 #include "installer/package.h"
 #include "installer/shortcuts.h"
 #include "installer/ui/coreinstallactions.h"
 #include "installer/ui/tform1.h"
 #include "platform/clock.h"
+#include "platform/filenames.h"
 #include "storage/fileio.h"
 #include "ui/sedit.h"
 
@@ -82,8 +84,8 @@ public:
         if (realPackage)
             return CoreInstallActions::PreparePackage();
         if (withMunicipalityList) {
-            QDir().mkpath(context.InstallDir + u"temp"_s);
-            writeFileAtomic(context.InstallDir + u"temp/kvcoco.xml"_s, kKvcoco);
+            installer().workFolder().create(context.InstallDir);
+            writeFileAtomic(installer().tempFolder() + u"kvcoco.xml"_s, kKvcoco);
         }
         return StepResult::Ok;
     }
@@ -100,6 +102,7 @@ public:
         if (realPackage)
             CoreInstallActions::finish();
     }
+    QString tempFolder() const { return installer().tempFolder(); }
 };
 
 // A window over the recording core in a folder of its own: the package
@@ -139,6 +142,19 @@ struct Harness {
     void start(const QString& installer = u"KVinstal"_s) {
         form.Inicializace({path(u"package/"_s + installer), folders(), path(u"home"_s)});
     }
+    // The demo package of the demo lists in the package folder.
+    void demoPackage() {
+        const QString bin = path(u"bin"_s);
+        QDir().mkpath(bin);
+        writeFileAtomic(bin + u"/Tallydesk"_s, "the program");
+        writeFileAtomic(bin + u"/KVinstal"_s, "the installer");
+        PackageOptions options;
+        options.xmlDir = QStringLiteral(KV_DEMO_DATA "/demo");
+        options.programFile = bin + u"/Tallydesk"_s;
+        options.installerFile = bin + u"/KVinstal"_s;
+        options.demo = true;
+        buildPackage(options, path(u"package"_s));
+    }
     // An earlier installation in `installDir` of municipality 500011.
     void earlierInstallation(const QString& installDir) {
         QDir().mkpath(installDir + u"/Tallydesk"_s);
@@ -147,6 +163,7 @@ struct Harness {
         QDir().mkpath(folders().startMenu);
         CreateShortcut(installDir + u"/Odebrat2024"_s, QString(),
                        folders().startMenu + u"Odebrat2024.desktop"_s, QString());
+        addToInstallRecord(installDir, {u"./"_s, u"Tallydesk/"_s, u"Odebrat2024"_s});
     }
 
     template <typename T>
@@ -321,6 +338,7 @@ private slots:
         QDir().mkpath(h.folders().desktop);
         for (const QString& okrsek : {u"00001"_s, u"00002"_s}) {
             QDir().mkpath(installDir + u"/Tallydesk/Data/"_s + okrsek + u'.');
+            addToInstallRecord(installDir, {u"Tallydesk/Data/"_s + okrsek + u"./"_s});
             for (const QString& folder : {h.folders().desktop, h.folders().startMenu})
                 CreateShortcut(installDir + u"/Tallydesk/Tallydesk"_s, okrsek + u'.',
                                folder + u"KV-Pořízení "_s + okrsek + u".desktop"_s, QString());
@@ -471,6 +489,46 @@ private slots:
         QVERIFY(h.shown("PDiskAdresar"));
         QVERIFY(!h.form.isEnded());
         QVERIFY(h.actions.calls.isEmpty());
+    }
+
+    // A folder with a symbolic link under a name the installation writes
+    // is refused on the disk panel: the user chooses again.
+    void continueRefusesAFolderWithALink() {
+        Harness h;
+        h.start();
+        const QString folder = h.path(u"Volby"_s);
+        QDir().mkpath(folder);
+        QDir().mkpath(h.path(u"jinde"_s));
+        QVERIFY(QFile::link(h.path(u"jinde"_s), folder + u"/Tallydesk"_s));
+        h.edit("EAdresar")->setText(folder);
+        h.child<QPushButton>("BPokracovat")->click();
+        QCOMPARE(h.messages.calls.size(), 1);
+        QCOMPARE(h.messages.calls.first().kind, FakeMessages::Kind::Warning);
+        QVERIFY(h.messages.calls.first().text.contains(folder + u"/Tallydesk"_s));
+        QVERIFY(h.shown("PDiskAdresar"));
+        QVERIFY(!h.form.isEnded());
+        QVERIFY(h.actions.calls.isEmpty());
+    }
+
+    // The window closed after the package was prepared: the deciphered code
+    // lists go with the installer, and so does the folder made for nothing.
+    void closingTheWindowLeavesNothing() {
+        QTemporaryDir place;
+        const QString installDir = place.filePath(u"Volby"_s);
+        {
+            Harness h;
+            h.demoPackage();
+            h.actions.realPackage = true;
+            h.start();
+            h.edit("EAdresar")->setText(installDir);
+            h.child<QPushButton>("BPokracovat")->click();
+            QVERIFY2(h.messages.calls.isEmpty(), qPrintable(h.texts().join(u'|')));
+            QVERIFY(!platform::findFileNoCase(h.actions.tempFolder(), u"kvcoco.xml"_s).isEmpty());
+        }
+        QVERIFY(!QFileInfo::exists(installDir));
+        QCOMPARE(
+            QDir(place.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
     }
 
     // The precinct panel's checks, as the core makes them.
@@ -663,16 +721,7 @@ private slots:
     // demo lists, the disk panel, the demo precinct, the installation.
     void installsDemoPrecinctFromPackage() {
         Harness h;
-        const QString bin = h.path(u"bin"_s);
-        QDir().mkpath(bin);
-        writeFileAtomic(bin + u"/Tallydesk"_s, "the program");
-        writeFileAtomic(bin + u"/KVinstal"_s, "the installer");
-        PackageOptions options;
-        options.xmlDir = QStringLiteral(KV_DEMO_DATA "/demo");
-        options.programFile = bin + u"/Tallydesk"_s;
-        options.installerFile = bin + u"/KVinstal"_s;
-        options.demo = true;
-        buildPackage(options, h.path(u"package"_s));
+        h.demoPackage();
         h.actions.realPackage = true;
 
         h.start();
@@ -695,7 +744,8 @@ private slots:
         QVERIFY(QFileInfo(data + u"STANICE.RCD"_s).isFile());
         QVERIFY(QFileInfo(data + u"HLASO.RCD"_s).isFile());
         QVERIFY(QFileInfo(h.folders().desktop + u"KV-Pořízení 00999.desktop"_s).isFile());
-        QVERIFY(!QFileInfo::exists(installDir + u"temp"_s));
+        QCOMPARE(QDir(installDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({u"Odebrat2024"_s, u"Odebrat2024.seznam"_s, u"Tallydesk"_s}));
         // The window's log lines reach the installation's log file.
         QVERIFY(readWholeFile(installDir + u"Tallydesk/setup.log"_s).startsWith("vw=99\n"));
     }

@@ -1,20 +1,8 @@
 #include "shell/busydrives.h"
 
-#include <QApplication>
+#include "ui/busycursor.h"
 
 namespace kv::shell {
-
-namespace {
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-} // namespace
 
 BusyDrives::BusyDrives(Factory make) : m_make(std::move(make)) {}
 
@@ -27,12 +15,12 @@ platform::Drives& BusyDrives::drives() {
 }
 
 QList<platform::TZarExp> BusyDrives::NactiZarizeni() {
-    const BusyCursor busy;
+    const ui::BusyCursor busy;
     return drives().NactiZarizeni();
 }
 
 platform::RemovalResult BusyDrives::OdeberZarizeni(const QString& mountPoint) {
-    const BusyCursor busy;
+    const ui::BusyCursor busy;
     return drives().OdeberZarizeni(mountPoint);
 }
 

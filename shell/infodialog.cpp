@@ -3,11 +3,11 @@
 #include "platform/drives.h"
 #include "platform/messages.h"
 #include "storage/kverror.h"
+#include "ui/busycursor.h"
 #include "ui/centre.h"
 #include "ui/fonts.h"
 #include "ui/guard.h"
 
-#include <QApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -19,16 +19,6 @@ using namespace Qt::StringLiterals;
 namespace kv::shell {
 
 namespace {
-
-// The removal waits for a busy disk up to about ten seconds; the cursor says
-// so, and comes back whatever the removal ends with.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The eject sign (a triangle over a bar), drawn so that no image file is
 // needed where the desktop's icon theme has none.
@@ -134,7 +124,8 @@ void TZ_infoE_F::odebratClick() {
     ui::runGuarded(messages, [&] {
         platform::RemovalResult result;
         {
-            const BusyCursor busy;
+            // The removal waits for a busy disk up to about ten seconds.
+            const ui::BusyCursor busy;
             result = m_drives->OdeberZarizeni(mountPoint);
         }
         switch (result.outcome) {

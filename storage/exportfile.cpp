@@ -127,13 +127,8 @@ ExportFolder hardDiskExportFolder(const QString& programDir) {
     if (::lstat(native.constData(), &st) != 0) {
         if (errno == ENOENT && ::mkdir(native.constData(), 0777) == 0)
             return folder;
-        if (errno != EEXIST) {
-            folder.reason = withFile(
-                u"Složku exportu nelze vytvořit (%1)"_s.arg(platform::describeErrno(errno)),
-                folder.path);
-            return folder;
-        }
-        if (::lstat(native.constData(), &st) != 0) {
+        // Made by someone else in the meantime: look at what it is.
+        if (errno != EEXIST || ::lstat(native.constData(), &st) != 0) {
             folder.reason = withFile(
                 u"Složku exportu nelze vytvořit (%1)"_s.arg(platform::describeErrno(errno)),
                 folder.path);

@@ -1,9 +1,9 @@
 #include "entry/oddil1.h"
 
 #include "entry/enterkeys.h"
+#include "entry/entryform.h"
 #include "entry/entryrecords.h"
 #include "entry/formlayout.h"
-#include "entry/rvstupniform.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "entry/oddil2.h"
 
 #include "entry/enterkeys.h"
+#include "entry/entryform.h"
 #include "entry/formlayout.h"
-#include "entry/rvstupniform.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
 #include "entry/oddil3.h"
 
 #include "codelists/lookups.h"
-#include "entry/controls/zcolorstringgrid.h"
+#include "entry/controls/commissiongrid.h"
+#include "entry/entryform.h"
 #include "entry/formlayout.h"
-#include "entry/rvstupniform.h"
 #include "storage/codepage.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "entry/priloha.h"
 
 #include "entry/enterkeys.h"
+#include "entry/entryform.h"
 #include "entry/formlayout.h"
 #include "entry/oddil2.h"
-#include "entry/rvstupniform.h"
 #include "ui/sedit.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "entry/spolecne.h"
 
+#include "entry/entryform.h"
 #include "entry/entryrecords.h"
 #include "entry/formlayout.h"
-#include "entry/rvstupniform.h"
 #include "ui/sedit.h"
 
 #include <QLabel>

@@ -1,15 +1,15 @@
 // Tallydesk: the precinct program. Started by the shortcut of one precinct,
 // whose data folder's name is the only argument.
 
+#include "entry/entryform.h"
 #include "entry/entryhost.h"
-#include "entry/rvstupniform.h"
 #include "platform/clock.h"
 #include "platform/cupsjobs.h"
 #include "platform/jobfollower.h"
 #include "platform/singleinstance.h"
 #include "platform/udisksdrives.h"
 #include "printing/testpage.h"
-#include "printing/ui/prevunt.h"
+#include "printing/ui/previewwindow.h"
 #include "printing/ui/printout.h"
 #include "shell/busydrives.h"
 #include "shell/exportcommand.h"

@@ -1,7 +1,7 @@
 #include "testutil_entry.h"
 
 #include "checks/kvkontr.h"
-#include "checks/ui/hlaskaf.h"
+#include "checks/ui/errordialog.h"
 #include "codelists/lookups.h"
 #include "codelists/station.h"
 #include "installer/precinctsetup.h"

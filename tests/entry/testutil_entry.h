@@ -6,8 +6,8 @@
 // the focus, as on a keyboard.
 
 #include "checks/kvchyby.h"
+#include "entry/entryform.h"
 #include "entry/entryhost.h"
-#include "entry/rvstupniform.h"
 #include "support/fakemessages.h"
 
 #include <QList>

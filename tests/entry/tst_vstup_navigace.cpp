@@ -2,7 +2,7 @@
 // the refusal of the appendix while no party is ticked, and the saving that
 // every page change does.
 
-#include "entry/rvstupniform.h"
+#include "entry/entryform.h"
 #include "testutil_entry.h"
 #include "ui/sedit.h"
 

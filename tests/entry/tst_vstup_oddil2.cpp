@@ -2,7 +2,7 @@
 // the report shown after the focus has moved and "Opravit" taking the user
 // back, and values too large for the results file refused at the field.
 
-#include "entry/rvstupniform.h"
+#include "entry/entryform.h"
 #include "testutil_entry.h"
 #include "ui/sedit.h"
 

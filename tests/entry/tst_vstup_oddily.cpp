@@ -2,8 +2,8 @@
 // record, the refusal of texts the code page cannot hold, and the commission
 // grid with its size and its onward field.
 
-#include "entry/controls/zcolorstringgrid.h"
-#include "entry/rvstupniform.h"
+#include "entry/controls/commissiongrid.h"
+#include "entry/entryform.h"
 #include "testutil_entry.h"
 #include "ui/sedit.h"
 

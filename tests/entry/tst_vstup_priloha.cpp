@@ -2,8 +2,8 @@
 // candidate rows of parties of different sizes, the control numbers as they
 // are typed, and the rules checked when a field is left.
 
+#include "entry/entryform.h"
 #include "entry/entryrecords.h"
-#include "entry/rvstupniform.h"
 #include "testutil_entry.h"
 #include "ui/sedit.h"
 

@@ -2,8 +2,8 @@
 // the focus has a name (and the grid's cells theirs), and a walk with Tab
 // through each page hears the fields in the order the paper form reads.
 
-#include "entry/controls/zcolorstringgrid.h"
-#include "entry/rvstupniform.h"
+#include "entry/controls/commissiongrid.h"
+#include "entry/entryform.h"
 #include "testutil_entry.h"
 
 #include "support/accessiblenames.h"

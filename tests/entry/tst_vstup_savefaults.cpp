@@ -4,8 +4,8 @@
 // the files stay as they were or as the save writes them, the form stays
 // open, and saving again once the disk is back succeeds.
 
+#include "entry/entryform.h"
 #include "entry/entryrecords.h"
-#include "entry/rvstupniform.h"
 #include "support/faultinjection.h"
 #include "support/filesnapshot.h"
 #include "testutil_entry.h"

@@ -2,7 +2,7 @@
 // commission types it and confirmed by the check run, a record the check
 // run refuses, and closing without saving.
 
-#include "entry/rvstupniform.h"
+#include "entry/entryform.h"
 #include "testutil_entry.h"
 #include "ui/sedit.h"
 

@@ -1,6 +1,6 @@
 #include "platform/printjobs.h"
 #include "printing/document.h"
-#include "printing/ui/prevunt.h"
+#include "printing/ui/previewwindow.h"
 #include "printing/ui/printout.h"
 #include "printing/ui/printpreview.h"
 #include "support/accessiblenames.h"

@@ -4,7 +4,7 @@
 
 #include "platform/cupsjobs.h"
 #include "platform/jobfollower.h"
-#include "printing/ui/prevunt.h"
+#include "printing/ui/previewwindow.h"
 #include "printing/ui/printout.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"

@@ -4,7 +4,7 @@
 // texts that follow, a failed copy, cancelling, the safe removal's three
 // outcomes, and the whole command run through the real export dialog.
 
-#include "printing/ui/prevunt.h"
+#include "printing/ui/previewwindow.h"
 #include "printing/ui/printout.h"
 #include "shell/exportcommand.h"
 #include "shell/exportdialog.h"

@@ -8,8 +8,8 @@
 // KV_SOAK_ROUNDS sets the number of rounds (10,000 unless set; about three
 // minutes on two cores); scripts/soak [ROUNDS] builds and runs it alone.
 
+#include "entry/entryform.h"
 #include "entry/entryhost.h"
-#include "entry/rvstupniform.h"
 #include "shell/exportcommand.h"
 #include "shell/session.h"
 #include "storage/exportfile.h"

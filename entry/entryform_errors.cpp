@@ -2,11 +2,11 @@
 // fight it, so the report waits until the focus has moved: the check queues
 // it, and "Opravit" then takes the user back to the field.
 
-#include "checks/ui/hlaskaf.h"
+#include "checks/ui/errordialog.h"
+#include "entry/entryform.h"
 #include "entry/entryrecords.h"
 #include "entry/oddil2.h"
 #include "entry/priloha.h"
-#include "entry/rvstupniform.h"
 #include "ui/sedit.h"
 
 #include <QApplication>

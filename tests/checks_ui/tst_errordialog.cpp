@@ -1,4 +1,4 @@
-#include "checks/ui/hlaskaf.h"
+#include "checks/ui/errordialog.h"
 #include "support/accessiblenames.h"
 
 #include <QAccessible>
@@ -166,4 +166,4 @@ private slots:
 };
 
 QTEST_MAIN(TestHlaskaF)
-#include "tst_hlaskaf.moc"
+#include "tst_errordialog.moc"

@@ -1,4 +1,4 @@
-#include "zcolorstringgrid.h"
+#include "commissiongrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>

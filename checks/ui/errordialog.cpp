@@ -1,4 +1,4 @@
-#include "hlaskaf.h"
+#include "errordialog.h"
 
 #include "ui/centre.h"
 #include "ui/fonts.h"

@@ -1,7 +1,7 @@
-#include "entry/rvstupniform.h"
+#include "entry/entryform.h"
 
 #include "checks/kontrolniciselniky.h"
-#include "checks/ui/hlaskaf.h"
+#include "checks/ui/errordialog.h"
 #include "entry/entryrecords.h"
 #include "entry/formlayout.h"
 #include "entry/oddil1.h"

@@ -1,11 +1,11 @@
 // The entry form's page changes, which store the record, and its saving and
 // cancelling.
 
+#include "entry/entryform.h"
 #include "entry/entryrecords.h"
 #include "entry/oddil2.h"
 #include "entry/oddil3.h"
 #include "entry/priloha.h"
-#include "entry/rvstupniform.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "printing/ui/prevunt.h"
+#include "printing/ui/previewwindow.h"
 
 #include "printing/pdf.h"
 #include "printing/ui/printpreview.h"

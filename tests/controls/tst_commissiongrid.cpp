@@ -1,4 +1,4 @@
-#include "entry/controls/zcolorstringgrid.h"
+#include "entry/controls/commissiongrid.h"
 #include "support/typing.h"
 #include "ui/sedit.h"
 
@@ -260,4 +260,4 @@ private slots:
 };
 
 QTEST_MAIN(TestZColorStringGrid)
-#include "tst_zcolorstringgrid.moc"
+#include "tst_commissiongrid.moc"

@@ -17,10 +17,10 @@ bool CoreInstallActions::printerInstalled() { return m_printers.anyPrinter(); }
 FontChoice CoreInstallActions::testPrinterFont() { return chooseFont(m_fonts); }
 
 void CoreInstallActions::begin(const InstallContext& context) {
-    m_installer = std::make_unique<PrecinctInstaller>(context, m_services);
+    m_installer = std::make_unique<Installation>(context, m_services);
 }
 
-PrecinctInstaller& CoreInstallActions::installer() const {
+Installation& CoreInstallActions::installer() const {
     // The window begins the installation before its first step; a step
     // without it is a fault of the window, not something to pass over.
     if (!m_installer)
@@ -38,7 +38,7 @@ StepResult CoreInstallActions::checkMunicipality(const QString& obec) {
 StepResult CoreInstallActions::checkPrecinct(QString& okrsek) {
     return installer().checkPrecinct(okrsek);
 }
-StepResult CoreInstallActions::BInstalovat() { return installer().BInstalovat(); }
+StepResult CoreInstallActions::BInstalovat() { return installer().install(); }
 void CoreInstallActions::finish() { installer().finish(); }
 QString CoreInstallActions::ECisloObce() const { return installer().ECisloObce(); }
 QString CoreInstallActions::LNazevObce() const { return installer().LNazevObce(); }

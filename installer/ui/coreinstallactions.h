@@ -1,6 +1,6 @@
 #pragma once
 // The installer window's actions served by the installation core: the
-// printer list, the font system and a PrecinctInstaller for the folder the
+// printer list, the font system and a Installation for the folder the
 // window settles on.
 
 #include "installer/ui/installactions.h"
@@ -29,13 +29,13 @@ public:
 
 protected:
     // The installation begun; a step before begin() is an error.
-    PrecinctInstaller& installer() const;
+    Installation& installer() const;
 
 private:
     platform::PrinterList& m_printers;
     platform::FontResolver& m_fonts;
     InstallServices m_services;
-    std::unique_ptr<PrecinctInstaller> m_installer;
+    std::unique_ptr<Installation> m_installer;
 };
 
 } // namespace kv

@@ -7,10 +7,10 @@ using namespace Qt::StringLiterals;
 namespace kv {
 
 void CorePointInstallActions::begin(const InstallContext& context) {
-    m_installer = std::make_unique<CollectionPointInstaller>(context, m_services);
+    m_installer = std::make_unique<Installation>(context, m_services);
 }
 
-CollectionPointInstaller& CorePointInstallActions::installer() const {
+Installation& CorePointInstallActions::installer() const {
     if (!m_installer)
         throw KvError(u"Instalační adresář není určen"_s);
     return *m_installer;
@@ -21,10 +21,10 @@ StepResult CorePointInstallActions::LoadCollectionPointFile(bool* found) {
 }
 StepResult CorePointInstallActions::PreparePackage() { return installer().PreparePackage(); }
 StepResult CorePointInstallActions::EStaniceExit(QString& stanice) {
-    return installer().EStaniceExit(stanice);
+    return installer().checkStation(stanice);
 }
 StepResult CorePointInstallActions::BInstalovat(const PointEntries& entries) {
-    return installer().BInstalovat(entries);
+    return installer().install(entries);
 }
 void CorePointInstallActions::finish() { installer().finish(); }
 QString CorePointInstallActions::EStanice() const { return installer().EStanice(); }

@@ -1,9 +1,9 @@
 #pragma once
 // What the installer's window asks of a collection-point installation: the
-// steps of CollectionPointInstaller for the folder the window settles on.
+// steps of Installation for the folder the window settles on.
 // CorePointInstallActions serves them from the core; tests give a fake.
 
-#include "installer/collectionpoint.h"
+#include "installer/installation.h"
 
 #include <memory>
 
@@ -41,10 +41,10 @@ public:
     QString LNazevPM() const override;
 
 private:
-    CollectionPointInstaller& installer() const;
+    Installation& installer() const;
 
     InstallServices m_services;
-    std::unique_ptr<CollectionPointInstaller> m_installer;
+    std::unique_ptr<Installation> m_installer;
 };
 
 } // namespace kv

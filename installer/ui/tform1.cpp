@@ -490,7 +490,7 @@ void TForm1::startUp(const InstallerStart& start) {
 }
 
 bool TForm1::isCollectionPoint() const {
-    return m_ctx.settings.instalace(u"Misto"_s) == u"PrebiraciMisto"_s;
+    return m_ctx.settings.kind() == PackageKind::CollectionPoint;
 }
 
 // The folder is known: the precinct or collection-point panel, then the
@@ -563,9 +563,8 @@ void TForm1::Pokracovat() {
     const QString folder = QDir::cleanPath(QFileInfo(EAdresar->text()).absoluteFilePath());
     // A link under a name the installation writes would carry its files
     // elsewhere: the user chooses another folder or removes the link.
-    const QString link = foreignLink(
-        folder, installationNames(packageProgramName(
-                    isCollectionPoint() ? PackageKind::CollectionPoint : PackageKind::Precinct)));
+    const QString link =
+        foreignLink(folder, installationNames(packageProgramName(m_ctx.settings.kind())));
     if (!link.isEmpty()) {
         m_messages.warning(windowTitle(), foreignLinkMessage(link));
         return;

@@ -72,7 +72,7 @@ void TForm1::BOdebratClick() {
     for (int i = 0; i < CheckListBox1->count(); ++i)
         if (CheckListBox1->item(i)->checkState() == Qt::Checked)
             ticked << CheckListBox1->item(i)->text();
-    const RemovalResult result = m_uninstaller->BOdebratClick(ticked);
+    const RemovalResult result = m_uninstaller->remove(ticked);
     if (result.endsProcess()) {
         endRun(0);
         return;

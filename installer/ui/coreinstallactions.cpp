@@ -31,6 +31,9 @@ Installation& CoreInstallActions::installer() const {
 StepResult CoreInstallActions::CheckInstalledPrecincts(bool* found) {
     return installer().CheckInstalledPrecincts(found);
 }
+StepResult CoreInstallActions::LoadCollectionPointFile(bool* found) {
+    return installer().LoadCollectionPointFile(found);
+}
 StepResult CoreInstallActions::PreparePackage() { return installer().PreparePackage(); }
 StepResult CoreInstallActions::checkMunicipality(const QString& obec) {
     return installer().checkMunicipality(obec);
@@ -38,9 +41,17 @@ StepResult CoreInstallActions::checkMunicipality(const QString& obec) {
 StepResult CoreInstallActions::checkPrecinct(QString& okrsek) {
     return installer().checkPrecinct(okrsek);
 }
-StepResult CoreInstallActions::BInstalovat() { return installer().install(); }
+StepResult CoreInstallActions::checkStation(QString& stanice) {
+    return installer().checkStation(stanice);
+}
+StepResult CoreInstallActions::install(const PointEntries& entries) {
+    return installer().install(entries);
+}
 void CoreInstallActions::finish() { installer().finish(); }
 QString CoreInstallActions::ECisloObce() const { return installer().ECisloObce(); }
 QString CoreInstallActions::LNazevObce() const { return installer().LNazevObce(); }
+QString CoreInstallActions::EStanice() const { return installer().EStanice(); }
+QString CoreInstallActions::ECisloPM() const { return installer().ECisloPM(); }
+QString CoreInstallActions::LNazevPM() const { return installer().LNazevPM(); }
 
 } // namespace kv

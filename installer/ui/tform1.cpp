@@ -99,18 +99,18 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, const QStringList& lines
     return m;
 }
 
-QString chooseFolder(QWidget* parent, const QString& caption, const QString& root) {
+} // namespace
+
+QString browseForFolder(QWidget* parent, const QString& caption, const QString& root) {
     return QFileDialog::getExistingDirectory(parent, caption, root);
 }
 
-} // namespace
-
 TForm1::TForm1(platform::Messages& messages, InstallActions& actions, InstallLog& log,
-               QWidget* parent)
+               DiskSource disks, FolderDialog folderDialog, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_messages(messages), m_actions(actions), m_log(log), m_diskSource(localFixedDisks),
-      m_folderDialog(chooseFolder), m_homeDir(QDir::homePath()) {
+      m_messages(messages), m_actions(actions), m_log(log), m_diskSource(std::move(disks)),
+      m_folderDialog(std::move(folderDialog)), m_homeDir(QDir::homePath()) {
     setObjectName(u"Form1"_s);
     setFixedSize(kClientWidth, kClientHeight);
     setFont(ui::tahoma(11));
@@ -398,11 +398,6 @@ void TForm1::focusAfterCheck(QWidget* target) {
     target->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::notBuiltYet(const QString& title) {
-    platform::notAvailable(m_messages, title);
-    endRun(1);
-}
-
 // The core has shown its message for a step that did not go on; a stop
 // ends the installer.
 bool TForm1::goesOn(StepResult result) {
@@ -463,10 +458,6 @@ void TForm1::startUp(const InstallerStart& start) {
 
     if (isCollectionPoint()) {
         Panel1->setText(u"Instalace programu pro pořízení okrskových výsledků"_s);
-        if (!m_point) {
-            notBuiltYet(u"Instalace přebíracího místa"_s);
-            return;
-        }
         if (!m_ctx.InstallDir.isEmpty()) {
             EKolo->setText(u"0"_s);
             startInstallation();
@@ -496,15 +487,11 @@ bool TForm1::isCollectionPoint() const {
 // The folder is known: the precinct or collection-point panel, then the
 // package.
 void TForm1::startInstallation() {
-    if (isCollectionPoint()) {
-        m_point->begin(m_ctx);
-        ShowCollectionPointPanel();
-        if (!m_ended)
-            goesOn(m_point->PreparePackage());
-        return;
-    }
     m_actions.begin(m_ctx);
-    ShowPrecinctPanel();
+    if (isCollectionPoint())
+        ShowCollectionPointPanel();
+    else
+        ShowPrecinctPanel();
     if (!m_ended)
         PreparePackage();
 }
@@ -653,7 +640,7 @@ void TForm1::BInstalovat() {
     if (!m_checkedPrecinct || m_checkedPrecinct->first != ECisloObce->text() ||
         m_checkedPrecinct->second != ECisloOkrsku->text())
         return;
-    runInstallation([this] { return m_actions.BInstalovat(); });
+    runInstallation([this] { return m_actions.install({}); });
 }
 
 void TForm1::runInstallation(const std::function<StepResult()>& install) {
@@ -680,10 +667,7 @@ void TForm1::afterInstallation() {
         ETCase->setFocus();
         return;
     }
-    if (isCollectionPoint())
-        m_point->finish();
-    else
-        m_actions.finish();
+    m_actions.finish();
     endRun(0);
 }
 
@@ -692,12 +676,12 @@ void TForm1::afterInstallation() {
 void TForm1::ShowCollectionPointPanel() {
     PPrebiraciMisto->show();
     bool found = false;
-    if (!goesOn(m_point->LoadCollectionPointFile(&found)))
+    if (!goesOn(m_actions.LoadCollectionPointFile(&found)))
         return;
     if (found) {
-        EStanice->setText(m_point->EStanice());
-        ECisloPM->setText(m_point->ECisloPM());
-        LNazevPM->setText(m_point->LNazevPM());
+        EStanice->setText(m_actions.EStanice());
+        ECisloPM->setText(m_actions.ECisloPM());
+        LNazevPM->setText(m_actions.LNazevPM());
         CheckBox1->show();
         CheckBox1->setChecked(true);
         CheckBox1->setFocus();
@@ -708,7 +692,7 @@ void TForm1::ShowCollectionPointPanel() {
 
 void TForm1::EStaniceExit() {
     QString stanice = EStanice->text();
-    const StepResult result = m_point->EStaniceExit(stanice);
+    const StepResult result = m_actions.checkStation(stanice);
     if (result == StepResult::Refused) {
         focusAfterCheck(EStanice);
         return;
@@ -716,8 +700,8 @@ void TForm1::EStaniceExit() {
     if (!goesOn(result))
         return;
     EStanice->setText(stanice);
-    ECisloPM->setText(m_point->ECisloPM());
-    LNazevPM->setText(m_point->LNazevPM());
+    ECisloPM->setText(m_actions.ECisloPM());
+    LNazevPM->setText(m_actions.LNazevPM());
     focusAfterCheck(EHesloSpravce);
 }
 
@@ -767,7 +751,7 @@ void TForm1::EInstalujeExit() {
 void TForm1::installCollectionPoint() {
     const PointEntries entries{EHesloSpravce->text(), EOpakovaniHesla->text(), EInstaluje->text(),
                                CheckBox1->isVisible() && CheckBox1->isChecked()};
-    runInstallation([this, &entries] { return m_point->BInstalovat(entries); });
+    runInstallation([this, &entries] { return m_actions.install(entries); });
 }
 
 void TForm1::Kolo() {

@@ -11,7 +11,6 @@
 #include "installer/removal.h"
 #include "installer/ui/installactions.h"
 #include "installer/ui/installrules.h"
-#include "installer/ui/pointinstallactions.h"
 
 #include <QWidget>
 
@@ -44,6 +43,9 @@ struct InstallerStart {
     QString homeDir;       // the installation folder is offered in it
 };
 
+// The folder dialog of the desktop, rooted at `root`; empty when cancelled.
+QString browseForFolder(QWidget* parent, const QString& caption, const QString& root);
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -53,15 +55,13 @@ public:
     using FolderDialog =
         std::function<QString(QWidget* parent, const QString& caption, const QString& root)>;
 
-    // `log` collects the log lines (the log memo shows them) for "setup.log".
+    // `log` collects the log lines (the log memo shows them) for "setup.log";
+    // `disks` lists the disks on the disk panel, `folderDialog` lets the
+    // user choose a folder.
     TForm1(platform::Messages& messages, InstallActions& actions, InstallLog& log,
+           DiskSource disks = localFixedDisks, FolderDialog folderDialog = browseForFolder,
            QWidget* parent = nullptr);
     ~TForm1() override;
-
-    void setDiskSource(DiskSource source) { m_diskSource = std::move(source); }
-    void setFolderDialog(FolderDialog dialog) { m_folderDialog = std::move(dialog); }
-    // The collection-point installation; without it such a package is refused.
-    void setPointActions(PointInstallActions* actions) { m_point = actions; }
 
     // Start-up: the checks, the settings, the earlier installation and the
     // first panel. Afterwards isEnded() tells whether the installer stopped.
@@ -128,7 +128,6 @@ private:
     void ShowPrecinctPanel();
     void PreparePackage();
     void startInstallation();
-    void notBuiltYet(const QString& title);
     void hidePanels();
     void focusAfterCheck(QWidget* target);
     bool goesOn(StepResult result);
@@ -149,7 +148,6 @@ private:
     // The municipality and precinct that passed their checks: what
     // Instalovat installs.
     std::optional<QPair<QString, QString>> m_checkedPrecinct;
-    PointInstallActions* m_point = nullptr;
     bool m_ended = false;
     int m_exitCode = 0;
 

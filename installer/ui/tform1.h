@@ -1,12 +1,13 @@
 #pragma once
 // TForm1: the installer's only window. A title strip, the "Instaluji..."
-// status and panels in one place below it, of which at most one shows: the
-// disk panel (where to install), the precinct panel (which precinct), the
-// collection-point panel (which station, its administrator's password), the
-// ballot panel no flow shows, the test panel of log mode and, started as the
-// uninstaller, the removal panel. The handlers
-// read like the installation flow; the work itself is done by the
-// InstallActions they call, and every handler runs under the error guard.
+// status and panels in one place below it (installer/ui/panels), of which at
+// most one shows: the disk panel (where to install), the precinct panel
+// (which precinct), the collection-point panel (which station, its
+// administrator's password), the ballot panel no flow shows, the test panel
+// of log mode and, started as the uninstaller, the removal panel. The panels
+// hold the controls; the window's handlers read like the installation flow,
+// the work itself is done by the InstallActions they call, and every handler
+// runs under the error guard.
 
 #include "installer/removal.h"
 #include "installer/ui/installactions.h"
@@ -21,16 +22,17 @@
 
 #include <optional>
 
-class QCheckBox;
-class QFrame;
 class QLabel;
-class QListWidget;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace kv {
 
-class TSEdit;
+class DiskPanel;
+class KoloPanel;
+class PointPanel;
+class PrecinctPanel;
+class RemovalPanel;
+class TestPanel;
 
 namespace platform {
 class Messages;
@@ -109,18 +111,13 @@ protected:
 
 private:
     void buildTitle();
-    void buildDiskPanel();
-    void buildPrecinctPanel();
-    void buildKoloPanel();
-    void buildPointPanel();
+    void connectPanels();
     void ShowCollectionPointPanel();
     bool isCollectionPoint() const;
     void installCollectionPoint();
     void afterInstallation();
     // Runs an installation with "Instaluji..." shown, then what follows it.
     void runInstallation(const std::function<StepResult()>& install);
-    void buildTestPanel();
-    void buildRemovalPanel();
     void ShowRemovalPanel(const ShellFolders& folders);
     void FillRemovalList();
     void startUp(const InstallerStart& start);
@@ -153,39 +150,15 @@ private:
 
     QLabel* Panel1;
     QLabel* LInstaluji;
-    QFrame* PDiskAdresar;
-    QLabel* LDisky;
-    TSEdit* EInstalovatNaDisk;
-    TSEdit* EAdresar;
-    QPlainTextEdit* MDiskAdresar;
-    QPushButton* BZmenitAdresar;
-    QPushButton* BPokracovat;
-    QFrame* POkrsek;
-    QLabel* LNazevObce;
-    TSEdit* ECisloObce;
-    TSEdit* ECisloOkrsku;
-    QPushButton* BInstalovaOkrsek;
-    QPlainTextEdit* MDemoverze;
-    QFrame* PPrebiraciMisto;
-    TSEdit* EStanice;
-    TSEdit* ECisloPM;
-    QLabel* LNazevPM;
-    QCheckBox* CheckBox1;
-    TSEdit* EHesloSpravce;
-    TSEdit* EOpakovaniHesla;
-    TSEdit* EInstaluje;
-    QPushButton* BInstalovatPM;
-    QFrame* PKolo;
-    TSEdit* EKolo;
-    QFrame* PTest;
-    TSEdit* ETCase;
-    QPushButton* BTest;
     QPlainTextEdit* MLog;
-    // The removal panel and the removal work behind it.
-    QFrame* POdinstalace;
-    QCheckBox* CheckBox2;
-    QListWidget* CheckListBox1;
-    QPushButton* BOdebrat;
+    // The six panels in one place below the title strip; at most one shows.
+    DiskPanel* m_disk;
+    PrecinctPanel* m_precinct;
+    PointPanel* m_point;
+    KoloPanel* m_kolo;
+    TestPanel* m_test;
+    RemovalPanel* m_removal;
+    // The removal work behind the removal panel.
     std::unique_ptr<Uninstaller> m_uninstaller;
 };
 

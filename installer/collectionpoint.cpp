@@ -1,4 +1,10 @@
+// The collection point's own steps of an installation: the field rules of
+// its panel, the earlier set-up, the station check and the full and the
+// partial installation of Tallypm.
+
 #include "installer/collectionpoint.h"
+
+#include "installer/installation.h"
 
 #include "codelists/codelistfiles.h"
 #include "codelists/station.h"
@@ -18,7 +24,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -29,21 +34,8 @@ using platform::joinPath;
 
 namespace {
 
-const QString kCaption = u"KV - instalace"_s;
-
-QString withSlash(const QString& dir) {
-    return dir.isEmpty() || dir.endsWith(u'/') ? dir : dir + u'/';
-}
-
 // The link of the collection-point program: one for the whole set-up.
 QString pointLinkName() { return u"KV-Pořízení"_s + kLinkExtension; }
-
-QString existingAncestor(QString path) {
-    path = QDir::cleanPath(QDir(path).absolutePath());
-    while (!QFileInfo(path).isDir() && path != "/"_L1)
-        path = QFileInfo(path).absolutePath();
-    return path;
-}
 
 } // namespace
 
@@ -70,35 +62,7 @@ PartialBoxFocus partialBoxKey(bool enterKey, bool ticked) {
     return ticked ? PartialBoxFocus::EInstaluje : PartialBoxFocus::EHesloSpravce;
 }
 
-CollectionPointInstaller::CollectionPointInstaller(InstallContext context, InstallServices services)
-    : m_ctx(std::move(context)), m_services(services) {
-    m_ctx.InstallDir = withSlash(m_ctx.InstallDir);
-    m_ctx.packageDir = withSlash(m_ctx.packageDir);
-    m_createdFolders = m_ctx.createdFolders;
-}
-
-CollectionPointInstaller::~CollectionPointInstaller() {
-    m_work.remove();
-    if (!m_installed)
-        removeEmptyFolders(m_createdFolders);
-}
-
-QString CollectionPointInstaller::programName() const {
-    return packageProgramName(PackageKind::CollectionPoint);
-}
-QString CollectionPointInstaller::programFolder() const {
-    return m_ctx.InstallDir + programName() + u'/';
-}
-
-StepResult CollectionPointInstaller::stop(const QString& text) {
-    return stopInstaller(m_services, text);
-}
-
-StepResult CollectionPointInstaller::guarded(const std::function<StepResult()>& body) {
-    return guardedStep(m_services, body);
-}
-
-StepResult CollectionPointInstaller::LoadCollectionPointFile(bool* found) {
+StepResult Installation::LoadCollectionPointFile(bool* found) {
     if (found)
         *found = false;
     return guarded([&] {
@@ -120,14 +84,7 @@ StepResult CollectionPointInstaller::LoadCollectionPointFile(bool* found) {
     });
 }
 
-StepResult CollectionPointInstaller::PreparePackage() {
-    return guarded([&] {
-        m_createdFolders += makeInstallFolder(m_ctx.InstallDir);
-        return preparePackage(m_ctx, m_services, PackageKind::CollectionPoint, m_work);
-    });
-}
-
-StepResult CollectionPointInstaller::EStaniceExit(QString& stanice) {
+StepResult Installation::checkStation(QString& stanice) {
     const std::optional<QString> accepted = acceptStation(stanice);
     if (!accepted)
         return StepResult::Refused;
@@ -171,7 +128,7 @@ StepResult CollectionPointInstaller::EStaniceExit(QString& stanice) {
     });
 }
 
-StepResult CollectionPointInstaller::BInstalovat(const PointEntries& entries) {
+StepResult Installation::pointEntriesComplete(const PointEntries& entries) const {
     platform::Messages& messages = *m_services.messages;
     if (!installerNameAccepted(entries.instaluje)) {
         messages.plain(u"Jméno instalujícího musí mít alespoň 3 znaky"_s);
@@ -189,57 +146,28 @@ StepResult CollectionPointInstaller::BInstalovat(const PointEntries& entries) {
             return StepResult::Refused;
         }
     }
-    return guarded([&] {
-        const bool earlier = !platform::findFileNoCase(programFolder(), kPointFileName).isEmpty();
-        // What the point received is never put at risk without asking.
-        if (!entries.castecna && earlier && !entries.preinstalovat &&
-            !messages.question(kCaption,
-                               u"Přebírací místo je zde již nainstalováno. Úplná instalace znovu "
-                               u"nastaví program, číselníky, stanici a heslo správce; přijatá "
-                               u"data, seznam přijatých okrsků, protokol událostí a ostatní "
-                               u"uživatelé zůstanou.\rProvést úplnou instalaci?"_s,
-                               platform::DefaultButton::No)) {
-            m_services.log->LogLine(u"Úplná instalace zrušena, přebírací místo zůstává"_s);
-            m_reinstallDeclined = true;
-            return StepResult::Refused;
-        }
-        if (refuseForeignLinks(m_ctx, m_services, programName()) != StepResult::Ok)
-            return StepResult::Stopped;
-        m_services.log->LogLine(u"Instaluji..."_s);
-        const QDateTime now = m_services.clock->now();
-        // What this installation creates goes again when it fails: a failed
-        // first installation leaves nothing, not even a shortcut.
-        CreatedPaths created;
-        try {
-            if (entries.castecna)
-                partialInstallation(entries, now);
-            else
-                fullInstallation(entries, now, created);
-            copyUninstaller(m_ctx, created);
-            m_services.log->LogLine(u"Konec instalace"_s);
-            created.noteFile(joinPath(programFolder(), u"setup.log"_s));
-            writeSetupLog(programFolder(), *m_services.log);
-            const bool installDirMade =
-                m_createdFolders.contains(QDir::cleanPath(m_ctx.InstallDir));
-            QStringList made{m_ctx.InstallDir + kUninstallerName};
-            if (created.created(programFolder()))
-                made.prepend(programFolder());
-            recordInstallation(m_ctx.InstallDir, installDirMade, made, created);
-        } catch (...) {
-            created.rollBack();
-            throw;
-        }
-        m_installed = true;
-        printInstallProtocol(m_ctx, m_services,
-                             pointProtocolLines(m_ctx, m_okres, m_cisloPM, m_nazevPM, m_stanice,
-                                                entries.castecna, entries.instaluje, now));
-        messages.plain(u"Konec instalace"_s);
-        return StepResult::Ok;
-    });
+    return StepResult::Ok;
 }
 
-void CollectionPointInstaller::fullInstallation(const PointEntries& entries, const QDateTime& now,
-                                                CreatedPaths& created) {
+// What the point received is never put at risk without asking.
+bool Installation::pointMayBeReplaced(const PointEntries& entries) {
+    const bool earlier = !platform::findFileNoCase(programFolder(), kPointFileName).isEmpty();
+    if (entries.castecna || !earlier || entries.preinstalovat ||
+        m_services.messages->question(
+            kInstallerCaption,
+            u"Přebírací místo je zde již nainstalováno. Úplná instalace znovu "
+            u"nastaví program, číselníky, stanici a heslo správce; přijatá "
+            u"data, seznam přijatých okrsků, protokol událostí a ostatní "
+            u"uživatelé zůstanou.\rProvést úplnou instalaci?"_s,
+            platform::DefaultButton::No))
+        return true;
+    m_services.log->LogLine(u"Úplná instalace zrušena, přebírací místo zůstává"_s);
+    m_reinstallDeclined = true;
+    return false;
+}
+
+void Installation::installPointFully(const PointEntries& entries, const QDateTime& now,
+                                     CreatedPaths& created) {
     const QString program = programFolder();
     const QString temp = tempFolder();
 
@@ -283,18 +211,7 @@ void CollectionPointInstaller::fullInstallation(const PointEntries& entries, con
     }
 
     TStaniceInfo station;
-    const QString okres = valueOf(lines, u"OKRES"_s);
-    const QString nutsPath = platform::findFileNoCase(temp, u"cnumnuts.xml"_s);
-    if (nutsPath.isEmpty())
-        throw KvError(u"Nenalezen číselník okresů"_s, temp + u"cnumnuts.xml"_s);
-    XmlRecordReader districts(nutsPath);
-    XmlRecord nuts;
-    while (districts.next(nuts)) {
-        if (nuts.text(u"NUMNUTS"_s) == okres) {
-            station.Okres.setText(okres);
-            station.NazevOkresu.setText(nuts.text(u"NAZEVNUTS"_s));
-        }
-    }
+    lookUpDistrict(temp, valueOf(lines, u"OKRES"_s), station);
 
     if (platform::findFileNoCase(program, kSeznamFile).isEmpty())
         storePayloadText(joinPath(program, kSeznamFile), QString(), config::listKey(), program);
@@ -320,8 +237,7 @@ void CollectionPointInstaller::fullInstallation(const PointEntries& entries, con
                                 created);
 }
 
-void CollectionPointInstaller::partialInstallation(const PointEntries& entries,
-                                                   const QDateTime& now) {
+void Installation::installPointPartly(const PointEntries& entries, const QDateTime& now) {
     const QString program = programFolder();
     ZapisUdalost(program, u"91"_s, entries.instaluje.left(kInstallerNameMaxLength), QString(), now);
     const QString md5Prog = m_ctx.settings.instalace(u"MD5Prog"_s);
@@ -330,11 +246,6 @@ void CollectionPointInstaller::partialInstallation(const PointEntries& entries,
     if (source.isEmpty())
         throw KvError(u"Soubor programu chybí"_s, tempFolder() + programName());
     copyFile(source, program + programName());
-}
-
-void CollectionPointInstaller::finish() {
-    if (!m_ctx.logMode())
-        m_work.remove();
 }
 
 QStringList pointProtocolLines(const InstallContext& context, const QString& okres,
@@ -358,87 +269,6 @@ QStringList pointProtocolLines(const InstallContext& context, const QString& okr
             u"          Instalováno dne : "_s + at.toString(u"yyyyMMdd"_s) + u" v "_s +
                 at.toString(u"hh:mm"_s),
             u"          Instaloval      : "_s + instaluje};
-}
-
-bool runPointInstallation(const PointRequest& request, const PrecinctProbes& probes,
-                          const InstallServices& services) {
-    platform::Messages& messages = *services.messages;
-    try {
-        InstallContext ctx;
-        ctx.installerFile = QFileInfo(request.installerFile).absoluteFilePath();
-        ctx.folders = request.folders.desktop.isEmpty() ? ShellFolders::current() : request.folders;
-        if (!runStartupChecks(ctx, probes, services, request.printerRequired))
-            return false;
-
-        const QString installerDir = QFileInfo(ctx.installerFile).absolutePath();
-        ctx.settingsFile =
-            request.settingsFile.isEmpty()
-                ? joinPath(installerDir, packageSettingsName(PackageKind::CollectionPoint))
-                : QFileInfo(request.settingsFile).absoluteFilePath();
-        ctx.packageDir = !request.packageDir.isEmpty() ? request.packageDir
-                         : !request.settingsFile.isEmpty()
-                             ? QFileInfo(ctx.settingsFile).absolutePath()
-                             : installerDir;
-        ctx.settings = readPackageSettings(ctx.settingsFile);
-        if (const QString problem = settingsFileProblem(ctx.settingsFile, ctx.settings);
-            !problem.isEmpty()) {
-            messages.plain(problem);
-            return false;
-        }
-        if (ctx.settings.instalace(u"Misto"_s) != packageMisto(PackageKind::CollectionPoint)) {
-            messages.plain(u"Balíček není určen pro přebírací místo"_s);
-            return false;
-        }
-
-        const QString earlier = earlierInstallDir(ctx.folders);
-        QString installDir = request.installDir.isEmpty()
-                                 ? (earlier.isEmpty() ? defaultInstallFolder() : earlier)
-                                 : QDir(request.installDir).absolutePath();
-        installDir = withSlash(QDir::cleanPath(installDir));
-        if (!hasRoomForInstallation(QStorageInfo(existingAncestor(installDir)).bytesAvailable())) {
-            messages.plain(u"Málo místa pro instalaci"_s);
-            return false;
-        }
-        ctx.InstallDir = installDir;
-        if (refuseForeignLinks(ctx, services, packageProgramName(PackageKind::CollectionPoint)) !=
-            StepResult::Ok)
-            return false;
-        ctx.createdFolders = makeInstallFolder(installDir);
-
-        // The installer takes its temporary folder with it whatever the
-        // outcome, and the installation folder when it made it for nothing.
-        CollectionPointInstaller inst(ctx, services);
-        bool found = false;
-        if (inst.LoadCollectionPointFile(&found) != StepResult::Ok)
-            return false;
-        if (request.castecna && !found) {
-            messages.plain(u"Částečnou instalaci nelze provést: přebírací místo zde není "
-                           u"nainstalováno"_s);
-            return false;
-        }
-        if (inst.PreparePackage() != StepResult::Ok)
-            return false;
-        if (!request.castecna && (!found || !request.stanice.isEmpty())) {
-            QString stanice = request.stanice;
-            const StepResult r = inst.EStaniceExit(stanice);
-            if (r == StepResult::Refused)
-                messages.plain(u"Chybně zadané číslo stanice"_s);
-            if (r != StepResult::Ok)
-                return false;
-        }
-        const PointEntries entries{request.heslo, request.heslo, request.instaluje,
-                                   request.castecna, request.preinstalovat};
-        const StepResult result = inst.BInstalovat(entries);
-        if (inst.reinstallDeclined())
-            messages.plain(u"Úplnou instalaci přes nainstalované přebírací místo provede jen "
-                           u"volba --preinstalovat; samotný program vymění --castecna."_s);
-        return result == StepResult::Ok;
-    } catch (const KvError& e) {
-        messages.plain(e.text());
-    } catch (const std::exception& e) {
-        messages.plain(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
 }
 
 } // namespace kv

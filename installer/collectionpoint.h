@@ -1,23 +1,10 @@
 #pragma once
-// The installation of a collection point's program Tallypm, without any
-// window. The installer's form and the unattended mode run the same steps:
-//
-//   CollectionPointInstaller inst(context, services);
-//   bool earlier = false;
-//   inst.LoadCollectionPointFile(&earlier); // panel shown; offers a partial one
-//   inst.PreparePackage();
-//   inst.EStaniceExit(stanice);             // pm.txt into the temporary folder
-//   inst.BInstalovat(entries);              // full or partial installation
-//   inst.finish();
-//
-// The administrator's password lives only in memory: it reaches disk solely
-// as its digest in the access list, and no log line or message carries it.
+// What a collection point's installation of Tallypm asks of its panel: the
+// station, the administrator's password, the installer's name and the
+// partial installation, with the rules each field follows when it is left.
+// The installation itself is Installation's (installation.h).
 
-#include "installer/installation.h"
-
-#include <QDateTime>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -67,91 +54,5 @@ struct PointEntries {
     // (without a window: "--preinstalovat"); otherwise it is asked.
     bool preinstalovat = false;
 };
-
-class CollectionPointInstaller {
-public:
-    CollectionPointInstaller(InstallContext context, InstallServices services);
-    // The temporary folder goes, and the folders made for InstallDir when
-    // nothing was installed.
-    ~CollectionPointInstaller();
-    CollectionPointInstaller(const CollectionPointInstaller&) = delete;
-    CollectionPointInstaller& operator=(const CollectionPointInstaller&) = delete;
-
-    // An earlier set-up: "pm.txt" in the program folder fills the station,
-    // the point's number and name, Okres and ObecPOU (true in `found`).
-    StepResult LoadCollectionPointFile(bool* found = nullptr);
-    StepResult PreparePackage();
-    // The station number, padded in `stanice`: refused when empty or zero.
-    // The point's number comes from the first "*.kxml" beside the installer,
-    // its record from "cispm.xml"; "pm.txt" goes into the temporary folder.
-    StepResult EStaniceExit(QString& stanice);
-    // The full or the partial installation; ends with "Konec instalace".
-    // A full installation over an existing set-up ("pm.txt") asks first
-    // (default No; No = Refused, nothing changed) unless it was confirmed,
-    // and keeps what the point received: its data, its list of received
-    // precincts, its event log and its users. A failure takes back what the
-    // installation created.
-    StepResult BInstalovat(const PointEntries& entries);
-    // Whether BInstalovat was refused because the question about a full
-    // installation over an existing set-up was answered No.
-    bool reinstallDeclined() const { return m_reinstallDeclined; }
-    // The end of the run: the temporary folder is removed, except in log mode.
-    void finish();
-
-    const InstallContext& context() const { return m_ctx; }
-    QString programName() const;   // "Tallypm"
-    QString programFolder() const; // InstallDir + "Tallypm/"
-    // The installation's own temporary folder (with '/'); empty before
-    // PreparePackage.
-    QString tempFolder() const { return m_work.path(); }
-    QString EStanice() const { return m_stanice; }
-    QString ECisloPM() const { return m_cisloPM; }
-    QString LNazevPM() const { return m_nazevPM; }
-    QString Okres() const { return m_okres; }
-    QString ObecPOU() const { return m_obecPOU; }
-
-private:
-    StepResult stop(const QString& text);
-    StepResult guarded(const std::function<StepResult()>& body);
-    void fullInstallation(const PointEntries& entries, const QDateTime& now, CreatedPaths& created);
-    void partialInstallation(const PointEntries& entries, const QDateTime& now);
-
-    InstallContext m_ctx;
-    InstallServices m_services;
-    QString m_stanice;
-    QString m_cisloPM;
-    QString m_nazevPM;
-    QString m_okres;
-    QString m_obecPOU;
-    WorkFolder m_work;
-    QStringList m_createdFolders; // made for InstallDir
-    bool m_installed = false;
-    bool m_reinstallDeclined = false;
-};
-
-// The lines of the printed installation protocol of a collection point.
-QStringList pointProtocolLines(const InstallContext& context, const QString& okres,
-                               const QString& cisloPM, const QString& nazevPM,
-                               const QString& stanice, bool castecna, const QString& instaluje,
-                               const QDateTime& at);
-
-// One collection-point installation without a window.
-struct PointRequest {
-    QString installerFile;
-    QString packageDir;   // empty: the folder of the settings file or installer
-    QString settingsFile; // empty: "KVinstalO.ini" beside the installer
-    QString installDir;   // empty: the earlier installation's, else ~/Volby
-    QString stanice;      // may stay empty when an earlier set-up names it
-    QString heslo;        // the administrator's password (full installation)
-    QString instaluje;
-    bool castecna = false;
-    bool preinstalovat = false; // a full installation over an existing set-up
-    bool printerRequired = false;
-    ShellFolders folders; // empty: ShellFolders::current()
-};
-
-// Start-up checks, then every step; true only when the point was installed.
-bool runPointInstallation(const PointRequest& request, const PrecinctProbes& probes,
-                          const InstallServices& services);
 
 } // namespace kv

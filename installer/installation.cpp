@@ -33,8 +33,6 @@ namespace {
 
 using platform::joinPath;
 
-const QString kCaption = u"KV - instalace"_s;
-
 QString withSlash(const QString& dir) {
     return dir.isEmpty() || dir.endsWith(u'/') ? dir : dir + u'/';
 }
@@ -121,16 +119,6 @@ using namespace installfiles;
 bool isPlainMask(const QString& mask) {
     return !mask.isEmpty() && !mask.contains(u'/') && !mask.contains(u'\\') && mask != "."_L1 &&
            mask != ".."_L1;
-}
-
-bool isDigits(const QString& text, qsizetype maxLength) {
-    static const QRegularExpression digits(u"^[0-9]+$"_s);
-    return text.size() <= maxLength && digits.match(text).hasMatch();
-}
-
-bool holdsResults(const QString& dataDir) {
-    return !platform::filesMatchingNoCase(dataDir, u"EE*"_s).isEmpty() ||
-           !platform::filesMatchingNoCase(dataDir, u"OE*"_s).isEmpty();
 }
 
 // The nearest existing folder of `path`, for its file system's free space.
@@ -249,187 +237,111 @@ void recordInstallation(const QString& installDir, bool installDirMade, const QS
     addToInstallRecord(installDir, entries);
 }
 
-PrecinctInstaller::PrecinctInstaller(InstallContext context, InstallServices services)
-    : m_ctx(std::move(context)), m_services(services) {
+Installation::Installation(InstallContext context, InstallServices services)
+    : m_ctx(std::move(context)), m_services(services), m_kind(m_ctx.settings.kind()) {
     m_ctx.InstallDir = withSlash(m_ctx.InstallDir);
     m_ctx.packageDir = withSlash(m_ctx.packageDir);
     m_createdFolders = m_ctx.createdFolders;
 }
 
-PrecinctInstaller::~PrecinctInstaller() {
+Installation::~Installation() {
     m_work.remove();
     if (!m_installed)
         removeEmptyFolders(m_createdFolders);
 }
 
-QString PrecinctInstaller::programName() const { return packageProgramName(PackageKind::Precinct); }
-QString PrecinctInstaller::programFolder() const { return m_ctx.InstallDir + programName() + u'/'; }
-QString PrecinctInstaller::dataFolder() const {
-    return programFolder() + u"Data/"_s + m_okrsek + u'.' + m_obvod + u'/';
-}
+QString Installation::programName() const { return packageProgramName(m_kind); }
+QString Installation::programFolder() const { return m_ctx.InstallDir + programName() + u'/'; }
 
-StepResult PrecinctInstaller::stop(const QString& text) { return stopInstaller(m_services, text); }
+StepResult Installation::stop(const QString& text) { return stopInstaller(m_services, text); }
 
-StepResult PrecinctInstaller::guarded(const std::function<StepResult()>& body) {
+StepResult Installation::guarded(const std::function<StepResult()>& body) {
     return guardedStep(m_services, body);
 }
 
-StepResult PrecinctInstaller::CheckInstalledPrecincts(bool* found) {
-    if (found)
-        *found = false;
-    return guarded([&] {
-        const QStringList files = platform::filesMatchingNoCase(programFolder(), u"coco*.txt"_s);
-        if (files.isEmpty())
-            return StepResult::Ok;
-        QStringList lines;
-        QString obvod;
-        for (const QString& path : files) {
-            lines = readNameValueLines(path);
-            obvod = valueOf(lines, u"OBVOD"_s).left(2);
-            while (obvod.size() < 2)
-                obvod.prepend(u'0');
-        }
-        if (obvod == "00"_L1)
-            obvod.clear();
-        // The suffix becomes part of a folder name and of the shortcut's
-        // argument: only digits and letters may get there.
-        static const QRegularExpression plain(u"^[0-9A-Za-z]*$"_s);
-        if (!plain.match(obvod).hasMatch())
-            return stop(u"Chybná hodnota OBVOD v souboru coco.txt"_s);
-        const QString obec = valueOf(lines, u"OBEC"_s);
-        const QString demoSetting = m_ctx.settings.instalace(u"demo"_s);
-        if (demoSetting == "N"_L1 && obec == kDemoMunicipality) {
-            // A full package replaces the training installation.
-            if (refuseForeignLinks(m_ctx, m_services, programName()) != StepResult::Ok)
-                return StepResult::Stopped;
-            m_services.log->LogLine(u"Odebírám demoverzi"_s);
-            DeleteFolderTree(programFolder());
-            dropFromInstallRecord(m_ctx.InstallDir, programName() + u'/');
-            const QString link = precinctLinkName(u"00999"_s);
-            QFile::remove(platform::pathNoCase(m_ctx.folders.desktop, link));
-            QFile::remove(platform::pathNoCase(m_ctx.folders.startMenu, link));
-            m_obvod.clear();
-            return StepResult::Ok;
-        }
-        if (m_ctx.demo() && obec != kDemoMunicipality)
-            return stop(
-                u"Před instalací demoverze je třeba odebrat aktuálně nainstalované okrsky"_s);
-        m_obvod = obvod;
-        m_obec = obec;
-        m_nazevObce = valueOf(lines, u"NAZEVOBCE"_s);
-        if (found)
-            *found = true;
-        return StepResult::Ok;
-    });
-}
-
-StepResult PrecinctInstaller::PreparePackage() {
+StepResult Installation::PreparePackage() {
     return guarded([&] {
         m_createdFolders += makeInstallFolder(m_ctx.InstallDir);
-        return preparePackage(m_ctx, m_services, PackageKind::Precinct, m_work);
+        return preparePackage(m_ctx, m_services, m_kind, m_work);
     });
 }
 
-StepResult PrecinctInstaller::checkMunicipality(const QString& obec) {
-    m_precinctValid = false;
-    return guarded([&] {
-        const QString path = tempFolder().isEmpty()
-                                 ? QString()
-                                 : platform::findFileNoCase(tempFolder(), u"kvcoco.xml"_s);
-        if (path.isEmpty())
-            return stop(u"Nenalezen číselník obcí"_s);
-        if (isDigits(obec, 6)) {
-            // The whole list is read: a damaged one is refused here already.
-            XmlRecordReader list(path);
-            XmlRecord r;
-            bool found = false;
-            while (list.next(r)) {
-                if (found || r.text(u"OBEC"_s) != obec)
-                    continue;
-                found = true;
-                m_obec = obec;
-                m_nazevObce = r.text(u"NAZEVOBCE"_s);
-                m_cocoLines.clear();
-                for (const QString& name : r.names())
-                    m_cocoLines << name + u'=' + r.text(name);
-            }
-            if (found)
-                return StepResult::Ok;
-        }
-        m_services.messages->plain(u"Chybně zadané číslo obce"_s);
-        return StepResult::Refused;
-    });
+StepResult Installation::entriesComplete(const PointEntries& entries) const {
+    return m_kind == PackageKind::Precinct ? precinctChecked() : pointEntriesComplete(entries);
 }
 
-StepResult PrecinctInstaller::checkPrecinct(QString& okrsek) {
-    m_precinctValid = false;
+bool Installation::mayReplace(const PointEntries& entries) {
+    return m_kind == PackageKind::Precinct ? precinctMayBeReplaced() : pointMayBeReplaced(entries);
+}
+
+void Installation::installKind(const PointEntries& entries, const QDateTime& now,
+                               CreatedPaths& created, QStringList& made) {
+    if (m_kind == PackageKind::Precinct) {
+        installPrecinct(created);
+        made << dataFolder();
+    } else if (entries.castecna) {
+        installPointPartly(entries, now);
+    } else {
+        installPointFully(entries, now, created);
+    }
+}
+
+QStringList Installation::protocolLines(const PointEntries& entries, const QDateTime& now) const {
+    if (m_kind == PackageKind::Precinct)
+        return installProtocolLines(m_ctx, m_obec, m_nazevObce, m_okrsek, now);
+    return pointProtocolLines(m_ctx, m_okres, m_cisloPM, m_nazevPM, m_stanice, entries.castecna,
+                              entries.instaluje, now);
+}
+
+StepResult Installation::install(const PointEntries& entries) {
+    if (const StepResult checked = entriesComplete(entries); checked != StepResult::Ok)
+        return checked;
     return guarded([&] {
-        if (tempFolder().isEmpty())
-            return stop(u"Nenalezen číselník obcí"_s);
-        while (okrsek.size() < 5)
-            okrsek.prepend(u'0');
-        // The municipality's first range of precincts; only this one counts.
-        int low = 0;
-        int high = 0;
-        for (qsizetype i = 0; i < m_cocoLines.size(); ++i) {
-            if (m_cocoLines.at(i)
-                    .section(u'=', 0, 0)
-                    .compare("minokrsek1"_L1, Qt::CaseInsensitive) != 0)
-                continue;
-            low = m_cocoLines.at(i).section(u'=', 1).trimmed().toInt();
-            high = i + 1 < m_cocoLines.size()
-                       ? m_cocoLines.at(i + 1).section(u'=', 1).trimmed().toInt()
-                       : 0;
-            break;
-        }
-        const int number = okrsek.toInt();
-        const bool valid = isDigits(okrsek, 5) && low > 0 && low <= number && high >= number;
-        m_specialName.clear();
-        m_specialCountry.clear();
-        if (m_obec == kSpecialMunicipality && isDigits(okrsek, 5)) {
-            const QString temp = tempFolder();
-            ConvertSpecialPrecincts(temp);
-            MakeSpecialPrecinctLookup(temp);
-            const qint32 number = okrsek.toInt();
-            for (const TZvlOkrsekInfo& z : readRecords<TZvlOkrsekInfo>(temp, kKvrzvoFile)) {
-                if (z.OKRSEK != number)
-                    continue;
-                if (z.OBEC.text() == m_obec) {
-                    m_specialName = z.NAZEVOKRSK.text();
-                    m_specialCountry = z.NAZEVZEME.text();
-                }
-                break; // the first record with the number decides
-            }
-        }
-        if (!valid) {
-            // Which numbers the municipality has, so the next try is right.
-            const QString range =
-                low > 0 && high >= low
-                    ? u"Obec %1 má okrsky %2 až %3."_s.arg(m_nazevObce.trimmed()).arg(low).arg(high)
-                    : u"Obec %1 nemá žádný okrsek k instalaci."_s.arg(m_nazevObce.trimmed());
-            m_services.messages->plain(u"Chybně zadané číslo okrsku\r"_s + range);
+        if (!mayReplace(entries))
             return StepResult::Refused;
+        if (refuseForeignLinks(m_ctx, m_services, programName()) != StepResult::Ok)
+            return StepResult::Stopped;
+        InstallLog& log = *m_services.log;
+        log.LogLine(u"Instaluji..."_s);
+        const QDateTime now = m_services.clock->now();
+        const QString program = programFolder();
+        // What this installation creates goes again when it fails: a failed
+        // first installation leaves nothing, not even a shortcut.
+        CreatedPaths created;
+        try {
+            QStringList made{m_ctx.InstallDir + kUninstallerName};
+            installKind(entries, now, created, made);
+            copyUninstaller(m_ctx, created);
+
+            log.LogLine(u"Konec instalace"_s);
+            created.noteFile(joinPath(program, u"setup.log"_s));
+            writeSetupLog(program, log);
+            const bool installDirMade =
+                m_createdFolders.contains(QDir::cleanPath(m_ctx.InstallDir));
+            if (created.created(program))
+                made.prepend(program);
+            recordInstallation(m_ctx.InstallDir, installDirMade, made, created);
+        } catch (...) {
+            created.rollBack();
+            throw;
         }
-        writeFileAtomic(joinPath(tempFolder(), u"coco.txt"_s), nameValueText(m_cocoLines));
-        m_okrsek = okrsek;
-        m_precinctValid = true;
+        m_installed = true;
+
+        printInstallProtocol(m_ctx, m_services, protocolLines(entries, now));
+        m_services.messages->plain(u"Konec instalace"_s);
         return StepResult::Ok;
     });
 }
 
-void PrecinctInstaller::fillPrecinct(const QString& program, const QString& precinctDir) {
-    copyTree(tempFolder(), program);
-    checkInterrupted(m_services);
-    const QStringList coco = readNameValueLines(joinPath(program, u"coco.txt"_s));
+void Installation::finish() {
+    if (!m_ctx.logMode())
+        m_work.remove();
+}
 
-    ConvertErrorCatalogue(program);
-    writeFileAtomic(precinctDir + kHlasovaniFileName, QByteArray(kHlasovaniRecordSize, '\0'));
-
-    TStaniceInfo station;
-    const QString okres = valueOf(coco, u"OKRES"_s);
-    const QString nutsPath = platform::findFileNoCase(tempFolder(), u"cnumnuts.xml"_s);
+void lookUpDistrict(const QString& temp, const QString& okres, TStaniceInfo& station) {
+    const QString nutsPath = platform::findFileNoCase(temp, u"cnumnuts.xml"_s);
     if (nutsPath.isEmpty())
-        throw KvError(u"Nenalezen číselník okresů"_s, tempFolder() + u"cnumnuts.xml"_s);
+        throw KvError(u"Nenalezen číselník okresů"_s, joinPath(temp, u"cnumnuts.xml"_s));
     XmlRecordReader districts(nutsPath);
     XmlRecord nuts;
     while (districts.next(nuts)) {
@@ -438,23 +350,6 @@ void PrecinctInstaller::fillPrecinct(const QString& program, const QString& prec
             station.NazevOkresu.setText(nuts.text(u"NAZEVNUTS"_s));
         }
     }
-    station.CisloPM.setText(u"000"_s);
-    station.Nazev.setText(m_nazevObce);
-    station.Obec.setText(m_obec);
-    station.Okrsek = m_okrsek.toInt();
-    station.FontSuffix.setText(m_ctx.FontSuffix);
-    station.KodWindows.setText(m_ctx.KodWindows);
-    if (m_obec == kSpecialMunicipality && !m_specialName.isEmpty()) {
-        const QString padding(25, u' ');
-        station.Nazev.setText((m_specialName + padding).left(40));
-        station.NazevOkresu.setText((m_specialCountry + padding).left(25));
-    }
-    WriteStation(precinctDir, station);
-
-    ConvertMunicipalities(program, station);
-    ConvertPartiesAndCandidates(program);
-    ConvertVoterCounts(program);
-    checkInterrupted(m_services);
 }
 
 void createInstallationShortcuts(const InstallContext& ctx, const QString& target,
@@ -479,80 +374,8 @@ void printInstallProtocol(const InstallContext& ctx, const InstallServices& serv
         return;
     if (!services.protocolPrinter ||
         !services.protocolPrinter->print(lines, ctx.printerFont, ctx.FontSuffix.isEmpty()))
-        services.messages->warning(kCaption, u"Protokol o instalaci se nepodařilo vytisknout."_s);
-}
-
-StepResult PrecinctInstaller::BInstalovat() {
-    if (!m_precinctValid) {
-        m_services.messages->plain(u"Chybně zadané číslo okrsku"_s);
-        return StepResult::Refused;
-    }
-    return guarded([&] {
-        platform::Messages& messages = *m_services.messages;
-        InstallLog& log = *m_services.log;
-        const QString program = programFolder();
-        const QString dataDir = dataFolder();
-        const QString argument = m_okrsek + u'.' + m_obvod;
-
-        // The commission's results are never thrown away without asking.
-        if (QFileInfo(dataDir).isDir() && holdsResults(dataDir) &&
-            !messages.question(kCaption,
-                               u"Okrsek %1 už má uložené výsledky. Nová instalace je smaže.\r"
-                               u"Opravdu chcete okrsek instalovat znovu?"_s.arg(m_okrsek),
-                               platform::DefaultButton::No)) {
-            log.LogLine(u"Instalace okrsku zrušena, výsledky zůstávají"_s);
-            return StepResult::Refused;
-        }
-        if (refuseForeignLinks(m_ctx, m_services, programName()) != StepResult::Ok)
-            return StepResult::Stopped;
-        log.LogLine(u"Instaluji..."_s);
-
-        // What this installation creates goes again when it fails: a failed
-        // first installation leaves nothing, not even a shortcut.
-        CreatedPaths created;
-        try {
-            created.makeDir(program);
-            created.makeDir(program + u"Data"_s);
-            created.makeDir(program + u"Export"_s);
-            // The new precinct folder is built aside and takes the old one's
-            // place only when the installation is complete: a failure (a
-            // full disk) leaves the previous one, never half a folder.
-            const QString staged = stagedPrecinctFolder(dataDir);
-            DeleteFolderTree(staged);
-            makeDir(staged);
-            try {
-                fillPrecinct(program, staged);
-                created.noteDir(dataDir);
-                replacePrecinctFolder(staged, dataDir);
-            } catch (...) {
-                DeleteFolderTree(staged);
-                throw;
-            }
-            createInstallationShortcuts(m_ctx, program + programName(), argument,
-                                        precinctLinkName(m_okrsek), created);
-            copyUninstaller(m_ctx, created);
-
-            log.LogLine(u"Konec instalace"_s);
-            created.noteFile(joinPath(program, u"setup.log"_s));
-            writeSetupLog(program, log);
-            const bool installDirMade =
-                m_createdFolders.contains(QDir::cleanPath(m_ctx.InstallDir));
-            QStringList made{m_ctx.InstallDir + kUninstallerName, dataDir};
-            if (created.created(program))
-                made.prepend(program);
-            recordInstallation(m_ctx.InstallDir, installDirMade, made, created);
-        } catch (...) {
-            created.rollBack();
-            throw;
-        }
-        m_installed = true;
-
-        printInstallProtocol(
-            m_ctx, m_services,
-            installProtocolLines(m_ctx, m_obec, m_nazevObce, m_okrsek, m_services.clock->now()));
-        messages.plain(u"Konec instalace"_s);
-        return StepResult::Ok;
-    });
+        services.messages->warning(kInstallerCaption,
+                                   u"Protokol o instalaci se nepodařilo vytisknout."_s);
 }
 
 void writeSetupLog(const QString& programFolder, const InstallLog& log) {
@@ -563,30 +386,7 @@ void writeSetupLog(const QString& programFolder, const InstallLog& log) {
     writeFileAtomic(joinPath(programFolder, u"setup.log"_s), toCp1250(text));
 }
 
-void PrecinctInstaller::finish() {
-    if (!m_ctx.logMode())
-        m_work.remove();
-}
-
-QStringList installProtocolLines(const InstallContext& context, const QString& obec,
-                                 const QString& nazevObce, const QString& okrsek,
-                                 const QDateTime& at) {
-    return {QString(),
-            QString(),
-            QString(),
-            u"                    Protokol o instalaci programu"_s,
-            u"                    -----------------------------"_s,
-            QString(),
-            u"          Program         : "_s + context.caption + u" -"_s,
-            u"                            Pořízení výsledků okrskovými volebními komisemi"_s,
-            u"          Obec            : "_s + obec + u" - "_s + nazevObce,
-            u"          Okrsek          : "_s + okrsek,
-            u"          Adresář         : "_s + context.InstallDir,
-            u"          Instalováno dne : "_s + at.toString(u"yyyyMMdd"_s) + u" v "_s +
-                at.toString(u"hh:mm"_s)};
-}
-
-bool runStartupChecks(InstallContext& context, const PrecinctProbes& probes,
+bool runStartupChecks(InstallContext& context, const InstallProbes& probes,
                       const InstallServices& services, bool printerRequired) {
     platform::Messages& messages = *services.messages;
     context.KodWindows = platform::currentOsFacts().windowsCode;
@@ -596,7 +396,7 @@ bool runStartupChecks(InstallContext& context, const PrecinctProbes& probes,
             messages.plain(noPrinterMessage());
             return false;
         }
-        messages.warning(kCaption, noPrinterMessage());
+        messages.warning(kInstallerCaption, noPrinterMessage());
     }
     const FontChoice font = probes.fonts ? chooseFont(*probes.fonts) : FontChoice();
     if (!font.ok) {
@@ -608,9 +408,60 @@ bool runStartupChecks(InstallContext& context, const PrecinctProbes& probes,
     return true;
 }
 
-bool runPrecinctInstallation(const PrecinctRequest& request, const PrecinctProbes& probes,
-                             const InstallServices& services) {
+namespace {
+
+// The installation the request asks for, once the installation folder is
+// settled: the kind's steps in their order.
+bool runPrecinctSteps(Installation& inst, const InstallRequest& request) {
+    bool found = false;
+    if (inst.CheckInstalledPrecincts(&found) != StepResult::Ok)
+        return false;
+    if (inst.PreparePackage() != StepResult::Ok)
+        return false;
+    const QString obec = request.obec.isEmpty() && found ? inst.ECisloObce() : request.obec;
+    if (inst.checkMunicipality(obec) != StepResult::Ok)
+        return false;
+    QString okrsek = request.okrsek;
+    if (inst.checkPrecinct(okrsek) != StepResult::Ok)
+        return false;
+    return inst.install() == StepResult::Ok;
+}
+
+bool runPointSteps(Installation& inst, const InstallRequest& request,
+                   platform::Messages& messages) {
+    bool found = false;
+    if (inst.LoadCollectionPointFile(&found) != StepResult::Ok)
+        return false;
+    if (request.castecna && !found) {
+        messages.plain(u"Částečnou instalaci nelze provést: přebírací místo zde není "
+                       u"nainstalováno"_s);
+        return false;
+    }
+    if (inst.PreparePackage() != StepResult::Ok)
+        return false;
+    if (!request.castecna && (!found || !request.stanice.isEmpty())) {
+        QString stanice = request.stanice;
+        const StepResult r = inst.checkStation(stanice);
+        if (r == StepResult::Refused)
+            messages.plain(u"Chybně zadané číslo stanice"_s);
+        if (r != StepResult::Ok)
+            return false;
+    }
+    const PointEntries entries{request.heslo, request.heslo, request.instaluje, request.castecna,
+                               request.preinstalovat};
+    const StepResult result = inst.install(entries);
+    if (inst.reinstallDeclined())
+        messages.plain(u"Úplnou instalaci přes nainstalované přebírací místo provede jen "
+                       u"volba --preinstalovat; samotný program vymění --castecna."_s);
+    return result == StepResult::Ok;
+}
+
+} // namespace
+
+bool runInstallation(const InstallRequest& request, const InstallProbes& probes,
+                     const InstallServices& services) {
     platform::Messages& messages = *services.messages;
+    const bool precinct = request.kind == PackageKind::Precinct;
     try {
         InstallContext ctx;
         ctx.installerFile = QFileInfo(request.installerFile).absoluteFilePath();
@@ -618,32 +469,39 @@ bool runPrecinctInstallation(const PrecinctRequest& request, const PrecinctProbe
         if (!runStartupChecks(ctx, probes, services, request.printerRequired))
             return false;
 
-        ctx.settingsFile = request.settingsFile.isEmpty()
-                               ? chooseSettingsFile(ctx.installerFile, messages)
-                               : QFileInfo(request.settingsFile).absoluteFilePath();
+        // A precinct's settings are chosen as at start-up (a package may
+        // carry both kinds'); a collection point's file is named by its kind.
+        const QString installerDir = QFileInfo(ctx.installerFile).absolutePath();
+        ctx.settingsFile = !request.settingsFile.isEmpty()
+                               ? QFileInfo(request.settingsFile).absoluteFilePath()
+                           : precinct ? chooseSettingsFile(ctx.installerFile, messages)
+                                      : joinPath(installerDir, packageSettingsName(request.kind));
         ctx.packageDir = !request.packageDir.isEmpty() ? request.packageDir
                          : !request.settingsFile.isEmpty()
                              ? QFileInfo(ctx.settingsFile).absolutePath()
-                             : QFileInfo(ctx.installerFile).absolutePath();
+                             : installerDir;
         ctx.settings = readPackageSettings(ctx.settingsFile);
         if (const QString problem = settingsFileProblem(ctx.settingsFile, ctx.settings);
             !problem.isEmpty()) {
             messages.plain(problem);
             return false;
         }
-        if (ctx.settings.instalace(u"Misto"_s) == "PrebiraciMisto"_L1) {
-            messages.plain(u"Balíček je určen pro přebírací místo, ne pro okrsek"_s);
+        if (ctx.settings.kind() != request.kind) {
+            messages.plain(precinct ? u"Balíček je určen pro přebírací místo, ne pro okrsek"_s
+                                    : u"Balíček není určen pro přebírací místo"_s);
             return false;
         }
 
         // The installations of one computer share one folder: an earlier one
-        // decides it, as in the installer's window.
+        // decides it, as in the installer's window. Precincts are held to it;
+        // a collection point goes where it is asked to.
         const QString earlier = earlierInstallDir(ctx.folders);
         QString installDir = request.installDir.isEmpty()
                                  ? (earlier.isEmpty() ? defaultInstallFolder() : earlier)
                                  : QDir(request.installDir).absolutePath();
         installDir = withSlash(QDir::cleanPath(installDir));
-        if (!earlier.isEmpty() && QDir::cleanPath(earlier) != QDir::cleanPath(installDir)) {
+        if (precinct && !earlier.isEmpty() &&
+            QDir::cleanPath(earlier) != QDir::cleanPath(installDir)) {
             messages.plain(u"Okrsky jsou již nainstalovány v adresáři "_s + earlier);
             return false;
         }
@@ -652,26 +510,14 @@ bool runPrecinctInstallation(const PrecinctRequest& request, const PrecinctProbe
             return false;
         }
         ctx.InstallDir = installDir;
-        if (refuseForeignLinks(ctx, services, packageProgramName(PackageKind::Precinct)) !=
-            StepResult::Ok)
+        if (refuseForeignLinks(ctx, services, packageProgramName(request.kind)) != StepResult::Ok)
             return false;
         ctx.createdFolders = makeInstallFolder(installDir);
 
-        // The installer takes its temporary folder with it whatever the
+        // The installation takes its temporary folder with it whatever the
         // outcome, and the installation folder when it made it for nothing.
-        PrecinctInstaller inst(ctx, services);
-        bool found = false;
-        if (inst.CheckInstalledPrecincts(&found) != StepResult::Ok)
-            return false;
-        if (inst.PreparePackage() != StepResult::Ok)
-            return false;
-        const QString obec = request.obec.isEmpty() && found ? inst.ECisloObce() : request.obec;
-        if (inst.checkMunicipality(obec) != StepResult::Ok)
-            return false;
-        QString okrsek = request.okrsek;
-        if (inst.checkPrecinct(okrsek) != StepResult::Ok)
-            return false;
-        return inst.BInstalovat() == StepResult::Ok;
+        Installation inst(ctx, services);
+        return precinct ? runPrecinctSteps(inst, request) : runPointSteps(inst, request, messages);
     } catch (const KvError& e) {
         messages.plain(e.text());
     } catch (const std::exception& e) {

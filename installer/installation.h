@@ -1,25 +1,38 @@
 #pragma once
-// A precinct installation of KVinstal, without any window. The installer's
-// form and the unattended mode run the same steps in the same order:
+// One installation of KVinstal, without any window: a precinct's Tallydesk
+// or a collection point's Tallypm, the kind given by the package's settings
+// (PackageSettings::kind()). The installer's form and the unattended mode
+// run the same steps in the same order:
 //
-//   PrecinctInstaller inst(context, services);
+//   Installation inst(context, services);
 //   inst.CheckInstalledPrecincts();   // precinct panel shown
 //   inst.PreparePackage();
-//   inst.checkMunicipality(obec);     // ECisloObceExit
-//   inst.checkPrecinct(okrsek);       // ECisloOkrskuExit
-//   inst.BInstalovat();
+//   inst.checkMunicipality(obec);     // municipality field left
+//   inst.checkPrecinct(okrsek);       // precinct field left
+//   inst.install();
 //   inst.finish();                    // temporary folder away (not in log mode)
 //
-// Every step reports through Messages with the installer's Czech texts and
-// returns how it ended; none lets an exception out. runPrecinctInstallation()
-// runs the whole sequence for one request.
+// and for a collection point:
 //
-// The installer works in a temporary folder of its own, which goes when the
-// installer object goes, however the run ends. An installation that fails
-// takes back the files and folders it created; one that completes adds what
-// it created to the installation folder's record (installrecord.h), which
-// the uninstaller goes by.
+//   inst.LoadCollectionPointFile(&earlier); // panel shown; offers a partial one
+//   inst.PreparePackage();
+//   inst.checkStation(stanice);             // pm.txt into the temporary folder
+//   inst.install(entries);                  // full or partial installation
+//   inst.finish();
+//
+// Every step reports through Messages with the installer's Czech texts and
+// returns how it ended; none lets an exception out. runInstallation() runs
+// the whole sequence for one request.
+//
+// The installation works in a temporary folder of its own, which goes when
+// the Installation object goes, however the run ends. An installation that
+// fails takes back the files and folders it created; one that completes adds
+// what it created to the installation folder's record (installrecord.h),
+// which the uninstaller goes by. The administrator's password of a
+// collection point lives only in memory: it reaches disk solely as its
+// digest in the access list, and no log line or message carries it.
 
+#include "installer/collectionpoint.h"
 #include "installer/package.h"
 #include "installer/startup.h"
 #include "installer/workfolder.h"
@@ -35,6 +48,11 @@
 #include <functional>
 
 namespace kv {
+
+struct TStaniceInfo;
+
+// The caption of the installer's message boxes.
+inline constexpr QLatin1StringView kInstallerCaption{"KV - instalace"};
 
 // How a step ended.
 enum class StepResult {
@@ -108,7 +126,7 @@ struct InstallContext {
     bool logMode() const; // setting Log = "A"
 };
 
-struct PrecinctProbes {
+struct InstallProbes {
     platform::PrinterList* printers = nullptr;
     platform::FontResolver* fonts = nullptr;
 };
@@ -118,30 +136,38 @@ struct PrecinctProbes {
 // `printerRequired`, else it is a warning) and the font test, which sets
 // printerFont and FontSuffix. False when the installer stops; its message has
 // been shown.
-bool runStartupChecks(InstallContext& context, const PrecinctProbes& probes,
+bool runStartupChecks(InstallContext& context, const InstallProbes& probes,
                       const InstallServices& services, bool printerRequired);
 
 // The link name of a precinct's shortcuts: "KV-Pořízení 00999.desktop".
 QString precinctLinkName(const QString& okrsek5);
 
-class PrecinctInstaller {
+class Installation {
 public:
-    PrecinctInstaller(InstallContext context, InstallServices services);
+    // The kind is the settings' (context.settings.kind()).
+    Installation(InstallContext context, InstallServices services);
     // The temporary folder goes, and the folders made for InstallDir when
     // nothing was installed.
-    ~PrecinctInstaller();
-    PrecinctInstaller(const PrecinctInstaller&) = delete;
-    PrecinctInstaller& operator=(const PrecinctInstaller&) = delete;
+    ~Installation();
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
 
-    // An earlier installation of a municipality in the program folder: fills
-    // ECisloObce, LNazevObce and Obvod (true in `found`). A full package over
-    // the demo removes the demo (found false); a demo package over a real
-    // installation stops.
+    PackageKind kind() const { return m_kind; }
+
+    // A precinct: an earlier installation of a municipality in the program
+    // folder fills ECisloObce, LNazevObce and Obvod (true in `found`). A full
+    // package over the demo removes the demo (found false); a demo package
+    // over a real installation stops.
     StepResult CheckInstalledPrecincts(bool* found = nullptr);
+    // A collection point: an earlier set-up, "pm.txt" in the program folder,
+    // fills the station, the point's number and name, Okres and ObecPOU
+    // (true in `found`).
+    StepResult LoadCollectionPointFile(bool* found = nullptr);
     // The temporary folder with the unpacked, deciphered package. A missing
     // or damaged package stops; nothing is written before the archive, its
     // length, its entry names and the Registry files check.
     StepResult PreparePackage();
+
     // The municipality number: its record in "kvcoco.xml" gives LNazevObce.
     // "Nenalezen číselník obcí" stops; an unknown number is refused.
     StepResult checkMunicipality(const QString& obec);
@@ -149,36 +175,85 @@ public:
     // municipality's first range; then "coco.txt" in the temporary folder.
     // Special precincts (999997) are looked up as well.
     StepResult checkPrecinct(QString& okrsek);
-    // The installation of the checked precinct. Reinstalling a precinct whose
-    // data folder holds a results file asks first (default No; No = Refused,
-    // nothing changed). Ends with "Konec instalace". A failure takes back
-    // what this installation created (the shortcuts among them).
-    StepResult BInstalovat();
+
+    // The station number, padded in `stanice`: refused when empty or zero.
+    // The point's number comes from the first "*.kxml" beside the installer,
+    // its record from "cispm.xml"; "pm.txt" goes into the temporary folder.
+    StepResult checkStation(QString& stanice);
+
+    // The installation; ends with "Konec instalace". A precinct installs the
+    // checked precinct: reinstalling one whose data folder holds a results
+    // file asks first (default No; No = Refused, nothing changed). A
+    // collection point installs fully or partly as `entries` say: a full
+    // installation over an existing set-up ("pm.txt") asks first (default No;
+    // No = Refused, nothing changed) unless it was confirmed, and keeps what
+    // the point received: its data, its list of received precincts, its
+    // event log and its users. A failure takes back what the installation
+    // created (the shortcuts among them).
+    StepResult install(const PointEntries& entries = {});
+    // Whether install() was refused because the question about a full
+    // installation over an existing set-up was answered No.
+    bool reinstallDeclined() const { return m_reinstallDeclined; }
     // The end of the run: the temporary folder is removed, except in log mode.
     void finish();
 
     const InstallContext& context() const { return m_ctx; }
-    QString programName() const;   // "Tallydesk"
+    QString programName() const;   // "Tallydesk" / "Tallypm"
     QString programFolder() const; // InstallDir + program name + '/'
     // The installation's own temporary folder (with '/'); empty before
     // PreparePackage.
     QString tempFolder() const { return m_work.path(); }
     WorkFolder& workFolder() { return m_work; }
+
     QString dataFolder() const; // of the checked precinct, with '/'
     QString ECisloObce() const { return m_obec; }
     QString LNazevObce() const { return m_nazevObce; }
     QString ECisloOkrsku() const { return m_okrsek; }
     QString Obvod() const { return m_obvod; }
 
+    QString EStanice() const { return m_stanice; }
+    QString ECisloPM() const { return m_cisloPM; }
+    QString LNazevPM() const { return m_nazevPM; }
+    QString Okres() const { return m_okres; }
+    QString ObecPOU() const { return m_obecPOU; }
+
 private:
+    StepResult stop(const QString& text);
+    StepResult guarded(const std::function<StepResult()>& body);
+    // Whether what install() is to install has passed its checks; Refused
+    // with the message shown when not.
+    StepResult entriesComplete(const PointEntries& entries) const;
+    // Whether what is there may be replaced; false when the user said No
+    // (logged).
+    bool mayReplace(const PointEntries& entries);
+    // The kind's own part of the installation, between the common beginning
+    // and the uninstaller, the log and the record; adds what the record is
+    // to name besides the uninstaller to `made`.
+    void installKind(const PointEntries& entries, const QDateTime& now, CreatedPaths& created,
+                     QStringList& made);
+    QStringList protocolLines(const PointEntries& entries, const QDateTime& now) const;
+
+    StepResult precinctChecked() const;
+    bool precinctMayBeReplaced();
+    StepResult pointEntriesComplete(const PointEntries& entries) const;
+    bool pointMayBeReplaced(const PointEntries& entries);
+    // A precinct's program folder and its data folder.
+    void installPrecinct(CreatedPaths& created);
     // The program folder's files and the precinct's records ("HLASO.RCD",
     // the station record) in `precinctDir`.
     void fillPrecinct(const QString& program, const QString& precinctDir);
-    StepResult stop(const QString& text);
-    StepResult guarded(const std::function<StepResult()>& body);
+    void installPointFully(const PointEntries& entries, const QDateTime& now,
+                           CreatedPaths& created);
+    void installPointPartly(const PointEntries& entries, const QDateTime& now);
 
     InstallContext m_ctx;
     InstallServices m_services;
+    PackageKind m_kind;
+    WorkFolder m_work;
+    QStringList m_createdFolders; // made for InstallDir
+    bool m_installed = false;
+
+    // A precinct.
     QString m_obec;
     QString m_nazevObce;
     QStringList m_cocoLines; // name=value lines of the municipality
@@ -187,9 +262,14 @@ private:
     bool m_precinctValid = false;
     QString m_specialName;    // 999997: the special precinct's name
     QString m_specialCountry; // and its country
-    WorkFolder m_work;
-    QStringList m_createdFolders; // made for InstallDir
-    bool m_installed = false;
+
+    // A collection point.
+    QString m_stanice;
+    QString m_cisloPM;
+    QString m_nazevPM;
+    QString m_okres;
+    QString m_obecPOU;
+    bool m_reinstallDeclined = false;
 };
 
 // Shows `text` as the message that stops the installer, and logs it.
@@ -245,26 +325,49 @@ void recordInstallation(const QString& installDir, bool installDirMade, const QS
 // line break, then one more line break.
 void writeSetupLog(const QString& programFolder, const InstallLog& log);
 
+// The district `okres` in "cnumnuts.xml" of the temporary folder `temp`:
+// the station record's Okres and NazevOkresu (the last match wins; none
+// leaves both empty). A missing list is an error (KvError).
+void lookUpDistrict(const QString& temp, const QString& okres, TStaniceInfo& station);
+
 // The lines of the printed installation protocol of a precinct, dated `at`.
 QStringList installProtocolLines(const InstallContext& context, const QString& obec,
                                  const QString& nazevObce, const QString& okrsek,
                                  const QDateTime& at);
+// The lines of the printed installation protocol of a collection point.
+QStringList pointProtocolLines(const InstallContext& context, const QString& okres,
+                               const QString& cisloPM, const QString& nazevPM,
+                               const QString& stanice, bool castecna, const QString& instaluje,
+                               const QDateTime& at);
 
-// One precinct installation without a window.
-struct PrecinctRequest {
+// One installation without a window.
+struct InstallRequest {
+    // The kind the caller asks for; a package of the other kind is refused.
+    PackageKind kind = PackageKind::Precinct;
     QString installerFile; // the installer copied as the uninstaller
-    QString packageDir;    // empty: the installer's folder
-    QString settingsFile;  // empty: chosen as at start-up ("O" rule)
-    QString installDir;    // empty: the earlier installation's, else ~/Volby
-    QString obec;
-    QString okrsek;
+    QString packageDir;    // empty: the folder of the settings file or installer
+    // Empty: a precinct's is chosen as at start-up ("O" rule), a collection
+    // point's is "KVinstalO.ini" beside the installer.
+    QString settingsFile;
+    QString installDir;           // empty: the earlier installation's, else ~/Volby
     bool printerRequired = false; // no printer: true stops, false warns
     ShellFolders folders;         // empty: ShellFolders::current()
+
+    // A precinct.
+    QString obec; // may stay empty when an earlier installation names it
+    QString okrsek;
+
+    // A collection point.
+    QString stanice; // may stay empty when an earlier set-up names it
+    QString heslo;   // the administrator's password (full installation)
+    QString instaluje;
+    bool castecna = false;
+    bool preinstalovat = false; // a full installation over an existing set-up
 };
 
-// Start-up checks, then every step of the precinct installation; true only
-// when the precinct was installed. Messages go through `services`.
-bool runPrecinctInstallation(const PrecinctRequest& request, const PrecinctProbes& probes,
-                             const InstallServices& services);
+// Start-up checks, then every step of the installation; true only when it
+// was installed. Messages go through `services`.
+bool runInstallation(const InstallRequest& request, const InstallProbes& probes,
+                     const InstallServices& services);
 
 } // namespace kv

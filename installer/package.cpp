@@ -198,6 +198,12 @@ PackageResult buildPackage(const PackageOptions& options, const QString& outDir)
     return result;
 }
 
+PackageKind PackageSettings::kind() const {
+    return instalace(u"Misto"_s) == packageMisto(PackageKind::CollectionPoint)
+               ? PackageKind::CollectionPoint
+               : PackageKind::Precinct;
+}
+
 QString PackageSettings::value(QLatin1StringView section, const QString& key) const {
     for (const Line& line : m_lines) {
         if (line.section.compare(section, Qt::CaseInsensitive) == 0 &&

@@ -98,6 +98,9 @@ public:
     // The value of `key` in `section`; empty text when missing.
     QString value(QLatin1StringView section, const QString& key) const;
     QString instalace(const QString& key) const { return value(kSettingsSection, key); }
+    // The installation kind the setting Misto names: "PrebiraciMisto" a
+    // collection point, anything else (missing too) a precinct.
+    PackageKind kind() const;
     // The n file masks of the Registry section: the values of the keys
     // "0".."n-1", where n is the number of lines of the section.
     QStringList registryMasks() const;

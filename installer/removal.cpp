@@ -173,7 +173,7 @@ QStringList FillRemovalList(const ShellFolders& folders) {
 Uninstaller::Uninstaller(ShellFolders folders, platform::Messages& messages)
     : m_folders(std::move(folders)), m_messages(messages) {}
 
-RemovalResult Uninstaller::BOdebratClick(const QStringList& ticked) {
+RemovalResult Uninstaller::remove(const QStringList& ticked) {
     RemovalResult result;
     if (FillRemovalList().isEmpty())
         return result;

@@ -77,7 +77,7 @@ public:
     // installation made it and it is empty) go, and the end message is
     // shown; it names the installation folder only when an installation
     // made it.
-    RemovalResult BOdebratClick(const QStringList& ticked);
+    RemovalResult remove(const QStringList& ticked);
 
 private:
     ShellFolders m_folders;

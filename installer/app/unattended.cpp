@@ -151,7 +151,8 @@ int runUnattended(const QStringList& arguments) {
                 << usage << '\n';
             return 2;
         }
-        PointRequest request;
+        InstallRequest request;
+        request.kind = PackageKind::CollectionPoint;
         request.castecna = parser.isSet(castecna);
         if (!request.castecna) {
             bool ok = false;
@@ -184,9 +185,8 @@ int runUnattended(const QStringList& arguments) {
         request.preinstalovat = parser.isSet(preinstalovat);
         // From here on Ctrl+C ends the installation in order.
         interruption::install();
-        return runPointInstallation(
-                   request, {&printers, &fonts},
-                   {&messages, &clock, &log, &protocolPrinter, interruption::requested})
+        return runInstallation(request, {&printers, &fonts},
+                               {&messages, &clock, &log, &protocolPrinter, interruption::requested})
                    ? 0
                    : 1;
     }
@@ -203,7 +203,7 @@ int runUnattended(const QStringList& arguments) {
     platform::CupsPrinterList printers;
     platform::QtFontResolver fonts;
 
-    PrecinctRequest request;
+    InstallRequest request;
     request.installerFile = QCoreApplication::applicationFilePath();
     request.settingsFile = parser.value(nastaveni);
     request.installDir = parser.value(adresar);
@@ -219,7 +219,7 @@ int runUnattended(const QStringList& arguments) {
     services.interrupted = interruption::requested;
     // From here on Ctrl+C ends the installation in order.
     interruption::install();
-    return runPrecinctInstallation(request, {&printers, &fonts}, services) ? 0 : 1;
+    return runInstallation(request, {&printers, &fonts}, services) ? 0 : 1;
 }
 
 } // namespace kv

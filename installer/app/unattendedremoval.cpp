@@ -91,7 +91,7 @@ int runUnattendedRemoval(const QStringList& arguments) {
         }
     }
 
-    const RemovalResult result = uninstaller.BOdebratClick(ticked);
+    const RemovalResult result = uninstaller.remove(ticked);
     for (const QString& line : result.removed)
         messages.plain(u"Odebráno: "_s + line);
     for (const QString& line : result.notRemoved + result.rejected)

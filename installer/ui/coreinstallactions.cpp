@@ -17,10 +17,10 @@ bool CoreInstallActions::printerInstalled() { return m_printers.anyPrinter(); }
 FontChoice CoreInstallActions::testPrinterFont() { return chooseFont(m_fonts); }
 
 void CoreInstallActions::begin(const InstallContext& context) {
-    m_installer = std::make_unique<PrecinctInstaller>(context, m_services);
+    m_installer = std::make_unique<Installation>(context, m_services);
 }
 
-PrecinctInstaller& CoreInstallActions::installer() const {
+Installation& CoreInstallActions::installer() const {
     // The window begins the installation before its first step; a step
     // without it is a fault of the window, not something to pass over.
     if (!m_installer)
@@ -31,6 +31,9 @@ PrecinctInstaller& CoreInstallActions::installer() const {
 StepResult CoreInstallActions::CheckInstalledPrecincts(bool* found) {
     return installer().CheckInstalledPrecincts(found);
 }
+StepResult CoreInstallActions::LoadCollectionPointFile(bool* found) {
+    return installer().LoadCollectionPointFile(found);
+}
 StepResult CoreInstallActions::PreparePackage() { return installer().PreparePackage(); }
 StepResult CoreInstallActions::checkMunicipality(const QString& obec) {
     return installer().checkMunicipality(obec);
@@ -38,9 +41,17 @@ StepResult CoreInstallActions::checkMunicipality(const QString& obec) {
 StepResult CoreInstallActions::checkPrecinct(QString& okrsek) {
     return installer().checkPrecinct(okrsek);
 }
-StepResult CoreInstallActions::BInstalovat() { return installer().BInstalovat(); }
+StepResult CoreInstallActions::checkStation(QString& stanice) {
+    return installer().checkStation(stanice);
+}
+StepResult CoreInstallActions::install(const PointEntries& entries) {
+    return installer().install(entries);
+}
 void CoreInstallActions::finish() { installer().finish(); }
 QString CoreInstallActions::ECisloObce() const { return installer().ECisloObce(); }
 QString CoreInstallActions::LNazevObce() const { return installer().LNazevObce(); }
+QString CoreInstallActions::EStanice() const { return installer().EStanice(); }
+QString CoreInstallActions::ECisloPM() const { return installer().ECisloPM(); }
+QString CoreInstallActions::LNazevPM() const { return installer().LNazevPM(); }
 
 } // namespace kv

@@ -1,6 +1,6 @@
 #pragma once
 // The installer window's actions served by the installation core: the
-// printer list, the font system and a PrecinctInstaller for the folder the
+// printer list, the font system and an Installation for the folder the
 // window settles on.
 
 #include "installer/ui/installactions.h"
@@ -19,23 +19,28 @@ public:
     FontChoice testPrinterFont() override;
     void begin(const InstallContext& context) override;
     StepResult CheckInstalledPrecincts(bool* found) override;
+    StepResult LoadCollectionPointFile(bool* found) override;
     StepResult PreparePackage() override;
     StepResult checkMunicipality(const QString& obec) override;
     StepResult checkPrecinct(QString& okrsek) override;
-    StepResult BInstalovat() override;
+    StepResult checkStation(QString& stanice) override;
+    StepResult install(const PointEntries& entries) override;
     void finish() override;
     QString ECisloObce() const override;
     QString LNazevObce() const override;
+    QString EStanice() const override;
+    QString ECisloPM() const override;
+    QString LNazevPM() const override;
 
 protected:
     // The installation begun; a step before begin() is an error.
-    PrecinctInstaller& installer() const;
+    Installation& installer() const;
 
 private:
     platform::PrinterList& m_printers;
     platform::FontResolver& m_fonts;
     InstallServices m_services;
-    std::unique_ptr<PrecinctInstaller> m_installer;
+    std::unique_ptr<Installation> m_installer;
 };
 
 } // namespace kv

@@ -1,8 +1,8 @@
 #pragma once
 // What the installer's window asks of the installation work: the printer and
-// font checks of the start-up and the steps of a precinct installation. The
-// window only moves values between its controls and these calls; the
-// installation core serves them (CoreInstallActions), tests give a fake.
+// font checks of the start-up and the steps of an installation of either
+// kind. The window only moves values between its controls and these calls;
+// the installation core serves them (CoreInstallActions), tests give a fake.
 
 #include "installer/installation.h"
 #include "installer/startup.h"
@@ -32,19 +32,27 @@ public:
     virtual FontChoice testPrinterFont() = 0;
 
     // The installation into context.InstallDir with the start-up's
-    // decisions; called once the folder is known, before any step.
+    // decisions (the kind among them); called once the folder is known,
+    // before any step.
     virtual void begin(const InstallContext& context) = 0;
-    // The steps, as PrecinctInstaller has them: each shows its own messages
-    // and says how it ended.
+    // The steps, as Installation has them: each shows its own messages and
+    // says how it ended.
     virtual StepResult CheckInstalledPrecincts(bool* found) = 0;
+    virtual StepResult LoadCollectionPointFile(bool* found) = 0;
     virtual StepResult PreparePackage() = 0;
     virtual StepResult checkMunicipality(const QString& obec) = 0;
     virtual StepResult checkPrecinct(QString& okrsek) = 0;
-    virtual StepResult BInstalovat() = 0;
+    virtual StepResult checkStation(QString& stanice) = 0;
+    virtual StepResult install(const PointEntries& entries) = 0;
     virtual void finish() = 0;
     // The municipality of an earlier installation or of the last check.
     virtual QString ECisloObce() const = 0;
     virtual QString LNazevObce() const = 0;
+    // The collection point as the earlier set-up or the last station check
+    // left it.
+    virtual QString EStanice() const = 0;
+    virtual QString ECisloPM() const = 0;
+    virtual QString LNazevPM() const = 0;
 };
 
 } // namespace kv

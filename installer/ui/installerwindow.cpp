@@ -1,7 +1,6 @@
 #include "installer/ui/installerwindow.h"
 
 #include "installer/ui/coreinstallactions.h"
-#include "installer/ui/pointinstallactions.h"
 #include "platform/clock.h"
 #include "ui/application.h"
 #include "ui/messageboxes.h"
@@ -28,9 +27,7 @@ int runInstallerWindow(ui::GuardedApplication& app, platform::PrinterList& print
     InstallLog log;
     const InstallServices services{&messages, &clock, &log, protocolPrinter, interrupted};
     CoreInstallActions actions(printers, fonts, services);
-    CorePointInstallActions pointActions(services);
     TForm1 form(messages, actions, log);
-    form.setPointActions(&pointActions);
     QObject::connect(&form, &TForm1::ended, &app, [](int code) { QCoreApplication::exit(code); });
     form.Inicializace(currentInstallerStart());
     int code = form.exitCode();

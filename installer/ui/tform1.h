@@ -1,17 +1,17 @@
 #pragma once
 // TForm1: the installer's only window. A title strip, the "Instaluji..."
-// status and panels in one place below it, of which at most one shows: the
-// disk panel (where to install), the precinct panel (which precinct), the
-// collection-point panel (which station, its administrator's password), the
-// ballot panel no flow shows, the test panel of log mode and, started as the
-// uninstaller, the removal panel. The handlers
-// read like the installation flow; the work itself is done by the
-// InstallActions they call, and every handler runs under the error guard.
+// status and panels in one place below it (installer/ui/panels), of which at
+// most one shows: the disk panel (where to install), the precinct panel
+// (which precinct), the collection-point panel (which station, its
+// administrator's password), the ballot panel no flow shows, the test panel
+// of log mode and, started as the uninstaller, the removal panel. The panels
+// hold the controls; the window's handlers read like the installation flow,
+// the work itself is done by the InstallActions they call, and every handler
+// runs under the error guard.
 
 #include "installer/removal.h"
 #include "installer/ui/installactions.h"
 #include "installer/ui/installrules.h"
-#include "installer/ui/pointinstallactions.h"
 
 #include <QWidget>
 
@@ -22,16 +22,17 @@
 
 #include <optional>
 
-class QCheckBox;
-class QFrame;
 class QLabel;
-class QListWidget;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace kv {
 
-class TSEdit;
+class DiskPanel;
+class KoloPanel;
+class PointPanel;
+class PrecinctPanel;
+class RemovalPanel;
+class TestPanel;
 
 namespace platform {
 class Messages;
@@ -44,6 +45,9 @@ struct InstallerStart {
     QString homeDir;       // the installation folder is offered in it
 };
 
+// The folder dialog of the desktop, rooted at `root`; empty when cancelled.
+QString browseForFolder(QWidget* parent, const QString& caption, const QString& root);
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -53,15 +57,13 @@ public:
     using FolderDialog =
         std::function<QString(QWidget* parent, const QString& caption, const QString& root)>;
 
-    // `log` collects the log lines (the log memo shows them) for "setup.log".
+    // `log` collects the log lines (the log memo shows them) for "setup.log";
+    // `disks` lists the disks on the disk panel, `folderDialog` lets the
+    // user choose a folder.
     TForm1(platform::Messages& messages, InstallActions& actions, InstallLog& log,
+           DiskSource disks = localFixedDisks, FolderDialog folderDialog = browseForFolder,
            QWidget* parent = nullptr);
     ~TForm1() override;
-
-    void setDiskSource(DiskSource source) { m_diskSource = std::move(source); }
-    void setFolderDialog(FolderDialog dialog) { m_folderDialog = std::move(dialog); }
-    // The collection-point installation; without it such a package is refused.
-    void setPointActions(PointInstallActions* actions) { m_point = actions; }
 
     // Start-up: the checks, the settings, the earlier installation and the
     // first panel. Afterwards isEnded() tells whether the installer stopped.
@@ -109,18 +111,13 @@ protected:
 
 private:
     void buildTitle();
-    void buildDiskPanel();
-    void buildPrecinctPanel();
-    void buildKoloPanel();
-    void buildPointPanel();
+    void connectPanels();
     void ShowCollectionPointPanel();
     bool isCollectionPoint() const;
     void installCollectionPoint();
     void afterInstallation();
     // Runs an installation with "Instaluji..." shown, then what follows it.
     void runInstallation(const std::function<StepResult()>& install);
-    void buildTestPanel();
-    void buildRemovalPanel();
     void ShowRemovalPanel(const ShellFolders& folders);
     void FillRemovalList();
     void startUp(const InstallerStart& start);
@@ -128,7 +125,6 @@ private:
     void ShowPrecinctPanel();
     void PreparePackage();
     void startInstallation();
-    void notBuiltYet(const QString& title);
     void hidePanels();
     void focusAfterCheck(QWidget* target);
     bool goesOn(StepResult result);
@@ -149,45 +145,20 @@ private:
     // The municipality and precinct that passed their checks: what
     // Instalovat installs.
     std::optional<QPair<QString, QString>> m_checkedPrecinct;
-    PointInstallActions* m_point = nullptr;
     bool m_ended = false;
     int m_exitCode = 0;
 
     QLabel* Panel1;
     QLabel* LInstaluji;
-    QFrame* PDiskAdresar;
-    QLabel* LDisky;
-    TSEdit* EInstalovatNaDisk;
-    TSEdit* EAdresar;
-    QPlainTextEdit* MDiskAdresar;
-    QPushButton* BZmenitAdresar;
-    QPushButton* BPokracovat;
-    QFrame* POkrsek;
-    QLabel* LNazevObce;
-    TSEdit* ECisloObce;
-    TSEdit* ECisloOkrsku;
-    QPushButton* BInstalovaOkrsek;
-    QPlainTextEdit* MDemoverze;
-    QFrame* PPrebiraciMisto;
-    TSEdit* EStanice;
-    TSEdit* ECisloPM;
-    QLabel* LNazevPM;
-    QCheckBox* CheckBox1;
-    TSEdit* EHesloSpravce;
-    TSEdit* EOpakovaniHesla;
-    TSEdit* EInstaluje;
-    QPushButton* BInstalovatPM;
-    QFrame* PKolo;
-    TSEdit* EKolo;
-    QFrame* PTest;
-    TSEdit* ETCase;
-    QPushButton* BTest;
     QPlainTextEdit* MLog;
-    // The removal panel and the removal work behind it.
-    QFrame* POdinstalace;
-    QCheckBox* CheckBox2;
-    QListWidget* CheckListBox1;
-    QPushButton* BOdebrat;
+    // The six panels in one place below the title strip; at most one shows.
+    DiskPanel* m_disk;
+    PrecinctPanel* m_precinct;
+    PointPanel* m_point;
+    KoloPanel* m_kolo;
+    TestPanel* m_test;
+    RemovalPanel* m_removal;
+    // The removal work behind the removal panel.
     std::unique_ptr<Uninstaller> m_uninstaller;
 };
 

@@ -5,7 +5,7 @@
 #include "codelists/records.h"
 #include "codelists/station.h"
 #include "installer/accesslist.h"
-#include "installer/collectionpoint.h"
+#include "installer/installation.h"
 #include "platform/filenames.h"
 #include "storage/codepage.h"
 #include "storage/eventlog.h"
@@ -109,7 +109,8 @@ struct Machine {
         FakePrinters printers;
         FakeFonts fonts;
         kv::test::FakeClock clock;
-        PointRequest request;
+        InstallRequest request;
+        request.kind = PackageKind::CollectionPoint;
         request.installerFile = installer();
         request.installDir = installDir;
         request.folders = folders;
@@ -118,8 +119,7 @@ struct Machine {
         request.instaluje = instaluje;
         request.castecna = castecna;
         request.preinstalovat = preinstalovat;
-        return runPointInstallation(request, {&printers, &fonts},
-                                    {&messages, &clock, &log, &protocol});
+        return runInstallation(request, {&printers, &fonts}, {&messages, &clock, &log, &protocol});
     }
 };
 
@@ -457,17 +457,17 @@ private slots:
         ctx.folders = m.folders;
         FakeMessages messages;
         kv::test::FakeClock clock;
-        CollectionPointInstaller inst(ctx, {&messages, &clock, &m.log, nullptr});
+        Installation inst(ctx, {&messages, &clock, &m.log, nullptr});
         QCOMPARE(inst.PreparePackage(), StepResult::Ok);
 
         QVERIFY(QFile::remove(inst.tempFolder() + u"cispm.xml"_s));
         QString stanice = u"1"_s;
-        QCOMPARE(inst.EStaniceExit(stanice), StepResult::Stopped);
+        QCOMPARE(inst.checkStation(stanice), StepResult::Stopped);
         QCOMPARE(texts(messages).last(), u"Nenalezen číselník pm"_s);
 
         for (const QString& kxml : platform::filesMatchingNoCase(m.package, u"*.kxml"_s))
             QVERIFY(QFile::remove(kxml));
-        QCOMPARE(inst.EStaniceExit(stanice), StepResult::Stopped);
+        QCOMPARE(inst.checkStation(stanice), StepResult::Stopped);
         QCOMPARE(texts(messages).last(), u"Nenalezen soubor *.kxml"_s);
         QCOMPARE(stanice, u"01"_s);
     }

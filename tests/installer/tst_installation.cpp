@@ -84,14 +84,14 @@ struct Machine {
         FakeFonts fonts;
         kv::test::FakeClock clock;
         InstallLog log;
-        PrecinctRequest request;
+        InstallRequest request;
         request.installerFile = installer();
         request.installDir = installDir;
         request.obec = obec;
         request.okrsek = okrsek;
         request.folders = folders;
-        return runPrecinctInstallation(request, {&printers, &fonts},
-                                       {&messages, &clock, &log, protocolPrinter});
+        return runInstallation(request, {&printers, &fonts},
+                               {&messages, &clock, &log, protocolPrinter});
     }
 };
 
@@ -616,14 +616,13 @@ private slots:
         kv::test::FakeClock clock;
         InstallLog log;
         FakeMessages messages;
-        PrecinctRequest request;
+        InstallRequest request;
         request.installerFile = m.installer();
         request.installDir = m.installDir;
         request.obec = u"999991"_s;
         request.okrsek = u"1"_s;
         request.folders = m.folders;
-        QVERIFY(!runPrecinctInstallation(request, {&printers, &fonts},
-                                         {&messages, &clock, &log, nullptr}));
+        QVERIFY(!runInstallation(request, {&printers, &fonts}, {&messages, &clock, &log, nullptr}));
         QCOMPARE(messages.calls.size(), 2);
         QCOMPARE(messages.calls.at(0).kind, FakeMessages::Kind::Warning);
         QCOMPARE(messages.calls.at(0).text, noPrinterMessage());
@@ -631,8 +630,7 @@ private slots:
 
         request.printerRequired = true;
         messages.calls.clear();
-        QVERIFY(!runPrecinctInstallation(request, {&printers, &fonts},
-                                         {&messages, &clock, &log, nullptr}));
+        QVERIFY(!runInstallation(request, {&printers, &fonts}, {&messages, &clock, &log, nullptr}));
         QCOMPARE(texts(messages), QStringList{noPrinterMessage()});
     }
 

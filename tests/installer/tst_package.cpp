@@ -367,7 +367,14 @@ private slots:
         QCOMPARE(s.instalace(u"Misto"_s), u"PrebiraciMisto"_s);
         QCOMPARE(s.instalace(u"demo"_s), u"a"_s);
         QCOMPARE(s.registryMasks(), (QStringList{u"first*.kxml"_s, u"second.dat"_s}));
-        QVERIFY(readPackageSettings(tmp.path() + u"/none.ini"_s).instalace(u"Misto"_s).isEmpty());
+        QCOMPARE(s.kind(), PackageKind::CollectionPoint);
+        const PackageSettings none = readPackageSettings(tmp.path() + u"/none.ini"_s);
+        QVERIFY(none.instalace(u"Misto"_s).isEmpty());
+        // No setting, or any other value, is a precinct installation.
+        QCOMPARE(none.kind(), PackageKind::Precinct);
+        PackageSettings lowerCase;
+        lowerCase.add(u"Instalace"_s, u"Misto"_s, u"prebiracimisto"_s);
+        QCOMPARE(lowerCase.kind(), PackageKind::Precinct);
 
         // The writer's text reads back as the same lines, sections and order.
         writeFileAtomic(path, "k=before any section\n[A]\na=1\n[B]\nb = 2\n[a]\nc=3\n");

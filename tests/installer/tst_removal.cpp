@@ -78,14 +78,13 @@ struct Machine {
         kv::test::FakeClock clock;
         InstallLog log;
         FakeMessages messages;
-        PrecinctRequest request;
+        InstallRequest request;
         request.installerFile = package + u"/KVinstal"_s;
         request.installDir = installDir;
         request.obec = u"999991"_s;
         request.okrsek = okrsek;
         request.folders = folders;
-        QVERIFY(runPrecinctInstallation(request, {&printers, &fonts},
-                                        {&messages, &clock, &log, nullptr}));
+        QVERIFY(runInstallation(request, {&printers, &fonts}, {&messages, &clock, &log, nullptr}));
     }
 
     bool outsideIntact() const {
@@ -127,7 +126,7 @@ private slots:
         QCOMPARE(sorted(uninstaller.FillRemovalList()),
                  QStringList({line(u"00001"_s), line(u"00002"_s)}));
 
-        RemovalResult r = uninstaller.BOdebratClick({line(u"00001"_s)});
+        RemovalResult r = uninstaller.remove({line(u"00001"_s)});
         QCOMPARE(r.end, RemovalEnd::Remaining);
         QVERIFY(!r.endsProcess());
         QVERIFY(!QFileInfo::exists(m.data(u"00001"_s)));
@@ -140,7 +139,7 @@ private slots:
         QVERIFY(QFileInfo::exists(m.installDir + u"Odebrat2024"_s));
         QVERIFY(messages.calls.isEmpty());
 
-        r = uninstaller.BOdebratClick({line(u"00002"_s)});
+        r = uninstaller.remove({line(u"00002"_s)});
         QCOMPARE(r.end, RemovalEnd::Complete);
         QVERIFY(r.endsProcess());
         QCOMPARE(messages.calls.size(), 1);
@@ -150,7 +149,7 @@ private slots:
         QVERIFY(QDir(m.folders.desktop).isEmpty());
         QVERIFY(m.outsideIntact());
         // Nothing listed: the click only ends the process.
-        QCOMPARE(uninstaller.BOdebratClick({}).end, RemovalEnd::NothingListed);
+        QCOMPARE(uninstaller.remove({}).end, RemovalEnd::NothingListed);
     }
 
     void everythingWithAForeignFileLeavesTheFolder() {
@@ -160,7 +159,7 @@ private slots:
         writeFileAtomic(m.installDir + u"poznamky.txt"_s, "mine");
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        const RemovalResult r = uninstaller.BOdebratClick(uninstaller.FillRemovalList());
+        const RemovalResult r = uninstaller.remove(uninstaller.FillRemovalList());
         QCOMPARE(r.end, RemovalEnd::FolderLeft);
         QCOMPARE(messages.calls.size(), 1);
         QCOMPARE(messages.calls[0].text,
@@ -201,7 +200,7 @@ private slots:
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
         QCOMPARE(uninstaller.FillRemovalList(), QStringList{u"KV-Pořízení"_s});
-        const RemovalResult r = uninstaller.BOdebratClick({u"KV-Pořízení"_s});
+        const RemovalResult r = uninstaller.remove({u"KV-Pořízení"_s});
         if (recorded) {
             QCOMPARE(r.end, RemovalEnd::Complete);
             QVERIFY(!QFileInfo::exists(m.installDir));
@@ -230,7 +229,7 @@ private slots:
         m.install(u"2"_s);
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        const RemovalResult r = uninstaller.BOdebratClick(uninstaller.FillRemovalList());
+        const RemovalResult r = uninstaller.remove(uninstaller.FillRemovalList());
         QCOMPARE(r.end, RemovalEnd::Complete);
         QCOMPARE(messages.calls.size(), 1);
         QCOMPARE(messages.calls[0].text, u"Byla provedena úplná odinstalce"_s);
@@ -250,7 +249,7 @@ private slots:
         QVERIFY(QFile::remove(m.installDir + kInstallRecordName));
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        const RemovalResult r = uninstaller.BOdebratClick({line(u"00001"_s)});
+        const RemovalResult r = uninstaller.remove({line(u"00001"_s)});
         QCOMPARE(r.removed, QStringList{line(u"00001"_s)});
         QCOMPARE(r.leftovers, QStringList{m.installDir + u"Tallydesk"_s});
         QCOMPARE(r.end, RemovalEnd::FolderLeft);
@@ -275,7 +274,7 @@ private slots:
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
         const QStringList all = uninstaller.FillRemovalList();
-        const RemovalResult r = uninstaller.BOdebratClick(all);
+        const RemovalResult r = uninstaller.remove(all);
         QVERIFY(r.removed.isEmpty());
         QCOMPARE(sorted(r.notRemoved), sorted(all));
         QCOMPARE(r.end, RemovalEnd::Remaining);
@@ -324,7 +323,7 @@ private slots:
 
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        const RemovalResult r = uninstaller.BOdebratClick({hostile, line(u"00001"_s)});
+        const RemovalResult r = uninstaller.remove({hostile, line(u"00001"_s)});
         QCOMPARE(r.rejected, QStringList{hostile});
         QCOMPARE(r.removed, QStringList{line(u"00001"_s)});
         QCOMPARE(r.end, RemovalEnd::Remaining);
@@ -346,7 +345,7 @@ private slots:
                        m.folders.startMenu + u"Odebrat2024.desktop"_s, QString());
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        const RemovalResult r = uninstaller.BOdebratClick({line(u"00001"_s)});
+        const RemovalResult r = uninstaller.remove({line(u"00001"_s)});
         QCOMPARE(r.rejected, QStringList{line(u"00001"_s)});
         QVERIFY(r.removed.isEmpty());
         QVERIFY(QFileInfo::exists(m.data(u"00001"_s) + u"STANICE.RCD"_s));
@@ -362,7 +361,7 @@ private slots:
         QVERIFY(QFile::link(m.outside, m.program() + u"Export/odkaz"_s));
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        QCOMPARE(uninstaller.BOdebratClick({line(u"00001"_s)}).end, RemovalEnd::Complete);
+        QCOMPARE(uninstaller.remove({line(u"00001"_s)}).end, RemovalEnd::Complete);
         QVERIFY(!QFileInfo::exists(m.installDir));
         QVERIFY(m.outsideIntact());
     }
@@ -398,7 +397,7 @@ private slots:
 
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        const RemovalResult r = uninstaller.BOdebratClick({line(u"00001"_s)});
+        const RemovalResult r = uninstaller.remove({line(u"00001"_s)});
         QCOMPARE(r.rejected, QStringList{line(u"00001"_s)});
         QVERIFY(m.outsideIntact());
         QCOMPARE(readWholeFile(m.outside + u"Tallydesk/Data/"_s + argument + u"/keep.txt"_s),
@@ -420,7 +419,7 @@ private slots:
         messages.answers.enqueue(false);
         Uninstaller uninstaller(m.folders, messages);
         const QStringList all = uninstaller.FillRemovalList();
-        RemovalResult r = uninstaller.BOdebratClick(all);
+        RemovalResult r = uninstaller.remove(all);
         QCOMPARE(r.end, RemovalEnd::Declined);
         QVERIFY(!r.endsProcess());
         QCOMPARE(messages.calls.size(), 1);
@@ -435,12 +434,12 @@ private slots:
         }
 
         // An exported precinct alone is removed without a question.
-        r = uninstaller.BOdebratClick({line(u"00003"_s)});
+        r = uninstaller.remove({line(u"00003"_s)});
         QCOMPARE(r.end, RemovalEnd::Remaining);
         QCOMPARE(messages.calls.size(), 1);
 
         messages.answers.enqueue(true);
-        r = uninstaller.BOdebratClick(uninstaller.FillRemovalList());
+        r = uninstaller.remove(uninstaller.FillRemovalList());
         QCOMPARE(r.end, RemovalEnd::Complete);
         QVERIFY(!QFileInfo::exists(m.installDir));
     }
@@ -464,7 +463,7 @@ private slots:
             writeFileAtomic(m.folders.startMenu + file, content);
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        const RemovalResult r = uninstaller.BOdebratClick(uninstaller.FillRemovalList());
+        const RemovalResult r = uninstaller.remove(uninstaller.FillRemovalList());
         QCOMPARE(r.end, RemovalEnd::Failed);
         QCOMPARE(messages.calls.size(), 1);
         QVERIFY(QFileInfo::exists(m.data(u"00001"_s) + u"STANICE.RCD"_s));

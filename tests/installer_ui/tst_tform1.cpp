@@ -93,9 +93,9 @@ public:
         calls << u"checkMunicipality"_s;
         return CoreInstallActions::checkMunicipality(obec);
     }
-    StepResult BInstalovat() override {
-        calls << u"BInstalovat"_s;
-        return realPackage ? CoreInstallActions::BInstalovat() : installResult;
+    StepResult install(const PointEntries& entries) override {
+        calls << u"install"_s;
+        return realPackage ? CoreInstallActions::install(entries) : installResult;
     }
     void finish() override {
         calls << u"finish"_s;
@@ -115,18 +115,17 @@ struct Harness {
     platform::SystemClock clock;
     InstallLog log;
     RecordingActions actions{printers, fonts, {&messages, &clock, &log, nullptr}};
-    TForm1 form{messages, actions, log};
     QList<FixedDisk> disks;
     QStringList dialogRoots;
     QString dialogAnswer;
+    TForm1 form{messages, actions, log, [this] { return disks; },
+                [this](QWidget*, const QString&, const QString& root) {
+                    dialogRoots << root;
+                    return dialogAnswer;
+                }};
     int endedWith = -1;
 
     Harness() {
-        form.setDiskSource([this] { return disks; });
-        form.setFolderDialog([this](QWidget*, const QString&, const QString& root) {
-            dialogRoots << root;
-            return dialogAnswer;
-        });
         QObject::connect(&form, &TForm1::ended, [this](int code) { endedWith = code; });
         QDir().mkpath(path(u"package"_s));
         QDir().mkpath(path(u"home"_s));
@@ -255,6 +254,9 @@ private slots:
             << "Instalace programu pro okrskové volební komise" << false << false;
         QTest::newRow("log") << "Log=A"
                              << "Instalace programu pro okrskové volební komise" << false << true;
+        QTest::newRow("collection point")
+            << "Misto=PrebiraciMisto"
+            << "Instalace programu pro pořízení okrskových výsledků" << false << false;
     }
     void startUpSettings() {
         QFETCH(QString, settings);
@@ -263,6 +265,9 @@ private slots:
         h.settings(u"[Instalace]\r\n"_s + settings + u"\r\n"_s);
         h.start();
         QTEST(h.title(), "title");
+        // Every kind of package goes on to the disk panel.
+        QVERIFY(h.shown("PDiskAdresar"));
+        QCOMPARE(h.endedWith, -1);
         QTEST(h.shown("MDemoverze"), "demo");
         QCOMPARE(h.shown("MLog"), log);
         QCOMPARE(h.form.width(), log ? 1000 : 622);
@@ -292,9 +297,6 @@ private slots:
         QTest::addColumn<bool>("fixedFont");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("collection point")
-            << "KVinstal"
-            << "Misto=PrebiraciMisto" << true << true << "Tato funkce zatím není k dispozici." << 1;
         QTest::newRow("no printer")
             << "KVinstal"
             << "Misto=Okrsek" << false << true
@@ -617,7 +619,7 @@ private slots:
         QTRY_VERIFY(instalovat->hasFocus());
         QTest::keyClick(instalovat, Qt::Key_Enter);
         QTRY_COMPARE(h.endedWith, 0);
-        QVERIFY(h.actions.calls.contains(u"BInstalovat"_s));
+        QVERIFY(h.actions.calls.contains(u"install"_s));
         QVERIFY(h.messages.calls.isEmpty());
     }
 
@@ -668,7 +670,7 @@ private slots:
         // Typed over after the check: the click waits for the field's check.
         h.edit("ECisloOkrsku")->setText(u"3"_s);
         h.form.BInstalovat();
-        QVERIFY(!h.actions.calls.contains(u"BInstalovat"_s));
+        QVERIFY(!h.actions.calls.contains(u"install"_s));
 
         // Another municipality: the precinct has to pass its check again.
         h.edit("ECisloOkrsku")->setText(u"00002"_s);
@@ -676,7 +678,7 @@ private slots:
         h.form.ECisloObceExit();
         QVERIFY(!h.shown("BInstalovaOkrsek"));
         h.form.BInstalovat();
-        QVERIFY(!h.actions.calls.contains(u"BInstalovat"_s));
+        QVERIFY(!h.actions.calls.contains(u"install"_s));
     }
 
     void installEnds_data() {
@@ -686,13 +688,13 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<bool>("testPanel");
         QTest::newRow("installed") << "Misto=Okrsek" << int(StepResult::Ok)
-                                   << QStringList{u"BInstalovat"_s, u"finish"_s} << 0 << false;
+                                   << QStringList{u"install"_s, u"finish"_s} << 0 << false;
         QTest::newRow("log mode keeps running")
-            << "Log=A" << int(StepResult::Ok) << QStringList{u"BInstalovat"_s} << -1 << true;
+            << "Log=A" << int(StepResult::Ok) << QStringList{u"install"_s} << -1 << true;
         QTest::newRow("refused") << "Misto=Okrsek" << int(StepResult::Refused)
-                                 << QStringList{u"BInstalovat"_s} << -1 << false;
+                                 << QStringList{u"install"_s} << -1 << false;
         QTest::newRow("stopped") << "Misto=Okrsek" << int(StepResult::Stopped)
-                                 << QStringList{u"BInstalovat"_s} << 1 << false;
+                                 << QStringList{u"install"_s} << 1 << false;
     }
     void installEnds() {
         QFETCH(QString, settings);

@@ -6,7 +6,6 @@
 #include "installer/accesslist.h"
 #include "installer/package.h"
 #include "installer/ui/coreinstallactions.h"
-#include "installer/ui/pointinstallactions.h"
 #include "installer/ui/tform1.h"
 #include "platform/clock.h"
 #include "storage/eventlog.h"
@@ -76,15 +75,13 @@ struct Window {
     platform::SystemClock clock;
     InstallLog log;
     CoreInstallActions actions{printers, fonts, {&messages, &clock, &log, nullptr}};
-    CorePointInstallActions point{{&messages, &clock, &log, nullptr}};
-    TForm1 form{messages, actions, log};
+    TForm1 form;
     int endedWith = -1;
 
-    explicit Window(const Computer& computer) {
-        form.setPointActions(&point);
-        form.setDiskSource([&computer] {
-            return QList<FixedDisk>{{computer.dir.path(), 100 * qint64(1028576)}};
-        });
+    explicit Window(const Computer& computer)
+        : form(messages, actions, log, [&computer] {
+              return QList<FixedDisk>{{computer.dir.path(), 100 * qint64(1028576)}};
+          }) {
         QObject::connect(&form, &TForm1::ended, [this](int code) { endedWith = code; });
         form.Inicializace(
             {computer.path(u"package/KVinstalO"_s), computer.folders(), computer.path(u"home"_s)});

@@ -199,6 +199,9 @@ void ScreenFit::wrap() {
 }
 
 void ScreenFit::keepOnScreen(const QRect& area) {
+    // A window the program has not placed is placed by the window manager.
+    if (!m_window->testAttribute(Qt::WA_Moved))
+        return;
     const QSize outer = m_window->size().grownBy(m_frame);
     const QPoint at = m_window->pos(); // the frame's top-left
     const int x =

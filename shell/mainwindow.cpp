@@ -85,7 +85,7 @@ TKV_menu::TKV_menu(TallySession& session, QWidget* parent)
     buildMenu();
     buildClientArea();
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-    ui::fitToScreen(this);
+    ui::fitToScreen(this)->setFooter(m_statusStav->parentWidget());
 
     m_showStartupDialog = [this] {
         TZ_Info_F dialog(m_session.clock(), this);

@@ -165,8 +165,23 @@ void ScreenFit::wrap() {
 
     if (auto* main = qobject_cast<QMainWindow*>(m_window)) {
         m_content = main->takeCentralWidget();
+        QWidget* client = scroll;
+        if (m_footer && m_content->isAncestorOf(m_footer)) {
+            // The status strip stays in view below what scrolls.
+            client = new QWidget(m_window);
+            auto* column = new QVBoxLayout(client);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            column->addWidget(scroll, 1);
+            const int strip = m_footer->height();
+            m_footer->setParent(client);
+            m_footer->setFixedHeight(strip);
+            m_footer->show();
+            column->addWidget(m_footer);
+            m_content->setFixedHeight(m_content->height() - strip);
+        }
         scroll->setWidget(m_content);
-        main->setCentralWidget(scroll);
+        main->setCentralWidget(client);
     } else {
         // Every control moves, in its place and stacking order, into one
         // client widget; within the same window the Tab order stays.

@@ -36,6 +36,10 @@ public:
     // The client size the window's content asks for.
     QSize naturalSize() const { return m_natural; }
 
+    // A main window's strip at the bottom of its central widget (a status
+    // line) that stays in view below the scroll area when the rest scrolls.
+    void setFooter(QWidget* footer) { m_footer = footer; }
+
     // Fits the window to its screen now.
     void fit();
 
@@ -52,6 +56,7 @@ private:
     QPointer<QWindow> m_handle;      // the native window, watched for its mapping
     QScrollArea* m_scroll = nullptr; // a child of the window, as this fit is
     QWidget* m_content = nullptr;    // what scrolls: the client area of the window
+    QWidget* m_footer = nullptr;     // stays below the scroll area
     QSize m_natural;
     QSize m_applied; // the size this fit gave the window
     QMargins m_frame;

@@ -123,6 +123,9 @@ private slots:
                 QCOMPARE(w->size(), fit->naturalSize());
         }
         if (window == "main"_L1) {
+            // The precinct and its state stay in view while the rest scrolls.
+            QVERIFY(shownWhole(w->findChild<QWidget*>(u"Z_StatusRadka_Pnl"_s)));
+            QVERIFY(w->findChild<QLabel*>(u"Z_StatusStav_Lbl"_s)->text().startsWith(u"Stav: "_s));
             messages.answers.enqueue(true); // the close question
             w->close();
         }

@@ -9,6 +9,7 @@
 #include "entry/oddil3.h"
 #include "entry/priloha.h"
 #include "storage/kverror.h"
+#include "ui/fitscreen.h"
 #include "ui/help.h"
 
 #include <QAction>
@@ -49,6 +50,7 @@ TR_Vstupni_Form::TR_Vstupni_Form(EntryHost& host, QWidget* parent)
     setObjectName(u"R_Vstupni_Form"_s);
     setWindowTitle(u"Vstup dat za okrsek - "_s + host.mainCaption);
     setFixedSize(kSirka, kVyska);
+    ui::fitToScreen(this);
     setFont(vstup::arial(13, true));
 
     auto* notebook = new QWidget(this);

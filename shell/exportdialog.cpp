@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 #include "storage/exportfile.h"
 #include "ui/centre.h"
+#include "ui/fitscreen.h"
 #include "ui/fonts.h"
 #include "ui/guard.h"
 #include "ui/help.h"
@@ -64,6 +65,7 @@ TZ_ExportDat_F::TZ_ExportDat_F(platform::Drives& drives, platform::Messages& mes
       m_showResult(std::move(showResult)), m_seznam(new QComboBox(this)) {
     setWindowTitle(u"Export dat"_s);
     setFixedSize(384, 199);
+    ui::fitToScreen(this);
 
     auto* label = new QLabel(u"Zvolte zařízení, na které chcete data exportovat"_s, this);
     label->setObjectName(u"Z_ExportDat_Lbl"_s);

@@ -5,6 +5,7 @@
 #include "storage/kverror.h"
 #include "ui/busycursor.h"
 #include "ui/centre.h"
+#include "ui/fitscreen.h"
 #include "ui/fonts.h"
 #include "ui/guard.h"
 
@@ -42,6 +43,7 @@ TZ_infoE_F::TZ_infoE_F(QWidget* parent)
       m_titulek2(new QLabel(this)), m_titulek3(new QLabel(this)), m_odebrat(new QPushButton(this)) {
     setWindowTitle(kInfoDialogCaption.toString());
     setFixedSize(460, 315);
+    ui::fitToScreen(this);
 
     m_titulek2->setObjectName(u"titulek2"_s);
     m_titulek2->setGeometry(10, 20, 440, 25);

@@ -3,6 +3,7 @@
 #include "shell/session.h"
 #include "shell/smalldialogs.h"
 #include "ui/centre.h"
+#include "ui/fitscreen.h"
 #include "ui/fonts.h"
 #include "ui/guard.h"
 #include "ui/help.h"
@@ -84,6 +85,7 @@ TKV_menu::TKV_menu(TallySession& session, QWidget* parent)
     buildMenu();
     buildClientArea();
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    ui::fitToScreen(this)->setFooter(m_statusStav->parentWidget());
 
     m_showStartupDialog = [this] {
         TZ_Info_F dialog(m_session.clock(), this);

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "ui/centre.h"
+#include "ui/fitscreen.h"
 #include "ui/fonts.h"
 #include "ui/sedit.h"
 
@@ -62,6 +63,7 @@ TZ_Info_F::TZ_Info_F(const platform::Clock& clock, QWidget* parent)
     : QDialog(parent), m_clock(clock), m_timer(new QTimer(this)) {
     setWindowTitle(u"Informace"_s);
     setFixedSize(542, 221);
+    ui::fitToScreen(this);
     const QFont text = arial(14);
     const QFont value = arial(14, true);
     label(this, "Label1", u"Datum:"_s, QRect(180, 20, 60, 22), text);
@@ -108,6 +110,7 @@ TZ_PocetKopii_F::TZ_PocetKopii_F(QWidget* parent)
     : QDialog(parent, kNoSystemButtons), m_edit(new TSEdit(this)) {
     setWindowTitle(u"Tisk zápisu"_s);
     setFixedSize(398, 143);
+    ui::fitToScreen(this);
     const QFont text = arial(13);
     label(this, "Label1", u"Zadejte počet kopií při tisku zápisu T/2 a jeho příloh:"_s,
           QRect(12, 14, 374, 20), text);
@@ -170,6 +173,7 @@ void TZ_PocetKopii_F::reject() {
 TZ_OProgramu_F::TZ_OProgramu_F(QWidget* parent) : QDialog(parent, kNoSystemButtons) {
     setWindowTitle(u"O programu"_s);
     setFixedSize(420, 256);
+    ui::fitToScreen(this);
     auto* panel = new QFrame(this);
     panel->setObjectName(u"Panel1"_s);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -1,6 +1,7 @@
 #include "errordialog.h"
 
 #include "ui/centre.h"
+#include "ui/fitscreen.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ THlaskaF::THlaskaF(Catalogue catalogue, QWidget* parent)
     setWindowTitle(u"Pořízení dat"_s);
     setModal(true);
     setFixedSize(678, 140);
+    ui::fitToScreen(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);

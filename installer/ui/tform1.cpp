@@ -12,6 +12,7 @@
 #include "platform/printers.h"
 #include "storage/kverror.h"
 #include "ui/centre.h"
+#include "ui/fitscreen.h"
 #include "ui/fonts.h"
 #include "ui/guard.h"
 #include "ui/help.h"
@@ -53,6 +54,7 @@ TForm1::TForm1(platform::Messages& messages, InstallActions& actions, InstallLog
       m_folderDialog(std::move(folderDialog)), m_homeDir(QDir::homePath()) {
     setObjectName(u"Form1"_s);
     setFixedSize(kClientWidth, kClientHeight);
+    ui::fitToScreen(this);
     setFont(ui::tahoma(11));
     buildTitle();
     m_disk = new DiskPanel(this);

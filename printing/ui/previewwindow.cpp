@@ -120,13 +120,16 @@ TpreviewF::TpreviewF(PrinterSettings& printer, platform::Messages& messages,
     QFont bold = m_LupaL->font();
     bold.setBold(true);
     m_LupaL->setFont(bold);
-    m_LupaL->setGeometry(8, 4, 36, 22);
+    // "Lupa:" in a wider face than the one the places were measured for
+    // takes its own width; the list follows it.
+    const int lupaWidth = std::max(36, m_LupaL->sizeHint().width());
+    m_LupaL->setGeometry(8, 4, lupaWidth, 22);
     m_LupaL->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_zoomCB->setObjectName(u"zoomCB"_s);
     m_zoomCB->addItems({u"50%"_s, u"100%"_s, u"Celá šířka"_s, u"Celá strana"_s, u"1000%"_s});
     m_zoomCB->setToolTip(u"Změna náhledu"_s);
-    m_zoomCB->setGeometry(44, 3, 117, 23);
+    m_zoomCB->setGeometry(8 + lupaWidth, 3, 117, 23);
     m_zoomCB->setCurrentIndex(ZoomWidth);
     connect(m_zoomCB, &QComboBox::activated, this, &TpreviewF::zoomCBChange);
 

@@ -1,0 +1,156 @@
+// Tallydesk's windows with large text: run on a 1366x768 screen at a scale
+// factor of 1.5 (and once at 1 for comparison, see tests/CMakeLists.txt).
+// Every window lies within the screen and shows its texts whole; a window
+// larger than the screen scrolls, one that fits is left as it is.
+
+#include "checks/ui/errordialog.h"
+#include "printing/ui/previewwindow.h"
+#include "printing/ui/printout.h"
+#include "shell/exportdialog.h"
+#include "shell/infodialog.h"
+#include "shell/mainwindow.h"
+#include "shell/session.h"
+#include "shell/smalldialogs.h"
+#include "support/fakeclock.h"
+#include "support/fakedrives.h"
+#include "support/fakemessages.h"
+#include "support/largetext.h"
+#include "testutil_precinct.h"
+#include "ui/fitscreen.h"
+#include "ui/help.h"
+#include "ui/messageboxes.h"
+
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using namespace kv;
+using namespace kv::test;
+using namespace kv::printing;
+
+namespace {
+
+bool largeText() { return qApp->devicePixelRatio() > 1.0; }
+
+} // namespace
+
+class TestLargeText : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        // No print system answers in this process: the preview has no printer.
+        qputenv("CUPS_SERVER", QFile::encodeName(m_home.filePath(u"no-cups.sock"_s)));
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        qInfo("screen %dx%d logical pixels, scale %.2f", screen.width(), screen.height(),
+              qApp->devicePixelRatio());
+    }
+
+    void everyWindowFits_data() {
+        QTest::addColumn<QString>("window");
+        // Whether the window is larger than 911x512, the screen at 1.5.
+        QTest::addColumn<bool>("scrollsWhenLarge");
+        QTest::newRow("main window") << "main" << true;
+        QTest::newRow("export") << "export" << false;
+        QTest::newRow("copies") << "copies" << false;
+        QTest::newRow("info") << "info" << false;
+        QTest::newRow("about") << "about" << false;
+        QTest::newRow("export result") << "result" << false;
+        QTest::newRow("error dialog") << "error" << false;
+        QTest::newRow("preview") << "preview" << false;
+        QTest::newRow("help") << "help" << false;
+    }
+    void everyWindowFits() {
+        QFETCH(QString, window);
+        QFETCH(bool, scrollsWhenLarge);
+        DemoPrecinct precinct;
+        QVERIFY(precinct.isValid());
+        FakeMessages messages;
+        FakeClock clock;
+        FakeRandom random;
+        FakeDrives drives;
+        PrinterSettings printer;
+        shell::TallySession session(precinct.dirs(), messages, clock, random);
+        std::unique_ptr<QWidget> w;
+        if (window == "main"_L1) {
+            auto* menu = new shell::TKV_menu(session);
+            menu->setStartupDialog([] {});
+            w.reset(menu);
+        } else if (window == "export"_L1) {
+            w = std::make_unique<shell::TZ_ExportDat_F>(
+                drives, messages, precinct.dirs().programDir, [](const shell::ExportReport&) {});
+        } else if (window == "copies"_L1) {
+            w = std::make_unique<shell::TZ_PocetKopii_F>();
+        } else if (window == "info"_L1) {
+            w = std::make_unique<shell::TZ_Info_F>(clock);
+        } else if (window == "about"_L1) {
+            w = std::make_unique<shell::TZ_OProgramu_F>();
+        } else if (window == "result"_L1) {
+            auto* info = new shell::TZ_infoE_F();
+            info->setTexts(u"Export dat"_s, u"Export proběhl úspěšně"_s, u"Data jsou na disku"_s);
+            w.reset(info);
+        } else if (window == "error"_L1) {
+            auto* dialog = new THlaskaF([](int) { return u"Součet hlasů stran nesouhlasí"_s; });
+            dialog->setBeeper([] {});
+            dialog->NastavHlasku(12, u"440"_s, false, true);
+            w.reset(dialog);
+        } else if (window == "preview"_L1) {
+            auto* preview = new TpreviewF(printer, messages);
+            preview->setDocument(Document{});
+            w.reset(preview);
+        } else {
+            w = std::make_unique<ui::HelpWindow>(u"Tallydesk"_s);
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(outsideScreen(w.get()), QString());
+        const QStringList clipped = clippedTexts(w.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u" | "_s)));
+        if (auto* fit = w->findChild<ui::ScreenFit*>()) {
+            // At scale 1 nothing changes; at 1.5 only what is too large scrolls.
+            const bool scrolls = largeText() && scrollsWhenLarge;
+            QCOMPARE(fit->scrollArea() != nullptr, scrolls);
+            if (!scrolls)
+                QCOMPARE(w->size(), fit->naturalSize());
+        }
+        if (window == "main"_L1) {
+            // The precinct and its state stay in view while the rest scrolls.
+            QVERIFY(shownWhole(w->findChild<QWidget*>(u"Z_StatusRadka_Pnl"_s)));
+            QVERIFY(w->findChild<QLabel*>(u"Z_StatusStav_Lbl"_s)->text().startsWith(u"Stav: "_s));
+            messages.answers.enqueue(true); // the close question
+            w->close();
+        }
+    }
+
+    void messageBoxFits() {
+        ui::QtMessages messages(u"KV - okrskový program"_s);
+        QString outside = u"not shown"_s;
+        QStringList clipped;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            outside = outsideScreen(box);
+            clipped = clippedTexts(box);
+            box->button(QMessageBox::Ok)->click();
+        });
+        messages.warning(u"Export dat"_s,
+                         u"Data okrsku obsahují chyby, které je třeba opravit před exportem.\r"
+                         u"Opravte je v pořízení dat (F2) a spusťte kontroly (F3) znovu; "
+                         u"teprve potom lze data exportovat na disk USB."_s);
+        QCOMPARE(outside, QString());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u" | "_s)));
+    }
+};
+
+QTEST_MAIN(TestLargeText)
+#include "tst_largetext.moc"

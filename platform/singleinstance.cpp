@@ -10,6 +10,10 @@
 #include <QFileSystemWatcher>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace kv::platform {
@@ -26,14 +30,27 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder) {
     m_path = joinPath(dir, u"kv-instance-"_s + QString::fromLatin1(digest) + u".lock"_s);
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    // Closing lets the lock go. The file stays: removing it while another
+    // start has it open would let two copies lock two different files.
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
 
 bool SingleInstance::acquire() {
-    if (m_lock && m_lock->isLocked())
+    if (m_lockFd >= 0)
         return true;
-    m_lock = std::make_unique<QLockFile>(m_path);
-    m_lock->setStaleLockTime(0); // held for the whole run; stale only when its process is gone
-    return m_lock->tryLock(0);
+    // Opened, never written: a link planted in its place is not followed.
+    const int fd = ::open(QFile::encodeName(m_path).constData(),
+                          O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lockFd = fd;
+    return true;
 }
 
 void SingleInstance::onRaiseRequest(std::function<void()> raise) {

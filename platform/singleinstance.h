@@ -1,11 +1,12 @@
 #pragma once
 // One running copy of the program per user: a lock named after the main
-// window's title in the user's runtime folder. The lock goes with the
-// process, also when it crashes. A refused start can ask the running copy to
-// bring its window to the front: it touches a request file beside the lock,
-// which the running copy watches.
+// window's title in the user's runtime folder. The lock is the kernel's
+// (flock) on that file, so it goes with the process, also when it crashes or
+// is killed; nothing is written or synced to disk for it, so taking it costs
+// the start nothing when the folder lies on a busy disk. A refused start can
+// ask the running copy to bring its window to the front: it touches a
+// request file beside the lock, which the running copy watches.
 
-#include <QLockFile>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -20,8 +21,10 @@ public:
     // overrides the runtime folder (tests).
     explicit SingleInstance(const QString& name, const QString& folder = {});
     ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
     // True when this process now holds the lock; false when another running
-    // copy holds it.
+    // copy holds it (or the lock file cannot be opened).
     bool acquire();
     QString lockPath() const { return m_path; }
 
@@ -37,7 +40,7 @@ private:
     void watchRequests();
 
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1; // open while the lock is held
     std::unique_ptr<QFileSystemWatcher> m_watcher;
     std::function<void()> m_raise;
 };

@@ -23,11 +23,11 @@
 #include "ui/application.h"
 #include "ui/guard.h"
 #include "ui/help.h"
+#include "ui/lazywindow.h"
 #include "ui/messageboxes.h"
 #include "ui/translation.h"
 
 #include <QApplication>
-#include <QPointer>
 
 #include <memory>
 
@@ -96,35 +96,38 @@ int main(int argc, char* argv[]) {
             },
         .mainCaption = window.windowTitle(),
     };
-    QPointer<kv::TR_Vstupni_Form> entryForm;
-    session.entryForm = [&](QWidget* parent) {
-        if (!entryForm)
-            entryForm = new kv::TR_Vstupni_Form(entryHost, &window);
-        entryForm->spust(parent);
-    };
+    kv::ui::LazyWindow<kv::TR_Vstupni_Form> entryForm(
+        [&] { return new kv::TR_Vstupni_Form(entryHost, &window); });
+    session.entryForm = [&entryForm](QWidget* parent) { entryForm->spust(parent); };
 
     // Printing: the printer of the run (the default one until the user picks
     // another; the print system is asked when a command first needs it), the
     // follower that watches every job to its end, and the preview window and
-    // the notice, created once and reused.
+    // the notice, built when first shown and then reused (the start of the
+    // program waits for none of the dialogs below).
     kv::printing::PrinterSettings printer;
     kv::platform::CupsPrintSystem printSystem;
     kv::platform::PrintSystemFollower follower(printSystem, messages, clock);
-    kv::printing::TpreviewF preview(printer, messages, &follower, &window);
-    preview.setHelpOpener(
-        [programDir = dirs->programDir](int context) { kv::ui::openHelp(programDir, context); });
+    kv::ui::LazyWindow<kv::printing::TpreviewF> preview([&] {
+        auto* made = new kv::printing::TpreviewF(printer, messages, &follower, &window);
+        made->setHelpOpener([programDir = dirs->programDir](int context) {
+            kv::ui::openHelp(programDir, context);
+        });
+        return made;
+    });
     // What the direct print of the record came to, shown in its preview.
     QString recordSent;
-    kv::shell::TZ_infoE_F notice(&window);
+    kv::ui::LazyWindow<kv::shell::TZ_infoE_F> notice(
+        [&window] { return new kv::shell::TZ_infoE_F(&window); });
     kv::shell::installPrintCommands(
         session,
         {
             .preview =
                 [&preview](kv::printing::Document document) {
-                    preview.showModal(std::move(document));
+                    preview->showModal(std::move(document));
                 },
             .inform = [&notice](QWidget*, const QString& caption, const QString& title,
-                                const QString& body) { notice.showModal(caption, title, body); },
+                                const QString& body) { notice->showModal(caption, title, body); },
             .choosePrinter =
                 [&printer](QWidget* parent) {
                     const bool chosen = printer.choose(parent);
@@ -134,9 +137,9 @@ int main(int argc, char* argv[]) {
                 [&printer, &preview, &session] {
                     return kv::printing::collectTestPageFacts(
                         session.station().KodWindows.text(), printer.printerName(),
-                        kv::printing::PreviewMetrics{.dpi = preview.logicalDpiX(),
-                                                     .width = preview.width(),
-                                                     .height = preview.height()});
+                        kv::printing::PreviewMetrics{.dpi = preview->logicalDpiX(),
+                                                     .width = preview->width(),
+                                                     .height = preview->height()});
                 },
         });
 
@@ -146,29 +149,33 @@ int main(int argc, char* argv[]) {
     // then the record: one print job per copy on the printer of the run,
     // each followed to its end, and once more in the preview.
     kv::shell::BusyDrives drives([] { return std::make_unique<kv::platform::UDisksDrives>(); });
-    kv::shell::TZ_infoE_F exportResult(&window);
-    kv::shell::TZ_ExportDat_F exportDialog(
-        drives, messages, dirs->programDir,
-        [&exportResult, &drives, &messages](const kv::shell::ExportReport& report) {
-            exportResult.showExportResult(report.title, report.body, drives, messages,
-                                          report.mountPoint);
-        },
-        &window);
-    kv::shell::TZ_PocetKopii_F copiesDialog(&window);
+    kv::ui::LazyWindow<kv::shell::TZ_infoE_F> exportResult(
+        [&window] { return new kv::shell::TZ_infoE_F(&window); });
+    kv::ui::LazyWindow<kv::shell::TZ_ExportDat_F> exportDialog([&] {
+        return new kv::shell::TZ_ExportDat_F(
+            drives, messages, dirs->programDir,
+            [&exportResult, &drives, &messages](const kv::shell::ExportReport& report) {
+                exportResult->showExportResult(report.title, report.body, drives, messages,
+                                               report.mountPoint);
+            },
+            &window);
+    });
+    kv::ui::LazyWindow<kv::shell::TZ_PocetKopii_F> copiesDialog(
+        [&window] { return new kv::shell::TZ_PocetKopii_F(&window); });
     kv::shell::installExportCommand(
         session,
         {
             .inform = [&exportResult](
                           QWidget*, const QString& caption, const QString& title,
-                          const QString& body) { exportResult.showModal(caption, title, body); },
+                          const QString& body) { exportResult->showModal(caption, title, body); },
             .exportData =
                 [&exportDialog](QWidget*, const kv::PrecinctContext& ctx) {
-                    return exportDialog.exportuj(ctx);
+                    return exportDialog->exportuj(ctx);
                 },
             .askCopies =
                 [&copiesDialog](QWidget*) {
-                    copiesDialog.exec();
-                    return copiesDialog.pocetKopii();
+                    copiesDialog->exec();
+                    return copiesDialog->pocetKopii();
                 },
             .printRecordDirect =
                 [&session, &printer, &follower, &recordSent](int copies) {
@@ -178,7 +185,7 @@ int main(int argc, char* argv[]) {
                 },
             .previewRecord =
                 [&session, &preview, &recordSent] {
-                    preview.showModal(kv::shell::buildRecord(session), recordSent);
+                    preview->showModal(kv::shell::buildRecord(session), recordSent);
                     recordSent.clear();
                 },
         });

@@ -6,6 +6,7 @@
 #include "codelists/station.h"
 #include "installer/package.h"
 #include "installer/shortcuts.h"
+#include "platform/cupsjobs.h"
 #include "storage/fileio.h"
 #include "support/smallfilesystem.h"
 
@@ -40,6 +41,7 @@ struct Machine {
     QString package = tmp.filePath(u"package"_s);
     QString installDir = tmp.filePath(u"Volby"_s);
     bool cups = true;
+    bool protokol = false; // the package asks for the printed protocol
 
     QString program() const { return installDir + u"/Tallydesk/"_s; }
 
@@ -51,6 +53,7 @@ struct Machine {
         options.xmlDir = kDemoLists;
         options.programFile = programFile;
         options.demo = demo;
+        options.protokol = protokol;
         // The help page and the icon travel with the program, as the
         // build's packages have them.
         options.programFiles = {QStringLiteral(KV_DEMO_DATA "/help/Tallydesk.html"),
@@ -133,6 +136,46 @@ private slots:
         QCOMPARE(target.status, 0);
         QCOMPARE(target.out, m.program() + u"Tallydesk\n"_s);
         QVERIFY(QFileInfo::exists(m.installDir + u"/Odebrat2024"_s));
+    }
+
+    // The package that asks for the installation protocol: it goes to the
+    // default printer, the cups-pdf queue "PDF" that scripts/cups-pdf-queue
+    // sets up, and the installer waits until CUPS has printed it.
+    void printsTheProtocolThroughCups() {
+        const QString queue = u"PDF"_s;
+        platform::CupsPrintSystem cups;
+        const auto printer = cups.printer(queue);
+        if (printer.answer != platform::PrintSystem::Answer::Ok) {
+            const char* reason = "CUPS has no printer \"PDF\" (scripts/cups-pdf-queue sets it up)";
+            if (qEnvironmentVariable("KV_REQUIRE_CUPS") == "1"_L1)
+                QFAIL(reason);
+            QSKIP(reason);
+        }
+        const auto before = cups.jobs(queue);
+        QCOMPARE(before.answer, platform::PrintSystem::Answer::Ok);
+        int lastBefore = 0;
+        for (const platform::PrintJobEntry& job : before.value)
+            lastBefore = std::max(lastBefore, job.id);
+
+        Machine m;
+        m.protokol = true;
+        m.buildPackage(true);
+        const Run run = m.install(u"999999"_s, u"999"_s);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(u"Konec instalace"_s), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(u"Protokol o instalaci se nepodařilo vytisknout."_s),
+                 qPrintable(run.err));
+
+        const auto after = cups.jobs(queue);
+        QCOMPARE(after.answer, platform::PrintSystem::Answer::Ok);
+        QList<int> protocols;
+        for (const platform::PrintJobEntry& job : after.value)
+            if (job.id > lastBefore && job.title == u"Protokol o instalaci programu"_s)
+                protocols << job.id;
+        QCOMPARE(protocols.size(), 1);
+        const auto job = cups.job(protocols.first());
+        QCOMPARE(job.answer, platform::PrintSystem::Answer::Ok);
+        QCOMPARE(job.value.state, platform::JobState::Completed);
     }
 
     void kvtoolDemoGivesTheInstallersRecords() {

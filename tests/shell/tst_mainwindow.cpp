@@ -12,7 +12,9 @@
 #include "testutil_precinct.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +95,27 @@ private slots:
         QVERIFY(!second.acquire());
         platform::SingleInstance other(u"another program"_s, dir.path());
         QVERIFY(other.acquire());
+    }
+
+    // The lock belongs to the process that holds it: while another process
+    // holds it the start is refused, and once that process is killed the
+    // next start gets it, with nothing left to tidy up.
+    void aKilledCopyLeavesNoLock() {
+        QTemporaryDir dir;
+        platform::SingleInstance start(shell::kAppTitle.toString(), dir.path());
+        QProcess holder;
+        // The shell takes the lock and then becomes the sleeping holder.
+        holder.start(u"sh"_s,
+                     {u"-c"_s, u"exec 9<>\"$0\" && flock -n 9 && echo locked && exec sleep 60"_s,
+                      start.lockPath()});
+        QVERIFY(holder.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY((said += holder.readAllStandardOutput()).contains("locked"));
+        QVERIFY(!start.acquire());
+        holder.kill();
+        QVERIFY(holder.waitForFinished());
+        QVERIFY(QFileInfo::exists(start.lockPath()));
+        QVERIFY(start.acquire());
     }
 
     // A refused second start brings the running copy's window to the front.

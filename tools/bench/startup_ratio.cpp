@@ -3,8 +3,8 @@
 // one run. Runs both programs alternately, each --runs times after one
 // warm-up start, on the X display of $DISPLAY (tools/bench/startup-ratio
 // starts a private Xvfb), and reports the medians of the wall time and of
-// the CPU time (user + system) the process had used when its window was
-// mapped. Each program is killed once its window is mapped.
+// the CPU time the process had used when its window was mapped. Each
+// program is killed once its window is mapped.
 //
 //     startup_ratio [--runs N] --bare BARE_WINDOW -- PROGRAM [ARGS...]
 
@@ -18,10 +18,10 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,29 +37,26 @@ struct Sample {
     double cpuMs = 0;
 };
 
-// User + system time of a process so far, from /proc.
+// CPU time of a process so far: the run time of each of its threads (all
+// of a Qt program's start-up threads live on), in nanoseconds, from
+// /proc/PID/task/*/schedstat; the clock ticks of /proc/PID/stat are 10 ms
+// apart, too coarse for a start of some 100 ms.
 double cpuMs(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // The command name may hold blanks; the fields after it are counted
-    // from its closing parenthesis.
-    const auto close = line.rfind(')');
-    if (close == std::string::npos)
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
         return 0;
-    std::istringstream fields(line.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0;
-    unsigned long long stime = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14)
-            utime = std::stoull(field);
-        if (i == 15) {
-            stime = std::stoull(field);
-            break;
-        }
+    unsigned long long ns = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+        unsigned long long run = 0;
+        if (schedstat >> run)
+            ns += run;
     }
-    return double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    closedir(dir);
+    return double(ns) / 1e6;
 }
 
 void stop(pid_t pid) {
@@ -171,8 +168,19 @@ int main(int argc, char** argv) {
 
     std::vector<double> bareWall, bareCpu, programWall, programCpu;
     for (int i = 0; i <= runs; ++i) {
-        const std::optional<Sample> b = runOnce(x, bare);
-        const std::optional<Sample> p = runOnce(x, program);
+        // A start right after another one's end is slower (the X server and
+        // the session bus are still tidying up after the killed client):
+        // the two programs take turns at going first, so neither pays it
+        // always.
+        std::optional<Sample> b;
+        std::optional<Sample> p;
+        if (i % 2 == 0) {
+            b = runOnce(x, bare);
+            p = runOnce(x, program);
+        } else {
+            p = runOnce(x, program);
+            b = runOnce(x, bare);
+        }
         if (!b || !p) {
             xcb_disconnect(x);
             return 1;
@@ -189,8 +197,8 @@ int main(int argc, char** argv) {
     const double bw = median(bareWall), bc = median(bareCpu);
     const double pw = median(programWall), pc = median(programCpu);
     std::printf("start to first map, median of %d runs\n", runs);
-    std::printf("  bare Qt window: %7.1f ms wall, %5.0f ms CPU\n", bw, bc);
-    std::printf("  %-14s: %7.1f ms wall, %5.0f ms CPU\n",
+    std::printf("  bare Qt window: %7.1f ms wall, %5.1f ms CPU\n", bw, bc);
+    std::printf("  %-14s: %7.1f ms wall, %5.1f ms CPU\n",
                 program.front().substr(program.front().rfind('/') + 1).c_str(), pw, pc);
     std::printf("  ratio: %.2f wall, %.2f CPU\n", pw / bw, bc > 0 ? pc / bc : 0.0);
     return 0;

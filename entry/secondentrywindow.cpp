@@ -235,7 +235,7 @@ void TKontrolniPorizeni_F::vytvorPrilohu(QWidget* page) {
     }
     layout->addLayout(grid);
     layout->addStretch();
-    dalsiBtn = new QPushButton(page);
+    dalsiBtn = new QPushButton(u"Další strana"_s, page);
     dalsiBtn->setObjectName(u"Z_Dalsi_Btn"_s);
     layout->addWidget(dalsiBtn, 0, Qt::AlignRight);
     setTabOrder(predchozi, dalsiBtn);
@@ -414,6 +414,7 @@ void TKontrolniPorizeni_F::opravitClick() {
         return;
     const EntryDifference pole = *d;
     m_host.openEntryAt(this, pole);
+    activateWindow(); // the user goes on here
     // Compared again with what the entry form has stored.
     porovnej();
 }

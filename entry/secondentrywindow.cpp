@@ -233,6 +233,9 @@ void TKontrolniPorizeni_F::vytvorPrilohu(QWidget* page) {
         setTabOrder(predchozi, edit);
         predchozi = edit;
     }
+    // The three columns stand close together, as on the paper.
+    grid->setColumnStretch(2 * 3, 1);
+    grid->setHorizontalSpacing(12);
     layout->addLayout(grid);
     layout->addStretch();
     dalsiBtn = new QPushButton(u"Další strana"_s, page);

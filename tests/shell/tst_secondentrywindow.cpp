@@ -279,6 +279,25 @@ private slots:
         QVERIFY(messages.calls[0].text.startsWith(u"Data nejsou pořízena!"_s));
     }
 
+    void deletingTheDataDeletesTheSecondEntry() {
+        Program p;
+        TVysledky v;
+        THlasovani h;
+        TKomiseList komise;
+        loadPrecinctRecords(p.precinct.context(), {v, h, komise});
+        SecondEntry e;
+        e.obec = 999999;
+        e.okrsek = 999;
+        e.made = p.clock.now();
+        e.recordDigest = recordDigest(v);
+        writeSecondEntry(p.precinct.context(), e);
+        p.session->start();
+        p.messages.answers.enqueue(true);
+        p.session->commandZrusitData();
+        QVERIFY(findSecondEntryFile(p.precinct.context()).isEmpty());
+        QCOMPARE(p.messages.calls.last().text, u"Data jsou zrušena."_s);
+    }
+
     // Every page: each control named for a screen reader; leaving it
     // unfinished asks first.
     void everyControlNamed() {

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -157,6 +158,42 @@ void TR_Vstupni_Form::beep() const {
 void TR_Vstupni_Form::spust(QWidget* mainWindow) {
     if (FormShow(mainWindow))
         exec();
+}
+
+void TR_Vstupni_Form::spustNaPoli(QWidget* mainWindow, const EntryDifference& pole) {
+    if (!FormShow(mainWindow))
+        return;
+    run([&] { ukazPole(pole); });
+    exec();
+}
+
+void TR_Vstupni_Form::ukazPole(const EntryDifference& pole) {
+    using Kind = EntryDifference::Kind;
+    const bool listStrany = pole.kind == Kind::PartyVotes || pole.kind == Kind::PreferentialVotes;
+    if (listStrany && stranaOznacena(m_host.vysledky.T2, pole.party) && vyberStranku(kPriloha) &&
+        m_priloha->vyberStranu(pole.party)) {
+        QWidget* cil = m_priloha->R_EdPocHl;
+        if (pole.kind == Kind::PreferentialVotes && pole.candidate >= 1 &&
+            pole.candidate <= kPocetKandidatu &&
+            m_priloha->hlasy[size_t(pole.candidate - 1)]->isEnabled())
+            cil = m_priloha->hlasy[size_t(pole.candidate - 1)];
+        cil->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A total, or the party's tick (also for the numbers of a party the
+    // record does not tick: the tick is where they would start).
+    if (!vyberStranku(kOddilII))
+        return;
+    QWidget* cil = m_oddilII->R_EdZapsOsoby;
+    if (pole.kind == Kind::Total) {
+        TSEdit* soucty[] = {m_oddilII->R_EdZapsOsoby, m_oddilII->R_EdVydObalky,
+                            m_oddilII->R_EdOdevzdObalky, m_oddilII->R_EdPlatneHlasy};
+        if (pole.total >= 0 && pole.total < kSecondEntryTotals)
+            cil = soucty[pole.total];
+    } else if (QCheckBox* box = m_oddilII->zaskrtavatko(pole.party)) {
+        cil = box;
+    }
+    cil->setFocus(Qt::OtherFocusReason);
 }
 
 bool TR_Vstupni_Form::FormShow(QWidget* mainWindow) {

@@ -10,6 +10,7 @@
 #include "checks/kvkontr.h"
 #include "codelists/lookups.h"
 #include "entry/entryhost.h"
+#include "storage/secondentry.h"
 
 #include <QDialog>
 #include <QList>
@@ -51,6 +52,13 @@ public:
     // The preparation of one showing (reload from disk, first page, first
     // field), without the modal loop; false when loading failed.
     bool FormShow(QWidget* mainWindow);
+    // The command opened at one field, where a second entry differs from the
+    // record: the page that holds it (for a party's numbers, its sheet of the
+    // appendix) and the field focused; the form then saves and checks as
+    // always.
+    void spustNaPoli(QWidget* mainWindow, const EntryDifference& pole);
+    // The page and focus of spustNaPoli() on a prepared form.
+    void ukazPole(const EntryDifference& pole);
 
     int aktualniStranka() const;
     // A page change as a click on its tab makes it: saving, then the first

@@ -1,5 +1,6 @@
 #include "shell/exportcommand.h"
 
+#include "storage/secondentry.h"
 #include "storage/vysledky.h"
 
 using namespace Qt::StringLiterals;
@@ -66,10 +67,15 @@ void exportTisk(TallySession& session, const ExportServices& services, QWidget* 
     if (!propustitelne.isEmpty())
         messages.information(kCaptionExportTisk, propustitelne);
 
+    // Whether a second entry matches the record is information only: it
+    // never holds the export back.
+    const QString kontrolniPorizeni =
+        secondEntryStatusLine(secondEntryStatus(ctx, session.vysledky));
     services.inform(parent, kCaptionExportTisk, u"TISK ZÁPISU I EXPORT DAT POVOLEN."_s,
                     u"Pro export na USB disk\rvložte (zapojte) technický nosič,\rna který chcete "
                     u"data exportovat.\r\rPokud žádný nevložíte,\rbude umožněn jen export dat na "
-                    u"pevný disk."_s);
+                    u"pevný disk.\r\r"_s +
+                        kontrolniPorizeni);
     if (!services.exportData(parent, ctx))
         return; // cancelled or failed: nothing is printed, the flag stays
 

@@ -112,6 +112,8 @@ void TKV_menu::buildMenu() {
     Kontroly_MI->setShortcut(Qt::Key_F3);
     ExportTisk_MI = okrsek->addAction(u"&Export dat a tisk zápisu"_s);
     ExportTisk_MI->setShortcut(Qt::Key_F4);
+    KontrolniPorizeni_MI = okrsek->addAction(u"Kontro&lní pořízení"_s);
+    KontrolniPorizeni_MI->setShortcut(Qt::Key_F5);
     okrsek->addSeparator();
     ScitaciArch_MI = okrsek->addAction(u"&Sčítací arch"_s);
     okrsek->addSeparator();
@@ -127,7 +129,7 @@ void TKV_menu::buildMenu() {
     napoveda->addSeparator();
     ZkusebniTisk_MI = napoveda->addAction(u"&Zkušební tisk"_s);
 
-    for (QAction* a : {PorizeniDat_MI, Kontroly_MI, ExportTisk_MI})
+    for (QAction* a : {PorizeniDat_MI, Kontroly_MI, ExportTisk_MI, KontrolniPorizeni_MI})
         a->setShortcutContext(Qt::WindowShortcut);
 
     connect(PorizeniDat_MI, &QAction::triggered, this,
@@ -136,6 +138,8 @@ void TKV_menu::buildMenu() {
             [this] { run([this] { m_session.commandKontroly(); }); });
     connect(ExportTisk_MI, &QAction::triggered, this,
             [this] { run([this] { m_session.commandExportTisk(this); }); });
+    connect(KontrolniPorizeni_MI, &QAction::triggered, this,
+            [this] { run([this] { m_session.commandKontrolniPorizeni(this); }); });
     connect(ScitaciArch_MI, &QAction::triggered, this,
             [this] { run([this] { m_session.commandScitaciArch(this); }); });
     connect(ZrusitData_MI, &QAction::triggered, this,

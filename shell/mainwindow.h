@@ -42,6 +42,7 @@ public:
     QAction* PorizeniDat_MI = nullptr;
     QAction* Kontroly_MI = nullptr;
     QAction* ExportTisk_MI = nullptr;
+    QAction* KontrolniPorizeni_MI = nullptr;
     QAction* ScitaciArch_MI = nullptr;
     QAction* ZrusitData_MI = nullptr;
     QAction* VyberTiskarny_MI = nullptr;

@@ -3,6 +3,7 @@
 #include "checks/kvkontr.h"
 #include "codelists/lookups.h"
 #include "storage/fileio.h"
+#include "storage/secondentry.h"
 
 #include <QFile>
 
@@ -144,9 +145,11 @@ void TallySession::commandZrusitData() {
     if (!m_messages.question(kCaptionRuseni, u"Opravdu chcete zrušit pořízená data?"_s,
                              platform::DefaultButton::No))
         return;
-    if (QFile::remove(target))
+    if (QFile::remove(target)) {
+        // The second entry of data that no longer exist would match nothing.
+        removeSecondEntry(context());
         m_messages.information(kCaptionRuseni, u"Data jsou zrušena."_s);
-    else
+    } else
         m_messages.information(kCaptionRuseni, u"Data se nepovedlo zrušit!"_s);
 }
 
@@ -163,6 +166,14 @@ void TallySession::commandScitaciArch(QWidget* parent) {
 
 void TallySession::commandVyberTiskarny(QWidget* parent) {
     callHook(selectPrinter, parent, m_messages, u"Výběr tiskárny"_s);
+}
+
+void TallySession::commandKontrolniPorizeni(QWidget* parent) {
+    if (!storedResultsKind(context())) {
+        m_messages.warning(u"Kontrolní pořízení"_s, kNejsouPorizena + u'\r' + kNejdrivPoridit);
+        return;
+    }
+    callHook(secondEntry, parent, m_messages, u"Kontrolní pořízení"_s);
 }
 
 void TallySession::commandZkusebniTisk(QWidget* parent) {

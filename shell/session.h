@@ -90,6 +90,9 @@ public:
     void commandScitaciArch(QWidget* parent);
     void commandVyberTiskarny(QWidget* parent);
     void commandZkusebniTisk(QWidget* parent);
+    // "Kontrolní pořízení": the second entry of the numbers, once a record
+    // is stored.
+    void commandKontrolniPorizeni(QWidget* parent);
 
     // What the commands of the entry form, the export and the prints do; each
     // is set by the part of the program that provides it. While one is unset,
@@ -101,6 +104,7 @@ public:
     std::function<void(QWidget*)> selectPrinter;
     std::function<void(QWidget*)> testPrint;
     std::function<void()> checksProtocol;
+    std::function<void(QWidget*)> secondEntry;
 
 private:
     bool exported() const;

@@ -1,6 +1,7 @@
 #include "storage/precinctrecords.h"
 
 #include "storage/kverror.h"
+#include "storage/secondentry.h"
 
 #include <utility>
 
@@ -47,10 +48,12 @@ void loadPrecinctRecords(const PrecinctContext& ctx, const PrecinctRecords& reco
 void storeSavedResults(const PrecinctContext& ctx, const TVysledky& v) {
     ZapisVysledky(ctx, ResultsKind::Saved, v);
     removeResultsFile(ctx, ResultsKind::Confirmed);
+    dropOutdatedSecondEntry(ctx, v);
 }
 
 void storeConfirmedResults(const PrecinctContext& ctx, const TVysledky& v) {
     ZapisVysledky(ctx, ResultsKind::Confirmed, v); // removes the saved file itself
+    dropOutdatedSecondEntry(ctx, v);
 }
 
 void storeCheckedResults(const PrecinctContext& ctx, const TVysledky& v, bool blockingErrors) {

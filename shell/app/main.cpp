@@ -3,6 +3,7 @@
 
 #include "entry/entryform.h"
 #include "entry/entryhost.h"
+#include "entry/secondentrywindow.h"
 #include "platform/clock.h"
 #include "platform/cupsjobs.h"
 #include "platform/jobfollower.h"
@@ -99,6 +100,32 @@ int main(int argc, char* argv[]) {
     kv::ui::LazyWindow<kv::TR_Vstupni_Form> entryForm(
         [&] { return new kv::TR_Vstupni_Form(entryHost, &window); });
     session.entryForm = [&entryForm](QWidget* parent) { entryForm->spust(parent); };
+
+    // The second entry, created on first use like the entry form, which it
+    // opens at a field where the two entries differ.
+    QPointer<kv::TKontrolniPorizeni_F> secondEntryWindow;
+    session.secondEntry = [&](QWidget*) {
+        if (!secondEntryWindow)
+            secondEntryWindow = new kv::TKontrolniPorizeni_F(
+                {
+                    .messages = messages,
+                    .programDir = dirs->programDir,
+                    .context = [&session] { return session.context(); },
+                    .guard =
+                        [&messages](const std::function<void()>& body) {
+                            return kv::ui::runGuarded(messages, body);
+                        },
+                    .now = [&clock] { return clock.now(); },
+                    .openEntryAt =
+                        [&](QWidget* parent, const kv::EntryDifference& pole) {
+                            if (!entryForm)
+                                entryForm = new kv::TR_Vstupni_Form(entryHost, &window);
+                            entryForm->spustNaPoli(parent, pole);
+                        },
+                },
+                &window);
+        secondEntryWindow->spust();
+    };
 
     // Printing: the printer of the run (the default one until the user picks
     // another; the print system is asked when a command first needs it), the

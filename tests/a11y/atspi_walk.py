@@ -23,7 +23,8 @@ from gi.repository import GLib
 # waits for what it needs and goes on as soon as it is there.
 PATIENCE = 60.0
 
-KEYSYMS = {"Return": 0xFF0D, "Tab": 0xFF09, "F2": 0xFFBF, "Next": 0xFF56, "space": 0x20}
+KEYSYMS = {"Return": 0xFF0D, "Tab": 0xFF09, "F2": 0xFFBF, "F5": 0xFFC2, "Next": 0xFF56,
+           "space": 0x20}
 
 problems = []
 announced = []
@@ -191,25 +192,51 @@ def stop(proc):
             proc.wait()
 
 
+def start_tallydesk(program_dir, env):
+    return start([os.path.join(program_dir, "Tallydesk"), "00999."], program_dir, env)
+
+
+def main_window():
+    """Tallydesk past its start-up dialog: the application and the main
+    window, active."""
+    app = wait_for("Tallydesk", lambda: application("Tallydesk"))
+    # The information dialog that opens after the start, then the window.
+    info = wait_for("the start-up dialog",
+                    lambda: next((w for w in windows(app)
+                                  if w is not None and w.getRoleName() == "dialog"), None))
+    check_names("start-up dialog", info)
+    press("Return")
+    wait_for("the start-up dialog closed",
+             lambda: not any(w is not None and w.getRoleName() == "dialog"
+                             for w in windows(app)))
+    main = wait_for("the main window", lambda: window(app, "Volby do Evropského parlamentu"))
+    activate(main)
+    return app, main
+
+
+def walk_second_entry(program_dir, env):
+    """"Kontrolní pořízení" (F5) over the record the entry form's walk stored:
+    every control named, and a pass with Tab over its first page."""
+    wait_for("the first Tallydesk gone", lambda: application("Tallydesk") is None)
+    proc = start_tallydesk(program_dir, env)
+    try:
+        app, _ = main_window()
+        focus_events.clear()
+        press("F5")
+        win = wait_for("the second entry", lambda: window(app, "Kontrolní pořízení"))
+        tab_pass("second entry", 3 * check_names("second entry", win))
+    finally:
+        stop(proc)
+
+
 def walk_tallydesk(tallydesk, kvtool, tmp, env):
     program_dir = os.path.join(tmp, "Volby")
     subprocess.run([kvtool, "demo", program_dir], check=True, stdout=subprocess.DEVNULL)
     # The program finds its precinct beside itself, as when it is installed.
     shutil.copy(tallydesk, program_dir)
-    proc = start([os.path.join(program_dir, "Tallydesk"), "00999."], program_dir, env)
+    proc = start_tallydesk(program_dir, env)
     try:
-        app = wait_for("Tallydesk", lambda: application("Tallydesk"))
-        # The information dialog that opens after the start, then the window.
-        info = wait_for("the start-up dialog",
-                        lambda: next((w for w in windows(app)
-                                      if w is not None and w.getRoleName() == "dialog"), None))
-        check_names("start-up dialog", info)
-        press("Return")
-        wait_for("the start-up dialog closed",
-                 lambda: not any(w is not None and w.getRoleName() == "dialog"
-                                 for w in windows(app)))
-        main = wait_for("the main window", lambda: window(app, "Volby do Evropského parlamentu"))
-        activate(main)
+        app, main = main_window()
         check_names("main window", main)
         focus_events.clear()
         press("F2")
@@ -235,6 +262,7 @@ def walk_tallydesk(tallydesk, kvtool, tmp, env):
             problems.append("entry form: no check message named its field")
     finally:
         stop(proc)
+    return program_dir
 
 
 def walk_kvinstal(package, env):
@@ -267,7 +295,8 @@ def main():
         env = dict(env, XDG_RUNTIME_DIR=runtime, HOME=home,
                    XDG_DATA_HOME=os.path.join(home, ".local/share"),
                    XDG_CONFIG_HOME=os.path.join(home, ".config"))
-        walk_tallydesk(tallydesk, kvtool, tmp, env)
+        program_dir = walk_tallydesk(tallydesk, kvtool, tmp, env)
+        walk_second_entry(program_dir, env)
         walk_kvinstal(package, env)
     if problems:
         print("\n".join(problems))

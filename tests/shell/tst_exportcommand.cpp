@@ -5,6 +5,8 @@
 
 #include "shell/exportcommand.h"
 #include "shell/session.h"
+#include "storage/precinctrecords.h"
+#include "storage/secondentry.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
 #include "testutil_precinct.h"
@@ -210,7 +212,8 @@ private slots:
                      (QStringList{kExportTisk, u"TISK ZÁPISU I EXPORT DAT POVOLEN."_s,
                                   u"Pro export na USB disk\rvložte (zapojte) technický nosič,\rna "
                                   u"který chcete data exportovat.\r\rPokud žádný nevložíte,"
-                                  u"\rbude umožněn jen export dat na pevný disk."_s}));
+                                  u"\rbude umožněn jen export dat na pevný disk.\r\r"
+                                  u"Kontrolní pořízení: nebylo provedeno."_s}));
         }
     }
 
@@ -252,6 +255,51 @@ private slots:
         QCOMPARE(shown(shownMessages), messages);
         QCOMPARE(recorder.calls, calls);
         QCOMPARE(precinct.stav(), stavAfter);
+    }
+
+    // The information step says whether a second entry matches the record;
+    // a differing one does not hold the export back.
+    void secondEntryInformsOnly_data() {
+        QTest::addColumn<bool>("swapped");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("matching")
+            << false << u"Kontrolní pořízení: shoduje se se zápisem (8. 6. 2026 23:10)."_s;
+        QTest::newRow("two party votes swapped")
+            << true << u"Kontrolní pořízení: neshoduje se se zápisem (rozdílů: 2)."_s;
+    }
+    void secondEntryInformsOnly() {
+        QFETCH(bool, swapped);
+        QFETCH(QString, line);
+        DemoPrecinct precinct;
+        prepare(precinct, Data::Clean);
+        TVysledky v;
+        THlasovani h;
+        TKomiseList komise;
+        loadPrecinctRecords(precinct.context(), {v, h, komise});
+        SecondEntry e{
+            .obec = 999999,
+            .okrsek = 999,
+            .made = QDateTime(QDate(2026, 6, 8), QTime(23, 10, 5)),
+            .recordDigest = recordDigest(v),
+            .totals = {v.T2.ZapsOsoby, v.T2.VydObalky, v.T2.OdevzdObalky, v.T2.PlatneHlasy},
+            .parties = {{1, swapped ? v.Strana[2].PocHl : v.Strana[1].PocHl, {}},
+                        {2, swapped ? v.Strana[1].PocHl : v.Strana[2].PocHl, {}}}};
+        writeSecondEntry(precinct.context(), e);
+
+        FakeMessages shownMessages;
+        test::FakeClock clock;
+        test::FakeRandom random;
+        shell::TallySession s(precinct.dirs(), shownMessages, clock, random);
+        s.start();
+        Recorder recorder;
+        shell::installExportCommand(s, recorder.services());
+        s.commandExportTisk(nullptr);
+
+        QCOMPARE(recorder.calls, kCelyPrubeh);
+        QVERIFY2(recorder.informed.value(2).endsWith(u"\r\r"_s + line),
+                 qPrintable(recorder.informed.value(2)));
+        // The export's check run stores the same numbers: the entry stays.
+        QVERIFY(!findSecondEntryFile(precinct.context()).isEmpty());
     }
 };
 

@@ -148,10 +148,11 @@ private slots:
         QStringList items;
         for (QAction* a : menus[0]->menu()->actions())
             items << (a->isSeparator() ? u"-"_s : a->text() + u"|"_s + a->shortcut().toString());
-        QCOMPARE(items, QStringList({u"&Pořízení a oprava dat|F2"_s, u"&Kontroly|F3"_s,
-                                     u"&Export dat a tisk zápisu|F4"_s, u"-"_s, u"&Sčítací arch|"_s,
-                                     u"-"_s, u"Zrušení pořízených dat|"_s, u"-"_s,
-                                     u"Výběr tiskárny|"_s, u"-"_s, u"K&onec|"_s}));
+        QCOMPARE(items,
+                 QStringList({u"&Pořízení a oprava dat|F2"_s, u"&Kontroly|F3"_s,
+                              u"&Export dat a tisk zápisu|F4"_s, u"Kontro&lní pořízení|F5"_s,
+                              u"-"_s, u"&Sčítací arch|"_s, u"-"_s, u"Zrušení pořízených dat|"_s,
+                              u"-"_s, u"Výběr tiskárny|"_s, u"-"_s, u"K&onec|"_s}));
         items.clear();
         for (QAction* a : menus[1]->menu()->actions())
             items << (a->isSeparator() ? u"-"_s : a->text());

@@ -275,6 +275,9 @@ private slots:
                                 << u"export [--program-dir DIR] DATADIR [TARGETDIR]"_s
                                 << QStringList{u"--program-dir <DIR>"_s, u"DATADIR"_s,
                                                u"[TARGETDIR]"_s};
+        QTest::newRow("second-entry")
+            << u"second-entry"_s << u"second-entry [--json] [--file FILE] ACTION DATADIR"_s
+            << QStringList{u"--file <FILE>"_s, u"ACTION"_s, u"compare"_s, u"DATADIR"_s};
         QTest::newRow("drives") << u"drives"_s << u"drives [--json]"_s << QStringList{u"--json"_s};
         QTest::newRow("link") << u"link"_s << u"link [--field NAME] FILE"_s
                               << QStringList{u"--field <NAME>"_s, u"FILE"_s};

@@ -54,6 +54,7 @@ private slots:
         QTest::newRow("main window") << 1 << u"Pořízení výsledků hlasování v okrsku"_s;
         QTest::newRow("preview") << 20 << u"Náhled tisku, tisk a výběr tiskárny"_s;
         QTest::newRow("entry form") << 40 << u"Formulář pro pořízení dat"_s;
+        QTest::newRow("second entry") << 45 << u"Kontrolní pořízení"_s;
         QTest::newRow("export dialog") << 80 << u"Export dat"_s;
         QTest::newRow("menu item, no context") << 0 << u"Pořízení výsledků hlasování v okrsku"_s;
     }

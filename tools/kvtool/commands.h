@@ -96,5 +96,6 @@ std::unique_ptr<Command> makePrintCommand();
 std::unique_ptr<Command> makeExportCommand();
 std::unique_ptr<Command> makeDrivesCommand();
 std::unique_ptr<Command> makeLinkCommand();
+std::unique_ptr<Command> makeSecondEntryCommand();
 
 } // namespace kvtool

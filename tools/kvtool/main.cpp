@@ -28,6 +28,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(makeDemoCommand());
     commands.push_back(makePackageCommand());
     commands.push_back(makeCheckCommand());
+    commands.push_back(makeSecondEntryCommand());
     commands.push_back(makePrintCommand());
     commands.push_back(makeExportCommand());
     commands.push_back(makeDrivesCommand());

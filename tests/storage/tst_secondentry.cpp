@@ -1,0 +1,300 @@
+// The second, independent entry: its comparison with the stored record, its
+// file, and its life beside the results.
+
+#include "storage/container.h"
+#include "storage/eventlog.h"
+#include "storage/exportfile.h"
+#include "storage/fileio.h"
+#include "storage/kvconfig.h"
+#include "storage/kverror.h"
+#include "storage/precinctrecords.h"
+#include "storage/secondentry.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace kv;
+
+namespace {
+
+using Kind = EntryDifference::Kind;
+
+// A record of precinct 1 of 500011 with parties 2 and 5 ticked.
+TVysledky record() {
+    TVysledky v;
+    VycistiVysledky(v);
+    v.T2.TypVety = 1;
+    v.T2.Obec = 500011;
+    v.T2.Okrsek = 1;
+    v.T2.ZapsOsoby = 812;
+    v.T2.VydObalky = 520;
+    v.T2.OdevzdObalky = 518;
+    v.T2.PlatneHlasy = 512;
+    const std::pair<int, quint16> votes[] = {{2, 312}, {5, 200}};
+    for (const auto& [k, pocHl] : votes) {
+        oznacStranu(v.T2, k, true);
+        TVetaT2P& p = v.Strana[k];
+        p.TypVety = 2;
+        p.Obec = 500011;
+        p.Okrsek = 1;
+        p.CisStr = static_cast<quint16>(k);
+        p.PocHl = pocHl;
+        p.PrefHl[1] = 40;
+        p.PrefHl[3] = k == 2 ? 312 : 7;
+        ProcDopoctiT2P(p, 28);
+    }
+    return v;
+}
+
+// The same numbers as typed by the second member (three candidates offered).
+SecondEntry typedAgain(const TVysledky& v) {
+    SecondEntry e;
+    e.obec = 500011;
+    e.okrsek = 1;
+    e.made = QDateTime(QDate(2026, 6, 8), QTime(23, 10, 5));
+    e.recordDigest = recordDigest(v);
+    e.totals = {v.T2.ZapsOsoby, v.T2.VydObalky, v.T2.OdevzdObalky, v.T2.PlatneHlasy};
+    for (int k = 1; k <= kPocetStran; ++k) {
+        if (!stranaOznacena(v.T2, k))
+            continue;
+        SecondEntryParty p{k, v.Strana[k].PocHl, {}};
+        for (int r = 1; r <= 3; ++r)
+            p.preferential.insert(r, v.Strana[k].PrefHl[r]);
+        e.parties.append(p);
+    }
+    return e;
+}
+
+SecondEntryParty& party(SecondEntry& e, int k) {
+    for (SecondEntryParty& p : e.parties) {
+        if (p.number == k)
+            return p;
+    }
+    qFatal("party %d not typed", k);
+}
+
+using Change = std::function<void(SecondEntry&)>;
+
+} // namespace
+
+class TestSecondEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void compare_data() {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("values"); // "first/second" of each difference
+
+        QTest::newRow("equal") << Change([](SecondEntry&) {}) << QStringList() << QStringList();
+        QTest::newRow("two party votes swapped") << Change([](SecondEntry& e) {
+            party(e, 2).votes = 200;
+            party(e, 5).votes = 312;
+        }) << QStringList{u"Strana 2 – počet hlasů"_s, u"Strana 5 – počet hlasů"_s}
+                                                 << QStringList{u"312/200"_s, u"200/312"_s};
+        QTest::newRow("312 typed as 321 in the votes and the preferential votes")
+            << Change([](SecondEntry& e) {
+                   party(e, 2).votes = 321;
+                   party(e, 2).preferential[3] = 321;
+               })
+            << QStringList{u"Strana 2 – počet hlasů"_s,
+                           u"Strana 2 – kandidát 3, přednostní hlasy"_s}
+            << QStringList{u"312/321"_s, u"312/321"_s};
+        QTest::newRow("other party ticked")
+            << Change([](SecondEntry& e) {
+                   e.parties.removeLast();
+                   e.parties.append({7, 200, {{1, 40}}});
+               })
+            << QStringList{u"Strana 5 – zaškrtnutí"_s, u"Strana 7 – zaškrtnutí"_s}
+            << QStringList{u"zaškrtnuta/nezaškrtnuta"_s, u"nezaškrtnuta/zaškrtnuta"_s};
+        QTest::newRow("totals")
+            << Change([](SecondEntry& e) {
+                   e.totals[0] = 821;
+                   e.totals[3] = 521;
+               })
+            << QStringList{u"Počet osob, zapsaných do výpisu ze seznamu voličů celkem"_s,
+                           u"Počet platných hlasů ve volebním okrsku celkem"_s}
+            << QStringList{u"812/821"_s, u"512/521"_s};
+    }
+
+    void compare() {
+        QFETCH(Change, change);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, values);
+        const TVysledky v = record();
+        SecondEntry e = typedAgain(v);
+        change(e);
+        QStringList gotFields;
+        QStringList gotValues;
+        for (const EntryDifference& d : compareEntries(v, e)) {
+            gotFields << d.field;
+            gotValues << d.first + u'/' + d.second;
+        }
+        QCOMPARE(gotFields, fields);
+        QCOMPARE(gotValues, values);
+    }
+
+    // Where each difference leads the entry form back to.
+    void differenceNamesItsField() {
+        const TVysledky v = record();
+        SecondEntry e = typedAgain(v);
+        e.totals[1] = 502;
+        party(e, 5).preferential[3] = 70;
+        const QList<EntryDifference> d = compareEntries(v, e);
+        QCOMPARE(d.size(), 2);
+        QCOMPARE(d[0].kind, Kind::Total);
+        QCOMPARE(d[0].total, int(SecondEntryTotal::VydObalky));
+        QCOMPARE(d[1].kind, Kind::PreferentialVotes);
+        QCOMPARE(d[1].party, 5);
+        QCOMPARE(d[1].candidate, 3);
+    }
+
+    void fileRoundTrip() {
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
+        QVERIFY(!readSecondEntry(ctx));
+        const SecondEntry e = typedAgain(record());
+        writeSecondEntry(ctx, e);
+        QCOMPARE(readSecondEntry(ctx), e);
+        // Kept as protected as the results: a container with the results key.
+        const QString path = findSecondEntryFile(ctx);
+        QCOMPARE(QFileInfo(path).fileName(), u"KONTROLA.POR"_s);
+        QVERIFY(!readWholeFile(path).contains("KONTROLNI"));
+        QCOMPARE(readPayloadInMemory(path, config::resultsKey()), formatSecondEntry(e));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"KONTROLA.POR"_s});
+    }
+
+    void damagedFileRefused_data() {
+        QTest::addColumn<QByteArray>("payload");
+        const QByteArray good = formatSecondEntry(typedAgain(record()));
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("unknown version") << QByteArray(good).replace("PORIZENI 1", "PORIZENI 2");
+        QTest::newRow("total too large") << QByteArray(good).replace("oddil2 812", "oddil2 100000");
+        QTest::newRow("negative") << QByteArray(good).replace("oddil2 812", "oddil2 -812");
+        QTest::newRow("party twice") << good + "strana 2 1\n";
+        QTest::newRow("party 61") << good + "strana 61 1\n";
+        QTest::newRow("candidate 29") << good + "strana 9 1 29=1\n";
+        QTest::newRow("candidate twice") << good + "strana 9 1 3=1 3=2\n";
+        QTest::newRow("votes beyond the party's control number") << good + "strana 9 9991\n";
+        QTest::newRow("digest not hex") << QByteArray(good).replace("zaznam ", "zaznam x");
+        QTest::newRow("line missing") << good.left(good.indexOf("oddil2"));
+    }
+
+    void damagedFileRefused() {
+        QFETCH(QByteArray, payload);
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
+        const QString path = dir.filePath(u"KONTROLA.POR"_s);
+        storePayloadInMemory(path, payload, config::resultsKey());
+        try {
+            readSecondEntry(ctx);
+            QFAIL("a damaged second entry was read");
+        } catch (const KvError& e) {
+            QVERIFY2(e.message().startsWith(u"Poškozený soubor kontrolního pořízení"_s),
+                     qPrintable(e.message()));
+            QCOMPARE(e.fileName(), path);
+        }
+        QCOMPARE(secondEntryStatus(ctx, record()).state, SecondEntryStatus::State::Unreadable);
+    }
+
+    void notAContainerRefused() {
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
+        writeFileAtomic(dir.filePath(u"KONTROLA.POR"_s), "strana 2 312\n");
+        QVERIFY_THROWS_EXCEPTION(KvError, readSecondEntry(ctx));
+    }
+
+    void otherPrecinctRefused() {
+        QTemporaryDir dir;
+        SecondEntry e = typedAgain(record());
+        e.okrsek = 2;
+        writeSecondEntry({dir.path(), u"500011"_s, 1}, e);
+        QVERIFY_THROWS_EXCEPTION(KvError, readSecondEntry({dir.path(), u"500011"_s, 1}));
+    }
+
+    // Kept while the stores only repeat the same numbers (page changes, a
+    // check run), removed by the first store that changes one of them.
+    void removedOnTheNextChangeOfTheRecord() {
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
+        TVysledky v = record();
+        storeSavedResults(ctx, v);
+        writeSecondEntry(ctx, typedAgain(v));
+
+        v.TS.Nahoda = 4711; // a new summary line changes no number of the paper
+        v.TS.KodyChyb = "91";
+        storeSavedResults(ctx, v);
+        storeCheckedResults(ctx, v, false);
+        QVERIFY(!findSecondEntryFile(ctx).isEmpty());
+        QCOMPARE(secondEntryStatus(ctx, v).state, SecondEntryStatus::State::Matches);
+
+        v.Strana[5].PrefHl[3] = 8;
+        storeSavedResults(ctx, v);
+        QVERIFY(findSecondEntryFile(ctx).isEmpty());
+        QCOMPARE(secondEntryStatus(ctx, v).state, SecondEntryStatus::State::None);
+    }
+
+    void statusLine_data() {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("outdated");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("matches") << Change([](SecondEntry&) {
+        }) << false << u"Kontrolní pořízení: shoduje se se zápisem (8. 6. 2026 23:10)."_s;
+        QTest::newRow("differs") << Change([](SecondEntry& e) { party(e, 2).votes = 200; }) << false
+                                 << u"Kontrolní pořízení: neshoduje se se zápisem (rozdílů: 1)."_s;
+        QTest::newRow("made before the last change")
+            << Change([](SecondEntry&) {}) << true
+            << u"Kontrolní pořízení: zápis byl od té doby změněn, neplatí."_s;
+    }
+
+    void statusLine() {
+        QFETCH(Change, change);
+        QFETCH(bool, outdated);
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
+        QCOMPARE(secondEntryStatusLine(secondEntryStatus(ctx, record())),
+                 u"Kontrolní pořízení: nebylo provedeno."_s);
+        SecondEntry e = typedAgain(record());
+        change(e);
+        if (outdated)
+            e.recordDigest = QByteArray(64, 'a');
+        writeSecondEntry(ctx, e);
+        QCOMPARE(secondEntryStatusLine(secondEntryStatus(ctx, record())), line);
+    }
+
+    void neverExported() {
+        QTemporaryDir data;
+        QTemporaryDir target;
+        const PrecinctContext ctx{data.path(), u"500011"_s, 1};
+        storeConfirmedResults(ctx, record());
+        writeSecondEntry(ctx, typedAgain(record()));
+        QVERIFY(KopirujVysledky(data.path() + u'/', target.path() + u'/', u"500011"_s,
+                                ResultsKind::Confirmed, 1)
+                    .ok());
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{u"OE500011.00001"_s});
+    }
+
+    void outcomeLogged() {
+        QTemporaryDir dir;
+        const QDateTime first(QDate(2026, 6, 8), QTime(23, 10, 5));
+        logSecondEntryOutcome(dir.path(), 2, first);
+        logSecondEntryOutcome(dir.path(), 0, first.addSecs(60));
+        const QList<TUdalost> log = CistLog(dir.path());
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0].Kod.text(), u"72"_s);
+        QCOMPARE(log[0].Text.text(), u"rozdílů: 2"_s);
+        QCOMPARE(log[0].Datum.text(), u"20260608"_s);
+        QCOMPARE(log[0].Cas.text(), u"23:10:05"_s);
+        QCOMPARE(log[1].Kod.text(), u"71"_s);
+        QCOMPARE(log[1].Text.text(), u"shodné"_s);
+        QCOMPARE(log[1].Cas.text(), u"23:11:05"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSecondEntry)
+#include "tst_secondentry.moc"

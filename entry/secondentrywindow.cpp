@@ -4,6 +4,7 @@
 #include "entry/entryrecords.h"
 #include "storage/precinctrecords.h"
 #include "ui/centre.h"
+#include "ui/fitscreen.h"
 #include "ui/fonts.h"
 #include "ui/help.h"
 #include "ui/sedit.h"
@@ -80,6 +81,7 @@ TKontrolniPorizeni_F::TKontrolniPorizeni_F(SecondEntryHost host, QWidget* parent
     setObjectName(u"Z_KontrolniPorizeni_F"_s);
     setWindowTitle(kCaption);
     setFixedSize(kSirka, kVyska);
+    ui::fitToScreen(this);
     setFont(ui::arial(13, true));
     m_stranky = new QStackedWidget(this);
     m_stranky->setGeometry(0, 0, kSirka, kVyska);

@@ -103,29 +103,25 @@ int main(int argc, char* argv[]) {
 
     // The second entry, created on first use like the entry form, which it
     // opens at a field where the two entries differ.
-    QPointer<kv::TKontrolniPorizeni_F> secondEntryWindow;
-    session.secondEntry = [&](QWidget*) {
-        if (!secondEntryWindow)
-            secondEntryWindow = new kv::TKontrolniPorizeni_F(
-                {
-                    .messages = messages,
-                    .programDir = dirs->programDir,
-                    .context = [&session] { return session.context(); },
-                    .guard =
-                        [&messages](const std::function<void()>& body) {
-                            return kv::ui::runGuarded(messages, body);
-                        },
-                    .now = [&clock] { return clock.now(); },
-                    .openEntryAt =
-                        [&](QWidget* parent, const kv::EntryDifference& pole) {
-                            if (!entryForm)
-                                entryForm = new kv::TR_Vstupni_Form(entryHost, &window);
-                            entryForm->spustNaPoli(parent, pole);
-                        },
-                },
-                &window);
-        secondEntryWindow->spust();
-    };
+    kv::ui::LazyWindow<kv::TKontrolniPorizeni_F> secondEntryWindow([&] {
+        return new kv::TKontrolniPorizeni_F(
+            {
+                .messages = messages,
+                .programDir = dirs->programDir,
+                .context = [&session] { return session.context(); },
+                .guard =
+                    [&messages](const std::function<void()>& body) {
+                        return kv::ui::runGuarded(messages, body);
+                    },
+                .now = [&clock] { return clock.now(); },
+                .openEntryAt =
+                    [&entryForm](QWidget* parent, const kv::EntryDifference& pole) {
+                        entryForm->spustNaPoli(parent, pole);
+                    },
+            },
+            &window);
+    });
+    session.secondEntry = [&secondEntryWindow](QWidget*) { secondEntryWindow->spust(); };
 
     // Printing: the printer of the run (the default one until the user picks
     // another; the print system is asked when a command first needs it), the

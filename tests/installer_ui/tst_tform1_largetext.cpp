@@ -42,10 +42,11 @@ struct Harness {
     platform::SystemClock clock;
     InstallLog log;
     CoreInstallActions actions{printers, fonts, {&messages, &clock, &log, nullptr}};
-    TForm1 form{messages, actions, log};
+    TForm1 form{messages, actions, log, [this] {
+                    return QList<FixedDisk>{{dir.path(), 1LL << 32}};
+                }};
 
     explicit Harness(const QString& settings) {
-        form.setDiskSource([this] { return QList<FixedDisk>{{dir.path(), 1LL << 32}}; });
         QDir().mkpath(path(u"package"_s));
         QDir().mkpath(path(u"home"_s));
         writeFileAtomic(path(u"package/KVinstal.ini"_s),

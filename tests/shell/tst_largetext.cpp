@@ -4,6 +4,7 @@
 // larger than the screen scrolls, one that fits is left as it is.
 
 #include "checks/ui/errordialog.h"
+#include "entry/secondentrywindow.h"
 #include "printing/ui/previewwindow.h"
 #include "printing/ui/printout.h"
 #include "shell/exportdialog.h"
@@ -66,6 +67,7 @@ private slots:
         QTest::newRow("error dialog") << "error" << false;
         QTest::newRow("preview") << "preview" << false;
         QTest::newRow("help") << "help" << false;
+        QTest::newRow("second entry") << "second" << true;
     }
     void everyWindowFits() {
         QFETCH(QString, window);
@@ -105,6 +107,17 @@ private slots:
             auto* preview = new TpreviewF(printer, messages);
             preview->setDocument(Document{});
             w.reset(preview);
+        } else if (window == "second"_L1) {
+            auto* second = new TKontrolniPorizeni_F(SecondEntryHost{
+                .messages = messages,
+                .programDir = precinct.dirs().programDir,
+                .context = [&session] { return session.context(); },
+                .guard = [](const std::function<void()>& body) { return body(), true; },
+                .now = [&clock] { return clock.now(); },
+                .openEntryAt = [](QWidget*, const EntryDifference&) {},
+            });
+            QVERIFY(second->priprav());
+            w.reset(second);
         } else {
             w = std::make_unique<ui::HelpWindow>(u"Tallydesk"_s);
         }

@@ -17,6 +17,7 @@
 #include "storage/fileio.h"
 #include "storage/hlasovani.h"
 #include "storage/kverror.h"
+#include "storage/precinctrecords.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -126,11 +127,6 @@ bool isPlainMask(const QString& mask) {
 bool isDigits(const QString& text, qsizetype maxLength) {
     static const QRegularExpression digits(u"^[0-9]+$"_s);
     return text.size() <= maxLength && digits.match(text).hasMatch();
-}
-
-bool holdsResults(const QString& dataDir) {
-    return !platform::filesMatchingNoCase(dataDir, u"EE*"_s).isEmpty() ||
-           !platform::filesMatchingNoCase(dataDir, u"OE*"_s).isEmpty();
 }
 
 // The nearest existing folder of `path`, for its file system's free space.
@@ -495,7 +491,7 @@ StepResult PrecinctInstaller::BInstalovat() {
         const QString argument = m_okrsek + u'.' + m_obvod;
 
         // The commission's results are never thrown away without asking.
-        if (QFileInfo(dataDir).isDir() && holdsResults(dataDir) &&
+        if (QFileInfo(dataDir).isDir() && storedResultsKindInFolder(dataDir) &&
             !messages.question(kCaption,
                                u"Okrsek %1 už má uložené výsledky. Nová instalace je smaže.\r"
                                u"Opravdu chcete okrsek instalovat znovu?"_s.arg(m_okrsek),

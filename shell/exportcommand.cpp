@@ -38,7 +38,7 @@ void exportTisk(TallySession& session, const ExportServices& services, QWidget* 
     platform::Messages& messages = session.messages();
     const PrecinctContext ctx = session.context();
     if (resultsFileExists(ctx, ResultsKind::Saved)) {
-        session.DataOK = false;
+        session.markNoData();
         messages.warning(kCaptionExport,
                          u"Data obsahují chyby, nebo nebyly po editaci dat spuštěny kontroly!\r"
                          u"Spusťte Okrsek – Kontroly (F3); nalezené chyby opravte v Pořízení "
@@ -46,7 +46,7 @@ void exportTisk(TallySession& session, const ExportServices& services, QWidget* 
         return;
     }
     if (!resultsFileExists(ctx, ResultsKind::Confirmed)) {
-        session.DataOK = false;
+        session.markNoData();
         messages.warning(kCaptionExport, u"Data nejsou pořízena!\rZápis nejdříve zapište: "
                                          u"Okrsek – Pořízení a oprava dat (F2)."_s);
         return;
@@ -55,9 +55,9 @@ void exportTisk(TallySession& session, const ExportServices& services, QWidget* 
     // After the entry form's save its own check run has just ended.
     if (odkud != Vybrano::ExportZFormulare)
         session.Kontroly(Vybrano::ExportKontroly);
-    if (!session.DataOK)
+    if (!session.DataOK())
         return;
-    if (!session.KontrolyOK) {
+    if (!session.KontrolyOK()) {
         messages.warning(kCaptionExportTisk, u"CHYBY V DATECH.\r\rNELZE VYTVOŘIT EXPORT DAT ANI "
                                              u"VYTISKNOUT ZÁPIS!!!"_s);
         return;
@@ -74,18 +74,14 @@ void exportTisk(TallySession& session, const ExportServices& services, QWidget* 
         return; // cancelled or failed: nothing is printed, the flag stays
 
     session.setStav(u"A"_s);
-    if (!services.printRecordDirect || !services.previewRecord) {
-        platform::notAvailable(messages, u"Tisk zápisu"_s);
-        return;
-    }
     const int copies = services.askCopies(parent);
-    services.printRecordDirect(copies);
-    services.previewRecord();
+    services.printRecordDirect(session, copies);
+    services.previewRecord(session);
 }
 
-void installExportCommand(TallySession& session, ExportServices services) {
+std::function<void(TallySession&, QWidget*, Vybrano)> exportCommand(ExportServices services) {
     auto shared = std::make_shared<ExportServices>(std::move(services));
-    session.exportAndPrint = [&session, shared](QWidget* parent, Vybrano odkud) {
+    return [shared](TallySession& session, QWidget* parent, Vybrano odkud) {
         exportTisk(session, *shared, parent, odkud);
     };
 }

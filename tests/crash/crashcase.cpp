@@ -19,7 +19,7 @@ void fillRecord(const QString& programDir, int content, TVysledky& v, THlasovani
     v = test::resultsRecord({.obec = QString(kDemoMunicipality).toInt(),
                              .okrsek = kDemoPrecinct,
                              .okres = 9901,
-                             .zapsOsoby = kZapsOsoby[content == 1 ? 1 : 0],
+                             .zapsOsoby = qint32(kZapsOsoby[content == 1 ? 1 : 0]),
                              .vydObalky = 501,
                              .odevzdObalky = 498,
                              .platneHlasy = 490});

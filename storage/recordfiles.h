@@ -15,7 +15,8 @@ void putStringZeroed(RecordWriter& w, const ShortString<N>& s) {
     w.putString(ShortString<N>::fromBytes(s.bytes()));
 }
 
-// The two sides of a record layout (layoutHlasovani, layoutKomise): every
+// The two sides of a record layout (layoutHlasovani, layoutKomise,
+// layoutUdalost): every
 // string[n] field as it lies in the record file, in the layout's order.
 struct RecordFieldWriter {
     RecordWriter& w;

@@ -96,11 +96,9 @@ FieldList fieldsOf(const kv::TKomise& r) {
 }
 
 FieldList fieldsOf(const kv::TUdalost& r) {
-    return {{u"Kod"_s, str(r.Kod)},
-            {u"Datum"_s, str(r.Datum)},
-            {u"Cas"_s, str(r.Cas)},
-            {u"Uzivatel"_s, str(r.Uzivatel)},
-            {u"Text"_s, str(r.Text)}};
+    FieldCollector collector;
+    kv::layoutUdalost(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TStaniceInfo& r) {

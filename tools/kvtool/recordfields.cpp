@@ -10,12 +10,6 @@ namespace kvtool {
 
 namespace {
 
-template <int N>
-Value str(const kv::ShortString<N>& s) {
-    return s.text();
-}
-Value num(qint64 v) { return v; }
-
 // The fields a record's layout names, in its order: numbers as they are,
 // doubles as whole numbers, texts decoded, and an indexed field (`PrefHl`) as
 // one list.
@@ -42,6 +36,13 @@ public:
     void text(const kv::ShortString<N>& value, const char* name) {
         fields.push_back({QString::fromLatin1(name), value.text()});
     }
+
+    // The binary records' numbers and alignment.
+    void number(qint64 value, const char* name) { field(value, 0, name); }
+    void skipTo(qsizetype /*offset*/) {}
+    // Reserved fields are not shown.
+    template <typename T>
+    void reserved(const T& /*field*/) {}
 
     FieldList fields;
 };
@@ -102,65 +103,51 @@ FieldList fieldsOf(const kv::TUdalost& r) {
 }
 
 FieldList fieldsOf(const kv::TStaniceInfo& r) {
-    return {{u"Stanice"_s, str(r.Stanice)},
-            {u"CisloPM"_s, str(r.CisloPM)},
-            {u"Nazev"_s, str(r.Nazev)},
-            {u"Obec"_s, str(r.Obec)},
-            {u"Okrsek"_s, num(r.Okrsek)},
-            {u"Okres"_s, str(r.Okres)},
-            {u"NazevOkresu"_s, str(r.NazevOkresu)},
-            {u"MD5Prog"_s, str(r.MD5Prog)},
-            {u"MD5Pristupy"_s, str(r.MD5Pristupy)},
-            {u"FontSuffix"_s, str(r.FontSuffix)},
-            {u"KodWindows"_s, str(r.KodWindows)},
-            {u"Stav"_s, str(r.Stav)}};
+    FieldCollector collector;
+    kv::TStaniceInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TObecInfo& r) {
-    return {{u"OBEC"_s, str(r.OBEC)},
-            {u"NAZEVOBCE"_s, str(r.NAZEVOBCE)},
-            {u"MINOKRSEK1"_s, str(r.MINOKRSEK1)},
-            {u"MAXOKRSEK1"_s, str(r.MAXOKRSEK1)},
-            {u"OKRES"_s, str(r.OKRES)},
-            {u"NAZEVNUTS"_s, str(r.NAZEVNUTS)}};
+    FieldCollector collector;
+    kv::TObecInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TStranaInfo& r) {
-    return {{u"ESTRANA"_s, str(r.ESTRANA)},
-            {u"NAZEV_STRE"_s, str(r.NAZEV_STRE)},
-            {u"ZKRATKAE30"_s, str(r.ZKRATKAE30)},
-            {u"PocetKandidatu"_s, str(r.PocetKandidatu)}};
+    FieldCollector collector;
+    kv::TStranaInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TKandidatInfo& r) {
-    return {{u"ESTRANA"_s, str(r.ESTRANA)},
-            {u"PORCISLO"_s, str(r.PORCISLO)},
-            {u"JMENO"_s, str(r.JMENO)},
-            {u"PRIJMENI"_s, str(r.PRIJMENI)},
-            {u"PLATNOST"_s, str(r.PLATNOST)}};
+    FieldCollector collector;
+    kv::TKandidatInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TVolSeznamInfo& r) {
-    return {{u"OBEC"_s, str(r.OBEC)},
-            {u"OKRSEK"_s, num(r.OKRSEK)},
-            {u"VOL_SEZNAM"_s, num(r.VOL_SEZNAM)}};
+    FieldCollector collector;
+    kv::TVolSeznamInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TZvlOkrsekInfo& r) {
-    return {{u"OBEC"_s, str(r.OBEC)},
-            {u"OKRSEK"_s, num(r.OKRSEK)},
-            {u"NAZEVOKRSK"_s, str(r.NAZEVOKRSK)},
-            {u"NAZEVZEME"_s, str(r.NAZEVZEME)}};
+    FieldCollector collector;
+    kv::TZvlOkrsekInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TAkceInfo& r) {
-    return {{u"AKCE"_s, str(r.AKCE)}, {u"NAZEVAKCE"_s, str(r.NAZEVAKCE)}};
+    FieldCollector collector;
+    kv::TAkceInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TChybaInfo& r) {
-    return {{u"Chyba"_s, num(r.Chyba)},
-            {u"TypChyby"_s, str(r.TypChyby)},
-            {u"ZkrText"_s, str(r.ZkrText)}};
+    FieldCollector collector;
+    kv::TChybaInfo::layout(collector, r);
+    return collector.fields;
 }
 
 } // namespace kvtool

@@ -1,6 +1,7 @@
 #pragma once
 // The station record STANICE.RCD: the identity of one installation.
 
+#include "codelists/records.h"
 #include "storage/binio.h"
 #include "storage/shortstring.h"
 
@@ -28,8 +29,28 @@ struct TStaniceInfo {
     ShortString<2> KodWindows;
     ShortString<1> Stav;
 
-    void write(RecordWriter& w) const;
-    static TStaniceInfo read(RecordReader& r);
+    // The fields in file order with their stored names (see records.h);
+    // the reserved ones are kept as they are but not listed.
+    template <typename Io, typename Record>
+    static void layout(Io& io, Record& r) {
+        io.text(r.Stanice, "Stanice");
+        io.text(r.CisloPM, "CisloPM");
+        io.text(r.Nazev, "Nazev");
+        io.text(r.Obec, "Obec");
+        io.skipTo(56);
+        io.number(r.Okrsek, "Okrsek");
+        io.text(r.Okres, "Okres");
+        io.text(r.NazevOkresu, "NazevOkresu");
+        io.text(r.MD5Prog, "MD5Prog");
+        io.text(r.MD5Pristupy, "MD5Pristupy");
+        io.reserved(r.Rezerva1);
+        io.reserved(r.Rezerva2);
+        io.text(r.FontSuffix, "FontSuffix");
+        io.text(r.KodWindows, "KodWindows");
+        io.text(r.Stav, "Stav");
+    }
+    void write(RecordWriter& w) const { writeLayout(w, *this); }
+    static TStaniceInfo read(RecordReader& r) { return readLayout<TStaniceInfo>(r); }
 };
 
 // The first record of STANICE.RCD in `dir`. A missing or empty file, or one

@@ -18,6 +18,7 @@
 #include "storage/fileio.h"
 #include "storage/hlasovani.h"
 #include "storage/kverror.h"
+#include "storage/precinctrecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,11 +37,6 @@ namespace {
 bool isDigits(const QString& text, qsizetype maxLength) {
     static const QRegularExpression digits(u"^[0-9]+$"_s);
     return text.size() <= maxLength && digits.match(text).hasMatch();
-}
-
-bool holdsResults(const QString& dataDir) {
-    return !platform::filesMatchingNoCase(dataDir, u"EE*"_s).isEmpty() ||
-           !platform::filesMatchingNoCase(dataDir, u"OE*"_s).isEmpty();
 }
 
 } // namespace
@@ -249,7 +245,7 @@ StepResult Installation::precinctChecked() const {
 // The commission's results are never thrown away without asking.
 bool Installation::precinctMayBeReplaced() {
     const QString dataDir = dataFolder();
-    if (!QFileInfo(dataDir).isDir() || !holdsResults(dataDir) ||
+    if (!QFileInfo(dataDir).isDir() || !storedResultsKindInFolder(dataDir) ||
         m_services.messages->question(
             kInstallerCaption,
             u"Okrsek %1 už má uložené výsledky. Nová instalace je smaže.\r"

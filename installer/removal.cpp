@@ -6,6 +6,7 @@
 #include "platform/filesync.h"
 #include "storage/fileio.h"
 #include "storage/kverror.h"
+#include "storage/precinctrecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,9 +105,7 @@ struct Planned {
 bool hasResultsNotExported(const QString& dataFolder) {
     if (!isRealDir(dataFolder))
         return false;
-    const QStringList results =
-        QDir(dataFolder).entryList({u"EE*"_s, u"OE*"_s}, QDir::Files | QDir::Hidden);
-    if (results.isEmpty())
+    if (!storedResultsKindInFolder(dataFolder))
         return false;
     try {
         return ReadStation(dataFolder).Stav.text() != "A"_L1;

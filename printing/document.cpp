@@ -48,9 +48,7 @@ void PrintJob::ZacatekTisku() {
     if (m_painter.isActive())
         m_painter.end();
     m_document.pages.clear();
-    PocetStran = 0;
-    odStrany = 1;
-    doStrany = 0;
+    m_PocetStran = 0;
 }
 
 void PrintJob::closePage() {
@@ -69,9 +67,7 @@ QPainter& PrintJob::VratCanvas() {
     m_painter.begin(&m_page);
     m_painter.setRenderHint(QPainter::TextAntialiasing);
     m_painter.setBackgroundMode(Qt::TransparentMode);
-    ++PocetStran;
-    odStrany = 1;
-    doStrany = PocetStran;
+    ++m_PocetStran;
     return m_painter;
 }
 

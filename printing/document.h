@@ -55,12 +55,14 @@ public:
 
     // Pages started in the current document and the page range that
     // printing from the preview uses (after a build: all pages).
-    int PocetStran = 0;
-    int odStrany = 1;
-    int doStrany = 0;
+    int PocetStran() const { return m_PocetStran; }
+    int odStrany() const { return 1; }
+    int doStrany() const { return m_PocetStran; }
 
 private:
     void closePage();
+
+    int m_PocetStran = 0;
 
     Document m_document;
     QPicture m_page;

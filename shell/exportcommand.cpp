@@ -39,7 +39,7 @@ void exportTisk(TallySession& session, const ExportServices& services, QWidget* 
     platform::Messages& messages = session.messages();
     const PrecinctContext ctx = session.context();
     if (resultsFileExists(ctx, ResultsKind::Saved)) {
-        session.DataOK = false;
+        session.markNoData();
         messages.warning(kCaptionExport,
                          u"Data obsahují chyby, nebo nebyly po editaci dat spuštěny kontroly!\r"
                          u"Spusťte Okrsek – Kontroly (F3); nalezené chyby opravte v Pořízení "
@@ -47,7 +47,7 @@ void exportTisk(TallySession& session, const ExportServices& services, QWidget* 
         return;
     }
     if (!resultsFileExists(ctx, ResultsKind::Confirmed)) {
-        session.DataOK = false;
+        session.markNoData();
         messages.warning(kCaptionExport, u"Data nejsou pořízena!\rZápis nejdříve zapište: "
                                          u"Okrsek – Pořízení a oprava dat (F2)."_s);
         return;
@@ -56,9 +56,9 @@ void exportTisk(TallySession& session, const ExportServices& services, QWidget* 
     // After the entry form's save its own check run has just ended.
     if (odkud != Vybrano::ExportZFormulare)
         session.Kontroly(Vybrano::ExportKontroly);
-    if (!session.DataOK)
+    if (!session.DataOK())
         return;
-    if (!session.KontrolyOK) {
+    if (!session.KontrolyOK()) {
         messages.warning(kCaptionExportTisk, u"CHYBY V DATECH.\r\rNELZE VYTVOŘIT EXPORT DAT ANI "
                                              u"VYTISKNOUT ZÁPIS!!!"_s);
         return;
@@ -70,7 +70,7 @@ void exportTisk(TallySession& session, const ExportServices& services, QWidget* 
     // Whether a second entry matches the record is information only: it
     // never holds the export back.
     const QString kontrolniPorizeni =
-        secondEntryStatusLine(secondEntryStatus(ctx, session.vysledky));
+        secondEntryStatusLine(secondEntryStatus(ctx, session.vysledky()));
     services.inform(parent, kCaptionExportTisk, u"TISK ZÁPISU I EXPORT DAT POVOLEN."_s,
                     u"Pro export na USB disk\rvložte (zapojte) technický nosič,\rna který chcete "
                     u"data exportovat.\r\rPokud žádný nevložíte,\rbude umožněn jen export dat na "
@@ -80,18 +80,14 @@ void exportTisk(TallySession& session, const ExportServices& services, QWidget* 
         return; // cancelled or failed: nothing is printed, the flag stays
 
     session.setStav(u"A"_s);
-    if (!services.printRecordDirect || !services.previewRecord) {
-        platform::notAvailable(messages, u"Tisk zápisu"_s);
-        return;
-    }
     const int copies = services.askCopies(parent);
-    services.printRecordDirect(copies);
-    services.previewRecord();
+    services.printRecordDirect(session, copies);
+    services.previewRecord(session);
 }
 
-void installExportCommand(TallySession& session, ExportServices services) {
+std::function<void(TallySession&, QWidget*, Vybrano)> exportCommand(ExportServices services) {
     auto shared = std::make_shared<ExportServices>(std::move(services));
-    session.exportAndPrint = [&session, shared](QWidget* parent, Vybrano odkud) {
+    return [shared](TallySession& session, QWidget* parent, Vybrano odkud) {
         exportTisk(session, *shared, parent, odkud);
     };
 }

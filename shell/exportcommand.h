@@ -23,12 +23,11 @@ struct ExportServices {
     std::function<bool(QWidget*, const PrecinctContext&)> exportData;
     // The copies dialog: the number of copies of the record, 1 to 9.
     std::function<int(QWidget*)> askCopies;
-    // The record T/2 with its appendix sheets: `copies` direct print jobs,
-    // then the record once more in the preview window. Until the program
-    // has the record print, these stay unset and the command says so after
-    // the export.
-    std::function<void(int copies)> printRecordDirect;
-    std::function<void()> previewRecord;
+    // The record T/2 with its appendix sheets of the session's last check
+    // run (buildRecord): `copies` direct print jobs, then the record once
+    // more in the preview window.
+    std::function<void(const TallySession&, int copies)> printRecordDirect;
+    std::function<void(const TallySession&)> previewRecord;
 };
 
 // The command as started from the menu (`odkud` ExportKontroly: the checks
@@ -37,7 +36,7 @@ struct ExportServices {
 void exportTisk(TallySession& session, const ExportServices& services, QWidget* parent,
                 Vybrano odkud);
 
-// Sets the session's export command to run exportTisk with the services.
-void installExportCommand(TallySession& session, ExportServices services);
+// The session's export command: exportTisk with the services.
+std::function<void(TallySession&, QWidget*, Vybrano)> exportCommand(ExportServices services);
 
 } // namespace kv::shell

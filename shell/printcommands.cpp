@@ -32,16 +32,16 @@ printing::Document buildChecksProtocol(const TallySession& session) {
     if (!session.chybProt())
         throw KvError(u"Protokol kontrol není k dispozici."_s);
     printing::PrintLayout layout = layoutFor(session);
-    return printing::checksProtocol(*session.chybProt(),
-                                    printing::protocolPrecinct(session.vysledky, session.station()),
-                                    layout);
+    return printing::checksProtocol(
+        *session.chybProt(), printing::protocolPrecinct(session.vysledky(), session.station()),
+        layout);
 }
 
 printing::Document buildRecord(const TallySession& session) {
     if (!session.chybProt())
         throw KvError(u"Protokol kontrol není k dispozici."_s);
     const printing::RecordSources sources =
-        printing::recordSources(session.vysledky, session.hlasovani, session.komise,
+        printing::recordSources(session.vysledky(), session.hlasovani(), session.komise(),
                                 *session.chybProt(), session.station(), session.dirs().programDir);
     printing::PrintLayout layout = layoutFor(session);
     return printing::recordT2(sources, layout);
@@ -71,24 +71,28 @@ QString countingSheetNotice(int pages) {
     return u"Tisk pomocného sčítacího archu má %1 %2."_s.arg(pages).arg(word);
 }
 
-void installPrintCommands(TallySession& session, PrintServices services) {
+PrintCommands printCommands(PrintServices services) {
     auto shared = std::make_shared<PrintServices>(std::move(services));
-    session.checksProtocol = [&session, shared] { shared->preview(buildChecksProtocol(session)); };
-    session.countingSheet = [&session, shared](QWidget* parent) {
+    PrintCommands commands;
+    commands.checksProtocol = [shared](TallySession& session) {
+        shared->preview(buildChecksProtocol(session));
+    };
+    commands.countingSheet = [shared](TallySession& session, QWidget* parent) {
         // Built first, so that the notice tells the real number of pages.
         printing::Document sheet = buildCountingSheet(session);
         shared->inform(parent, kCaptionScitaciArch, countingSheetNotice(int(sheet.pages.size())),
                        kScitaciArchBody);
         shared->preview(std::move(sheet));
     };
-    session.selectPrinter = [&session, shared](QWidget* parent) {
+    commands.selectPrinter = [shared](TallySession& session, QWidget* parent) {
         session.messages().information(u"Výběr tiskárny"_s,
                                        printerChoiceText(shared->choosePrinter(parent)));
     };
-    session.testPrint = [&session, shared](QWidget*) {
+    commands.testPrint = [shared](TallySession& session, QWidget*) {
         printing::PrintLayout layout = layoutFor(session);
-        shared->preview(printing::testPage(shared->testPageFacts(), layout));
+        shared->preview(printing::testPage(shared->testPageFacts(session), layout));
     };
+    return commands;
 }
 
 } // namespace kv::shell

@@ -32,8 +32,9 @@ struct PrintServices {
     std::function<void(QWidget*, const QString&, const QString&, const QString&)> inform;
     // "Výběr tiskárny": the system's printer dialog.
     std::function<PrinterChoice(QWidget*)> choosePrinter;
-    // What the test page reports of this machine, its printer and screen.
-    std::function<printing::TestPageFacts()> testPageFacts;
+    // What the test page reports of this machine, its printer and screen
+    // (the session gives the station's Windows code).
+    std::function<printing::TestPageFacts(const TallySession&)> testPageFacts;
 };
 
 // The protocol of the session's last check run.
@@ -48,8 +49,8 @@ printing::Document buildCountingSheet(const TallySession& session);
 // ("Tisk pomocného sčítacího archu má 30 stran.").
 QString countingSheetNotice(int pages);
 
-// Sets the session's print commands to build their documents and use the
+// The session's print commands: they build their documents and use the
 // services.
-void installPrintCommands(TallySession& session, PrintServices services);
+PrintCommands printCommands(PrintServices services);
 
 } // namespace kv::shell

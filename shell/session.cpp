@@ -7,6 +7,9 @@
 
 #include <QFile>
 
+#include <stdexcept>
+#include <string>
+
 using namespace Qt::StringLiterals;
 
 namespace kv::shell {
@@ -20,14 +23,21 @@ const QString kNejsouPorizena = u"Data nejsou pořízena!"_s;
 // What the commission does next when there is nothing to check or export.
 const QString kNejdrivPoridit = u"Zápis nejdříve zapište: Okrsek – Pořízení a oprava dat (F2)."_s;
 
-// A command whose part of the program is not built in says so rather than
-// doing nothing; the caption names it as the menu does.
-void callHook(const std::function<void(QWidget*)>& hook, QWidget* parent,
-              platform::Messages& messages, const QString& command) {
-    if (hook)
-        hook(parent);
-    else
-        platform::notAvailable(messages, command);
+// The commands a session cannot do without, by name for the refusal.
+void requireAll(const SessionCommands& c) {
+    const std::pair<bool, const char*> given[] = {
+        {bool(c.entryForm), "entryForm"},
+        {bool(c.exportAndPrint), "exportAndPrint"},
+        {bool(c.print.countingSheet), "print.countingSheet"},
+        {bool(c.print.selectPrinter), "print.selectPrinter"},
+        {bool(c.print.testPrint), "print.testPrint"},
+        {bool(c.print.checksProtocol), "print.checksProtocol"},
+        {bool(c.secondEntry), "secondEntry"},
+    };
+    for (const auto& [set, name] : given) {
+        if (!set)
+            throw std::invalid_argument(std::string("TallySession: missing command ") + name);
+    }
 }
 
 } // namespace
@@ -47,17 +57,19 @@ QString stavOkrskuText(StavOkrsku stav) {
 }
 
 TallySession::TallySession(StartupDirs dirs, platform::Messages& messages, platform::Clock& clock,
-                           platform::RandomSource& random)
-    : m_dirs(std::move(dirs)), m_messages(messages), m_clock(clock), m_random(random) {
-    VycistiVysledky(vysledky);
-    VycistiPoznamky(vysledky);
+                           platform::RandomSource& random, SessionCommands commands)
+    : m_commands(std::move(commands)), m_dirs(std::move(dirs)), m_messages(messages),
+      m_clock(clock), m_random(random) {
+    requireAll(m_commands);
+    VycistiVysledky(m_vysledky);
+    VycistiPoznamky(m_vysledky);
 }
 
 TallySession::~TallySession() = default;
 
 void TallySession::start() {
-    KontrolyOK = false;
-    ExportOK = false;
+    m_KontrolyOK = false;
+    m_ExportOK = false;
     m_station = ReadStation(m_dirs.dataDir);
     m_cisChyb = std::make_unique<TCisChyb>(m_dirs.programDir);
     m_chybProt = std::make_unique<TChybProt>(*m_cisChyb);
@@ -87,24 +99,24 @@ void TallySession::setStav(const QString& stav) {
 void TallySession::Kontroly(Vybrano vybrano) {
     if (!m_chybProt)
         start(); // the catalogue could not be read at start: try again, or fail with its message
-    DataOK = true;
+    m_DataOK = true;
     loadPrecinctRecords(context(), records());
 
-    TKontroly kontroly(vysledky, hlasovani, komise, m_dirs.programDir, *m_chybProt);
+    TKontroly kontroly(m_vysledky, m_hlasovani, m_komise, m_dirs.programDir, *m_chybProt);
     kontroly.ProvedKontroly(vybrano);
     m_stavKontrol = kontroly.stav();
 
     setStav(u"N"_s);
-    KontrolyOK = ExportOK = !m_stavKontrol.JeBlokujiciChyba;
-    if ((vybrano == Vybrano::Porizeni || vybrano == Vybrano::Kontroly) && checksProtocol)
-        checksProtocol();
+    m_KontrolyOK = m_ExportOK = !m_stavKontrol.JeBlokujiciChyba;
+    if (vybrano == Vybrano::Porizeni || vybrano == Vybrano::Kontroly)
+        m_commands.print.checksProtocol(*this);
 }
 
 void TallySession::ProcDopoctiTS() {
     QList<int> order;
     for (const TStranaInfo& party : LoadParties(m_dirs.programDir))
         order << party.cislo();
-    kv::ProcDopoctiTS(vysledky, hlasovani, order, m_station.KodWindows.text(), m_clock.now(),
+    kv::ProcDopoctiTS(m_vysledky, m_hlasovani, order, m_station.KodWindows.text(), m_clock.now(),
                       m_random.below(999999));
 }
 
@@ -115,7 +127,7 @@ void TallySession::commandPorizeniDat(QWidget* parent) {
                              "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
                              "znovu upravovat data?"_s))
         return;
-    callHook(entryForm, parent, m_messages, u"Pořízení a oprava dat"_s);
+    m_commands.entryForm(*this, parent);
 }
 
 void TallySession::commandKontroly() {
@@ -127,13 +139,13 @@ void TallySession::commandKontroly() {
         return;
     const PrecinctContext ctx = context();
     if (!storedResultsKind(ctx)) {
-        DataOK = false;
+        m_DataOK = false;
         m_messages.warning(kCaptionKontrola, kNejsouPorizena + u'\r' + kNejdrivPoridit);
         return;
     }
     Kontroly(Vybrano::Kontroly);
     ProcDopoctiTS();
-    storeCheckedResults(ctx, vysledky, m_stavKontrol.JeBlokujiciChyba);
+    storeCheckedResults(ctx, m_vysledky, m_stavKontrol.JeBlokujiciChyba);
 }
 
 void TallySession::commandZrusitData() {
@@ -154,18 +166,15 @@ void TallySession::commandZrusitData() {
 }
 
 void TallySession::commandExportTisk(QWidget* parent, Vybrano odkud) {
-    if (exportAndPrint)
-        exportAndPrint(parent, odkud);
-    else
-        platform::notAvailable(m_messages, u"Export dat a tisk zápisu"_s);
+    m_commands.exportAndPrint(*this, parent, odkud);
 }
 
 void TallySession::commandScitaciArch(QWidget* parent) {
-    callHook(countingSheet, parent, m_messages, u"Sčítací arch"_s);
+    m_commands.print.countingSheet(*this, parent);
 }
 
 void TallySession::commandVyberTiskarny(QWidget* parent) {
-    callHook(selectPrinter, parent, m_messages, u"Výběr tiskárny"_s);
+    m_commands.print.selectPrinter(*this, parent);
 }
 
 void TallySession::commandKontrolniPorizeni(QWidget* parent) {
@@ -173,11 +182,11 @@ void TallySession::commandKontrolniPorizeni(QWidget* parent) {
         m_messages.warning(u"Kontrolní pořízení"_s, kNejsouPorizena + u'\r' + kNejdrivPoridit);
         return;
     }
-    callHook(secondEntry, parent, m_messages, u"Kontrolní pořízení"_s);
+    m_commands.secondEntry(*this, parent);
 }
 
 void TallySession::commandZkusebniTisk(QWidget* parent) {
-    callHook(testPrint, parent, m_messages, u"Zkušební tisk"_s);
+    m_commands.print.testPrint(*this, parent);
 }
 
 } // namespace kv::shell

@@ -32,10 +32,36 @@ enum class StavOkrsku {
 // The state as the main window's status line shows it.
 QString stavOkrskuText(StavOkrsku stav);
 
+class TallySession;
+
+// The print commands of the main window and the checks protocol after a
+// check run (printcommands.h makes them).
+struct PrintCommands {
+    std::function<void(TallySession&, QWidget* parent)> countingSheet;
+    std::function<void(TallySession&, QWidget* parent)> selectPrinter;
+    std::function<void(TallySession&, QWidget* parent)> testPrint;
+    std::function<void(TallySession&)> checksProtocol;
+};
+
+// What the commands of the entry form, the export and the prints do: the
+// parts of the program that provide them hand them in when the session is
+// made, and each gets the session it runs on.
+struct SessionCommands {
+    std::function<void(TallySession&, QWidget* parent)> entryForm;
+    // `odkud`: from the menu (it checks first) or offered after saving the
+    // entry form (exportcommand.h).
+    std::function<void(TallySession&, QWidget* parent, Vybrano odkud)> exportAndPrint;
+    PrintCommands print;
+    // "Kontrolní pořízení": the window of the second entry.
+    std::function<void(TallySession&, QWidget* parent)> secondEntry;
+};
+
 class TallySession {
 public:
+    // Every command must be given; a missing one is refused with
+    // std::invalid_argument naming it.
     TallySession(StartupDirs dirs, platform::Messages& messages, platform::Clock& clock,
-                 platform::RandomSource& random);
+                 platform::RandomSource& random, SessionCommands commands);
     ~TallySession();
 
     // Start of the main window: reads the station record, creates the error
@@ -55,17 +81,23 @@ public:
     const TChybProt* chybProt() const { return m_chybProt.get(); }
     const StavKontrol& stavKontrol() const { return m_stavKontrol; }
 
-    // The records of the precinct (the entry form edits them).
-    TVysledky vysledky;
-    THlasovani hlasovani;
-    TKomiseList komise;
+    // The records of the precinct as the last load or check run left them.
+    const TVysledky& vysledky() const { return m_vysledky; }
+    const THlasovani& hlasovani() const { return m_hlasovani; }
+    const TKomiseList& komise() const { return m_komise; }
+    // The same records to edit (the entry form), as the loads and stores of
+    // a precinct take them.
+    PrecinctRecords records() { return {m_vysledky, m_hlasovani, m_komise}; }
 
-    bool KontrolyOK = false;
-    bool ExportOK = false;
-    bool DataOK = false;
-
-    // The records above, as the loads and stores of a precinct take them.
-    PrecinctRecords records() { return {vysledky, hlasovani, komise}; }
+    // The flags of the last check run: no blocking error (`KontrolyOK`, and
+    // so the export may go on, `ExportOK`), and whether there were data to
+    // check at all (`DataOK`).
+    bool KontrolyOK() const { return m_KontrolyOK; }
+    bool ExportOK() const { return m_ExportOK; }
+    bool DataOK() const { return m_DataOK; }
+    // A command found no data to work on (no results file, or only a saved
+    // one): the check run's `DataOK` no longer holds.
+    void markNoData() { m_DataOK = false; }
 
     // The check run shared by the menu, the entry form and the export:
     // reloads the stored records, runs every rule, sets `Stav` to "N" and the
@@ -94,21 +126,17 @@ public:
     // is stored.
     void commandKontrolniPorizeni(QWidget* parent);
 
-    // What the commands of the entry form, the export and the prints do; each
-    // is set by the part of the program that provides it. While one is unset,
-    // its menu command says in a message box that it is not available yet
-    // (without the check protocol the check run shows nothing).
-    std::function<void(QWidget*)> entryForm;
-    std::function<void(QWidget*, Vybrano)> exportAndPrint;
-    std::function<void(QWidget*)> countingSheet;
-    std::function<void(QWidget*)> selectPrinter;
-    std::function<void(QWidget*)> testPrint;
-    std::function<void()> checksProtocol;
-    std::function<void(QWidget*)> secondEntry;
-
 private:
     bool exported() const;
 
+    TVysledky m_vysledky;
+    THlasovani m_hlasovani;
+    TKomiseList m_komise;
+    bool m_KontrolyOK = false;
+    bool m_ExportOK = false;
+    bool m_DataOK = false;
+
+    SessionCommands m_commands;
     StartupDirs m_dirs;
     platform::Messages& m_messages;
     platform::Clock& m_clock;

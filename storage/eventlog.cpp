@@ -25,11 +25,8 @@ TUdalost novaUdalost(const QString& kod, const QString& uzivatel, const QString&
 
 QByteArray udalostToRecord(const TUdalost& u) {
     RecordWriter w(kUdalostRecordSize);
-    putStringZeroed(w, u.Kod);
-    putStringZeroed(w, u.Datum);
-    putStringZeroed(w, u.Cas);
-    putStringZeroed(w, u.Uzivatel);
-    putStringZeroed(w, u.Text);
+    RecordFieldWriter io{w};
+    layoutUdalost(io, u);
     Q_ASSERT(w.size() == kUdalostRecordSize);
     return w.data();
 }
@@ -38,12 +35,9 @@ TUdalost udalostFromRecord(const QByteArray& record, const QString& fileName) {
     if (record.size() != kUdalostRecordSize)
         throw KvError(u"Neúplný záznam v souboru"_s, fileName);
     RecordReader r(record, fileName);
+    RecordFieldReader io{r};
     TUdalost u;
-    u.Kod = r.getString<2>();
-    u.Datum = r.getString<8>();
-    u.Cas = r.getString<8>();
-    u.Uzivatel = r.getString<15>();
-    u.Text = r.getString<17>();
+    layoutUdalost(io, u);
     return u;
 }
 

@@ -23,6 +23,17 @@ struct TUdalost {
     bool operator==(const TUdalost&) const = default;
 };
 
+// The fields in file order with their stored names, for the writer, the
+// reader and kvtool's listing alike (see layoutHlasovani).
+template <typename Io, typename Record>
+void layoutUdalost(Io& io, Record& u) {
+    io.text(u.Kod, "Kod");
+    io.text(u.Datum, "Datum");
+    io.text(u.Cas, "Cas");
+    io.text(u.Uzivatel, "Uzivatel");
+    io.text(u.Text, "Text");
+}
+
 // An event of `kod` at the moment `kdy`; values longer than their field are cut.
 TUdalost novaUdalost(const QString& kod, const QString& uzivatel, const QString& text,
                      const QDateTime& kdy);

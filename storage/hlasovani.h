@@ -48,6 +48,43 @@ struct THlasovani {
     bool operator==(const THlasovani&) const = default;
 };
 
+// The fields of the record in file order with their stored names: the one
+// description the writer, the reader and kvtool's listing all go by. `io`
+// gets text(field, name) for every field; `Record` is THlasovani or a const
+// one.
+template <typename Io, typename Record>
+void layoutHlasovani(Io& io, Record& h) {
+    io.text(h.DatumVoleb, "DatumVoleb");
+    io.text(h.Zahajeno1, "Zahajeno1");
+    io.text(h.Ukonceno1, "Ukonceno1");
+    io.text(h.Zahajeno2, "Zahajeno2");
+    io.text(h.Ukonceno2, "Ukonceno2");
+    io.text(h.Odroc, "Odroc");
+    io.text(h.OdrocenoD, "OdrocenoD");
+    io.text(h.OdrocenoH, "OdrocenoH");
+    io.text(h.OdrocenoM, "OdrocenoM");
+    io.text(h.DuvodOdroc, "DuvodOdroc");
+    io.text(h.Prodl, "Prodl");
+    io.text(h.ProdlouzD, "ProdlouzD");
+    io.text(h.ProdlouzH, "ProdlouzH");
+    io.text(h.ProdlouzM, "ProdlouzM");
+    io.text(h.DuvodProdl, "DuvodProdl");
+    io.text(h.Prerus, "Prerus");
+    io.text(h.PrerusD, "PrerusD");
+    io.text(h.PrerusOd, "PrerusOd");
+    io.text(h.PrerusDo, "PrerusDo");
+    io.text(h.DuvodPrer, "DuvodPrer");
+    io.text(h.Stizn, "Stizn");
+    io.text(h.StizListu, "StizListu");
+    io.text(h.Schranka, "Schranka");
+    io.text(h.PrilListu, "PrilListu");
+    io.text(h.ClenuOVKC, "ClenuOVKC");
+    io.text(h.ClenuOVKP, "ClenuOVKP");
+    io.text(h.Ostatni, "Ostatni");
+    io.text(h.PoverPred, "PoverPred");
+    io.text(h.Zapisovatel, "Zapisovatel");
+}
+
 // The 1194 bytes of the record (filler bytes of the texts zeroed).
 QByteArray hlasovaniToRecord(const THlasovani& h);
 // Decodes one record; `fileName` names the file in errors.

@@ -11,22 +11,29 @@ namespace kv {
 
 void NastavPocetClenu(TKomiseList& komise, int n) { komise.resize(qMax(0, n)); }
 
+TKomise komiseFromRecord(const QByteArray& record, const QString& fileName) {
+    RecordReader r(record, fileName);
+    RecordFieldReader io{r};
+    TKomise k;
+    layoutKomise(io, k);
+    return k;
+}
+
 void CistKomisi(const QString& dataDir, TKomiseList& komise) {
     const QString path = existingFileNoCase(dataDir, kKomiseFileName);
     const QList<QByteArray> records = readRecordFile(path, kKomiseRecordSize);
     TKomiseList read;
     read.reserve(records.size());
-    for (const QByteArray& record : records) {
-        RecordReader r(record, path);
-        read.append(TKomise{r.getString<50>()});
-    }
+    for (const QByteArray& record : records)
+        read.append(komiseFromRecord(record, path));
     komise = std::move(read);
 }
 
 void ZapisKomisi(const QString& dataDir, const TKomiseList& komise) {
     RecordWriter w(komise.size() * kKomiseRecordSize);
+    RecordFieldWriter io{w};
     for (const TKomise& k : komise)
-        putStringZeroed(w, k.clen);
+        layoutKomise(io, k);
     writeFileAtomic(platform::pathNoCase(dataDir, kKomiseFileName), w.data());
 }
 

@@ -22,6 +22,16 @@ struct TKomise {
 
 using TKomiseList = QList<TKomise>;
 
+// The record's one field with its stored name, for the writer, the reader
+// and kvtool's listing alike (see layoutHlasovani).
+template <typename Io, typename Record>
+void layoutKomise(Io& io, Record& k) {
+    io.text(k.clen, "clen");
+}
+
+// One 51-byte record; `fileName` names the file in errors.
+TKomise komiseFromRecord(const QByteArray& record, const QString& fileName);
+
 // Sets the length of the list to n (n < 0 counts as 0); new entries are empty,
 // entries that stay keep their names.
 void NastavPocetClenu(TKomiseList& komise, int n);

@@ -1,18 +1,40 @@
 #include "storage/precinctrecords.h"
 
+#include "platform/filenames.h"
 #include "storage/kverror.h"
 #include "storage/secondentry.h"
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace kv {
 
-std::optional<ResultsKind> storedResultsKind(const PrecinctContext& ctx) {
+namespace {
+
+// Confirmed before saved: after a clean check run the "OE" file is the one
+// that counts, whatever an interrupted store left beside it.
+template <typename Holds>
+std::optional<ResultsKind> firstStoredKind(Holds&& holds) {
     for (const ResultsKind kind : {ResultsKind::Confirmed, ResultsKind::Saved}) {
-        if (!findResultsFile(ctx, kind).isEmpty())
+        if (holds(kind))
             return kind;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ResultsKind> storedResultsKind(const PrecinctContext& ctx) {
+    return firstStoredKind(
+        [&ctx](ResultsKind kind) { return !findResultsFile(ctx, kind).isEmpty(); });
+}
+
+std::optional<ResultsKind> storedResultsKindInFolder(const QString& dataDir) {
+    return firstStoredKind([&dataDir](ResultsKind kind) {
+        const QString mask = resultsPrefix(kind) + u"E*"_s;
+        return !platform::filesMatchingNoCase(dataDir, mask).isEmpty();
+    });
 }
 
 QString storedResultsFile(const PrecinctContext& ctx) {

@@ -25,6 +25,10 @@ struct PrecinctRecords {
 // "OE" file exists, else saved when the "EE" file exists, else nothing (no
 // data entered yet).
 std::optional<ResultsKind> storedResultsKind(const PrecinctContext& ctx);
+// The same question for a folder whose station record is not at hand (the
+// installer deciding what a new installation or a removal would destroy):
+// a saved or confirmed results file of any precinct counts.
+std::optional<ResultsKind> storedResultsKindInFolder(const QString& dataDir);
 
 // Path of the stored results file (see storedResultsKind); empty when none.
 QString storedResultsFile(const PrecinctContext& ctx);

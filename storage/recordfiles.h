@@ -15,6 +15,25 @@ void putStringZeroed(RecordWriter& w, const ShortString<N>& s) {
     w.putString(ShortString<N>::fromBytes(s.bytes()));
 }
 
+// The two sides of a record layout (layoutHlasovani, layoutKomise,
+// layoutUdalost): every
+// string[n] field as it lies in the record file, in the layout's order.
+struct RecordFieldWriter {
+    RecordWriter& w;
+    template <int N>
+    void text(const ShortString<N>& field, const char* /*name*/) {
+        putStringZeroed(w, field);
+    }
+};
+
+struct RecordFieldReader {
+    RecordReader& r;
+    template <int N>
+    void text(ShortString<N>& field, const char* /*name*/) {
+        field = r.getString<N>();
+    }
+};
+
 // Path of the existing file `name` in `dir` in any spelling; a missing file
 // is an error naming the canonical path.
 QString existingFileNoCase(const QString& dir, const QString& name);

@@ -200,10 +200,10 @@ const Document& TpreviewF::document() const { return m_PrintPreview->document();
 void TpreviewF::run(const std::function<void()>& body) { ui::runGuarded(m_messages, body); }
 
 void TpreviewF::setDocument(Document document) {
-    PocetStran = int(document.pages.size());
-    odStrany = 1;
-    doStrany = PocetStran;
-    m_ulozitPdfBtn->setEnabled(PocetStran > 0);
+    m_PocetStran = int(document.pages.size());
+    m_odStrany = 1;
+    m_doStrany = m_PocetStran;
+    m_ulozitPdfBtn->setEnabled(m_PocetStran > 0);
     m_statusL->clear();
     m_PrintPreview->setDocument(std::move(document));
 }
@@ -228,7 +228,7 @@ void TpreviewF::FormShow() {
     m_PrintPreview->setZoomState(ZoomState::zsZoomToWidth);
     m_zoomCB->setCurrentIndex(ZoomWidth);
     // The print dialog opens with PocetKopii copies: 1 again.
-    PocetKopii = 1;
+    m_PocetKopii = 1;
     growToReadable();
     ui::centreOnScreen(this);
     FormResize();
@@ -358,36 +358,36 @@ void TpreviewF::aktBtn() {
 }
 
 void TpreviewF::printerSetupSBClick() {
-    const PrintChoice current{PocetKopii, odStrany != 1 || doStrany != PocetStran, odStrany,
-                              doStrany};
+    const PrintChoice current{m_PocetKopii, m_odStrany != 1 || m_doStrany != m_PocetStran,
+                              m_odStrany, m_doStrany};
     const std::optional<PrintChoice> chosen =
-        m_printDialogRun(m_printer.printer(), PocetStran, current, this);
+        m_printDialogRun(m_printer.printer(), m_PocetStran, current, this);
     if (!chosen) {
         m_statusL->setText(u"Nastavení tisku se nezměnilo."_s);
         return; // cancelled: range and copies stay
     }
-    PocetKopii = chosen->copies;
+    m_PocetKopii = chosen->copies;
     if (chosen->pageRange) {
-        odStrany = chosen->from;
-        doStrany = chosen->to;
+        m_odStrany = chosen->from;
+        m_doStrany = chosen->to;
     } else {
-        odStrany = 1;
-        doStrany = PocetStran;
+        m_odStrany = 1;
+        m_doStrany = m_PocetStran;
     }
-    if (PocetKopii <= 0)
-        PocetKopii = 1;
+    if (m_PocetKopii <= 0)
+        m_PocetKopii = 1;
     // Nothing is printed yet: the line says what "Tisk" will do.
     m_statusL->setText(
-        u"Tisk vytiskne strany %1 až %2 na tiskárnu %3, počet kopií %4."_s.arg(odStrany)
-            .arg(doStrany)
+        u"Tisk vytiskne strany %1 až %2 na tiskárnu %3, počet kopií %4."_s.arg(m_odStrany)
+            .arg(m_doStrany)
             .arg(m_printer.printerName())
-            .arg(PocetKopii));
+            .arg(m_PocetKopii));
 }
 
 void TpreviewF::TiskBtnClick() {
     // The pages are stored, so the preview is never busy when asked.
     m_statusL->setText(
-        printDocument(document(), m_printer, PocetKopii, odStrany, doStrany, m_follower));
+        printDocument(document(), m_printer, m_PocetKopii, m_odStrany, m_doStrany, m_follower));
     m_PrintPreview->setFocus(Qt::OtherFocusReason);
 }
 

@@ -62,10 +62,12 @@ public:
     const Document& document() const;
     TPrintPreview* preview() const { return m_PrintPreview; }
 
-    int PocetStran = 0;
-    int PocetKopii = 1;
-    int odStrany = 1;
-    int doStrany = 0;
+    // Pages of the document, and the copies and page range the next "Tisk"
+    // prints (set by the print dialog; all pages after setDocument).
+    int PocetStran() const { return m_PocetStran; }
+    int PocetKopii() const { return m_PocetKopii; }
+    int odStrany() const { return m_odStrany; }
+    int doStrany() const { return m_doStrany; }
 
     void setPrintDialogRun(PrintDialogRun run) { m_printDialogRun = std::move(run); }
     void setPdfFileChooser(PdfFileChooser chooser) { m_pdfFileChooser = std::move(chooser); }
@@ -104,6 +106,11 @@ private:
     // The buttons of the panel's right-hand side, after FormResize's rule.
     void placeRightButtons();
     void run(const std::function<void()>& body);
+
+    int m_PocetStran = 0;
+    int m_PocetKopii = 1;
+    int m_odStrany = 1;
+    int m_doStrany = 0;
 
     PrinterSettings& m_printer;
     platform::Messages& m_messages;

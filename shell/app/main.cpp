@@ -29,6 +29,7 @@
 #include "ui/translation.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <memory>
 
@@ -59,121 +60,37 @@ int main(int argc, char* argv[]) {
 
     kv::platform::SystemClock clock;
     kv::platform::SystemRandom random;
-    kv::shell::TallySession session(*dirs, messages, clock, random);
-    kv::shell::TKV_menu window(session);
-    instance.onRaiseRequest([&window] { kv::ui::bringToFront(&window); });
 
-    // The entry form knows the session only through what it is handed here,
-    // so it stays below the shell. It is created on first use (its party
-    // check boxes come from the code lists) and then reused; every showing
-    // reloads the records from disk.
-    kv::EntryHost entryHost{
-        .vysledky = session.vysledky,
-        .hlasovani = session.hlasovani,
-        .komise = session.komise,
-        .messages = messages,
-        .programDir = dirs->programDir,
-        .dataDir = dirs->dataDir,
-        .station = [&session] { return session.station(); },
-        .procDopoctiTS = [&session] { session.ProcDopoctiTS(); },
-        .setStav = [&session](const QString& stav) { session.setStav(stav); },
-        .kontroly =
-            [&session](kv::Vybrano vybrano) {
-                session.Kontroly(vybrano);
-                return session.KontrolyOK;
-            },
-        .exportTisk =
-            [&session, &window] {
-                session.commandExportTisk(&window, kv::Vybrano::ExportZFormulare);
-            },
-        .guard =
-            [&messages](const std::function<void()>& body) {
-                return kv::ui::runGuarded(messages, body);
-            },
-        .textChyby =
-            [&session](int code) {
-                return session.cisChyb() ? session.cisChyb()->NajdiChybu(code).ZkrText.text()
-                                         : u"Chyba nenalezena"_s;
-            },
-        .mainCaption = window.windowTitle(),
-    };
-    kv::ui::LazyWindow<kv::TR_Vstupni_Form> entryForm(
-        [&] { return new kv::TR_Vstupni_Form(entryHost, &window); });
-    session.entryForm = [&entryForm](QWidget* parent) { entryForm->spust(parent); };
-
-    // The second entry, created on first use like the entry form, which it
-    // opens at a field where the two entries differ.
-    kv::ui::LazyWindow<kv::TKontrolniPorizeni_F> secondEntryWindow([&] {
-        return new kv::TKontrolniPorizeni_F(
-            {
-                .messages = messages,
-                .programDir = dirs->programDir,
-                .context = [&session] { return session.context(); },
-                .guard =
-                    [&messages](const std::function<void()>& body) {
-                        return kv::ui::runGuarded(messages, body);
-                    },
-                .now = [&clock] { return clock.now(); },
-                .openEntryAt =
-                    [&entryForm](QWidget* parent, const kv::EntryDifference& pole) {
-                        entryForm->spustNaPoli(parent, pole);
-                    },
-            },
-            &window);
-    });
-    session.secondEntry = [&secondEntryWindow](QWidget*) { secondEntryWindow->spust(); };
+    // Everything the session's commands use is made before the session and
+    // the main window and outlives them. The dialogs are built when a command
+    // first shows them (the start of the program waits for none of them) and
+    // then reused; they are children of the main window, for centring and
+    // modality, and go with it.
+    QPointer<QWidget> mainWindow;
 
     // Printing: the printer of the run (the default one until the user picks
     // another; the print system is asked when a command first needs it), the
     // follower that watches every job to its end, and the preview window and
-    // the notice, built when first shown and then reused (the start of the
-    // program waits for none of the dialogs below).
+    // the notice.
     kv::printing::PrinterSettings printer;
     kv::platform::CupsPrintSystem printSystem;
     kv::platform::PrintSystemFollower follower(printSystem, messages, clock);
     kv::ui::LazyWindow<kv::printing::TpreviewF> preview([&] {
-        auto* made = new kv::printing::TpreviewF(printer, messages, &follower, &window);
+        auto* made = new kv::printing::TpreviewF(printer, messages, &follower, mainWindow);
         made->setHelpOpener([programDir = dirs->programDir](int context) {
             kv::ui::openHelp(programDir, context);
         });
         return made;
     });
-    // What the direct print of the record came to, shown in its preview.
-    QString recordSent;
     kv::ui::LazyWindow<kv::shell::TZ_infoE_F> notice(
-        [&window] { return new kv::shell::TZ_infoE_F(&window); });
-    kv::shell::installPrintCommands(
-        session,
-        {
-            .preview =
-                [&preview](kv::printing::Document document) {
-                    preview->showModal(std::move(document));
-                },
-            .inform = [&notice](QWidget*, const QString& caption, const QString& title,
-                                const QString& body) { notice->showModal(caption, title, body); },
-            .choosePrinter =
-                [&printer](QWidget* parent) {
-                    const bool chosen = printer.choose(parent);
-                    return kv::shell::PrinterChoice{chosen, printer.printerName()};
-                },
-            .testPageFacts =
-                [&printer, &preview, &session] {
-                    return kv::printing::collectTestPageFacts(
-                        session.station().KodWindows.text(), printer.printerName(),
-                        kv::printing::PreviewMetrics{.dpi = preview->logicalDpiX(),
-                                                     .width = preview->width(),
-                                                     .height = preview->height()});
-                },
-        });
+        [&mainWindow] { return new kv::shell::TZ_infoE_F(mainWindow); });
 
     // Export and print: the USB disks through UDisks2 (reached when the
-    // export dialog first lists them), the export dialog and
-    // its result dialog (which offers the disk's removal), the copies dialog,
-    // then the record: one print job per copy on the printer of the run,
-    // each followed to its end, and once more in the preview.
+    // export dialog first lists them), the export dialog and its result
+    // dialog (which offers the disk's removal), the copies dialog.
     kv::shell::BusyDrives drives([] { return std::make_unique<kv::platform::UDisksDrives>(); });
     kv::ui::LazyWindow<kv::shell::TZ_infoE_F> exportResult(
-        [&window] { return new kv::shell::TZ_infoE_F(&window); });
+        [&mainWindow] { return new kv::shell::TZ_infoE_F(mainWindow); });
     kv::ui::LazyWindow<kv::shell::TZ_ExportDat_F> exportDialog([&] {
         return new kv::shell::TZ_ExportDat_F(
             drives, messages, dirs->programDir,
@@ -181,37 +98,148 @@ int main(int argc, char* argv[]) {
                 exportResult->showExportResult(report.title, report.body, drives, messages,
                                                report.mountPoint);
             },
-            &window);
+            mainWindow);
     });
     kv::ui::LazyWindow<kv::shell::TZ_PocetKopii_F> copiesDialog(
-        [&window] { return new kv::shell::TZ_PocetKopii_F(&window); });
-    kv::shell::installExportCommand(
-        session,
+        [&mainWindow] { return new kv::shell::TZ_PocetKopii_F(mainWindow); });
+    // What the direct print of the record came to, shown in its preview.
+    QString recordSent;
+
+    // The entry form knows the session only through the host it is handed,
+    // so it stays below the shell. Both are made on first use (the form's
+    // party check boxes come from the code lists) and then reused; every
+    // showing reloads the records from disk. The form is a child of the main
+    // window; its host outlives the window.
+    std::unique_ptr<kv::EntryHost> entryHost;
+    QPointer<kv::TR_Vstupni_Form> entryForm;
+    const auto entryFormOf = [&](kv::shell::TallySession& session,
+                                 QWidget* parent) -> kv::TR_Vstupni_Form& {
+        if (!entryForm) {
+            const kv::PrecinctRecords records = session.records();
+            entryHost.reset(new kv::EntryHost{
+                .vysledky = records.vysledky,
+                .hlasovani = records.hlasovani,
+                .komise = records.komise,
+                .messages = messages,
+                .programDir = dirs->programDir,
+                .dataDir = dirs->dataDir,
+                .station = [&session] { return session.station(); },
+                .procDopoctiTS = [&session] { session.ProcDopoctiTS(); },
+                .setStav = [&session](const QString& stav) { session.setStav(stav); },
+                .kontroly =
+                    [&session](kv::Vybrano vybrano) {
+                        session.Kontroly(vybrano);
+                        return session.KontrolyOK();
+                    },
+                .exportTisk =
+                    [&session, &mainWindow] {
+                        session.commandExportTisk(mainWindow, kv::Vybrano::ExportZFormulare);
+                    },
+                .guard =
+                    [&messages](const std::function<void()>& body) {
+                        return kv::ui::runGuarded(messages, body);
+                    },
+                .textChyby =
+                    [&session](int code) {
+                        return session.cisChyb()
+                                   ? session.cisChyb()->NajdiChybu(code).ZkrText.text()
+                                   : u"Chyba nenalezena"_s;
+                    },
+                .mainCaption = parent->window()->windowTitle(),
+            });
+            entryForm = new kv::TR_Vstupni_Form(*entryHost, mainWindow);
+        }
+        return *entryForm;
+    };
+
+    // The second entry, made on first use like the entry form, which it
+    // opens at a field where the two entries differ.
+    QPointer<kv::TKontrolniPorizeni_F> secondEntryWindow;
+    const auto showSecondEntry = [&](kv::shell::TallySession& session, QWidget*) {
+        if (!secondEntryWindow)
+            secondEntryWindow = new kv::TKontrolniPorizeni_F(
+                {
+                    .messages = messages,
+                    .programDir = dirs->programDir,
+                    .context = [&session] { return session.context(); },
+                    .guard =
+                        [&messages](const std::function<void()>& body) {
+                            return kv::ui::runGuarded(messages, body);
+                        },
+                    .now = [&clock] { return clock.now(); },
+                    .openEntryAt =
+                        [&session, &entryFormOf](QWidget* parent, const kv::EntryDifference& pole) {
+                            entryFormOf(session, parent).spustNaPoli(parent, pole);
+                        },
+                },
+                mainWindow);
+        secondEntryWindow->spust();
+    };
+
+    kv::shell::TallySession session(
+        *dirs, messages, clock, random,
         {
-            .inform = [&exportResult](
-                          QWidget*, const QString& caption, const QString& title,
-                          const QString& body) { exportResult->showModal(caption, title, body); },
-            .exportData =
-                [&exportDialog](QWidget*, const kv::PrecinctContext& ctx) {
-                    return exportDialog->exportuj(ctx);
+            .entryForm =
+                [&entryFormOf](kv::shell::TallySession& session, QWidget* parent) {
+                    entryFormOf(session, parent).spust(parent);
                 },
-            .askCopies =
-                [&copiesDialog](QWidget*) {
-                    copiesDialog->exec();
-                    return copiesDialog->pocetKopii();
-                },
-            .printRecordDirect =
-                [&session, &printer, &follower, &recordSent](int copies) {
-                    const kv::printing::Document record = kv::shell::buildRecord(session);
-                    recordSent = kv::printing::printDocument(record, printer, copies, 1,
-                                                             int(record.pages.size()), &follower);
-                },
-            .previewRecord =
-                [&session, &preview, &recordSent] {
-                    preview->showModal(kv::shell::buildRecord(session), recordSent);
-                    recordSent.clear();
-                },
+            // The record: one print job per copy on the printer of the run,
+            // each followed to its end, and once more in the preview.
+            .exportAndPrint = kv::shell::exportCommand({
+                .inform =
+                    [&exportResult](QWidget*, const QString& caption, const QString& title,
+                                    const QString& body) {
+                        exportResult->showModal(caption, title, body);
+                    },
+                .exportData =
+                    [&exportDialog](QWidget*, const kv::PrecinctContext& ctx) {
+                        return exportDialog->exportuj(ctx);
+                    },
+                .askCopies =
+                    [&copiesDialog](QWidget*) {
+                        copiesDialog->exec();
+                        return copiesDialog->pocetKopii();
+                    },
+                .printRecordDirect =
+                    [&printer, &follower, &recordSent](const kv::shell::TallySession& session,
+                                                       int copies) {
+                        const kv::printing::Document record = kv::shell::buildRecord(session);
+                        recordSent = kv::printing::printDocument(
+                            record, printer, copies, 1, int(record.pages.size()), &follower);
+                    },
+                .previewRecord =
+                    [&preview, &recordSent](const kv::shell::TallySession& session) {
+                        preview->showModal(kv::shell::buildRecord(session), recordSent);
+                        recordSent.clear();
+                    },
+            }),
+            .print = kv::shell::printCommands({
+                .preview =
+                    [&preview](kv::printing::Document document) {
+                        preview->showModal(std::move(document));
+                    },
+                .inform =
+                    [&notice](QWidget*, const QString& caption, const QString& title,
+                              const QString& body) { notice->showModal(caption, title, body); },
+                .choosePrinter =
+                    [&printer](QWidget* parent) {
+                        const bool chosen = printer.choose(parent);
+                        return kv::shell::PrinterChoice{chosen, printer.printerName()};
+                    },
+                .testPageFacts =
+                    [&printer, &preview](const kv::shell::TallySession& session) {
+                        return kv::printing::collectTestPageFacts(
+                            session.station().KodWindows.text(), printer.printerName(),
+                            kv::printing::PreviewMetrics{.dpi = preview->logicalDpiX(),
+                                                         .width = preview->width(),
+                                                         .height = preview->height()});
+                    },
+            }),
+            .secondEntry = showSecondEntry,
         });
+    kv::shell::TKV_menu window(session);
+    mainWindow = &window;
+    instance.onRaiseRequest([&window] { kv::ui::bringToFront(&window); });
 
     window.show();
     return app.exec();

@@ -4,6 +4,8 @@
 #include "codelists/numbertext.h"
 #include "storage/kverror.h"
 
+#include "support/resultsrecord.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -106,16 +108,13 @@ void writeCodeLists(const QString& dir) {
 
 Record cleanRecord() {
     Record r;
-    VycistiVysledky(r.v);
-    TVetaT2& t2 = r.v.T2;
-    t2.TypVety = 1;
-    t2.Okres = kOkres;
-    t2.Obec = kObec;
-    t2.Okrsek = kOkrsek;
-    t2.ZapsOsoby = 712;
-    t2.VydObalky = 450;
-    t2.OdevzdObalky = 448;
-    t2.PlatneHlasy = 440;
+    r.v = test::resultsRecord({.obec = kObec,
+                               .okrsek = kOkrsek,
+                               .okres = kOkres,
+                               .zapsOsoby = 712,
+                               .vydObalky = 450,
+                               .odevzdObalky = 448,
+                               .platneHlasy = 440});
 
     // party: votes, then (candidate, preferential votes) pairs
     const QList<std::pair<int, QList<std::pair<int, int>>>> parties = {
@@ -125,18 +124,8 @@ Record cleanRecord() {
         {60, {{2, 15}}},
         {30, {{1, 5}, {7, 2}}},
     };
-    for (int k = 1; k <= parties.size(); ++k) {
-        oznacStranu(t2, k, true);
-        TVetaT2P& p = r.v.Strana[k];
-        p.TypVety = 2;
-        p.Okres = t2.Okres;
-        p.Obec = t2.Obec;
-        p.Okrsek = t2.Okrsek;
-        p.CisStr = quint16(k);
-        p.PocHl = quint16(parties[k - 1].first);
-        for (const auto& [i, hlasy] : parties[k - 1].second)
-            p.PrefHl[i] = quint16(hlasy);
-    }
+    for (int k = 1; k <= parties.size(); ++k)
+        test::addParty(r.v, k, parties[k - 1].first, parties[k - 1].second);
 
     r.h.DatumVoleb = "7.-8.6.";
     r.h.Zahajeno1 = "14:00";

@@ -4,6 +4,7 @@
 #include "installer/precinctsetup.h"
 #include "storage/container.h"
 #include "storage/precinctrecords.h"
+#include "support/resultsrecord.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,33 +16,16 @@ PrecinctContext demoContext(const QString& dataDir) {
 
 void fillRecord(const QString& programDir, int content, TVysledky& v, THlasovani& h,
                 TKomiseList& komise) {
-    VycistiVysledky(v);
-    const qint32 obec = QString(kDemoMunicipality).toInt(), okrsek = kDemoPrecinct;
-    v.T2.TypVety = 1;
-    v.T2.Okres = 9901;
-    v.T2.Obec = obec;
-    v.T2.Okrsek = okrsek;
-    v.T2.KC1 = KontrolniCislo1(obec, okrsek);
-    v.T2.ZapsOsoby = kZapsOsoby[content == 1 ? 1 : 0];
-    v.T2.VydObalky = 501;
-    v.T2.OdevzdObalky = 498;
-    v.T2.PlatneHlasy = 490;
-    v.T2.KC2 = v.T2.ZapsOsoby + v.T2.VydObalky + v.T2.OdevzdObalky + v.T2.PlatneHlasy;
+    v = test::resultsRecord({.obec = QString(kDemoMunicipality).toInt(),
+                             .okrsek = kDemoPrecinct,
+                             .okres = 9901,
+                             .zapsOsoby = qint32(kZapsOsoby[content == 1 ? 1 : 0]),
+                             .vydObalky = 501,
+                             .odevzdObalky = 498,
+                             .platneHlasy = 490});
     const quint16 votes[] = {content == 2 ? quint16(310) : kCleanPartyVotes, 190};
-    for (int k = 1; k <= 2; ++k) {
-        oznacStranu(v.T2, k, true);
-        TVetaT2P& p = v.Strana[k];
-        p.TypVety = 2;
-        p.Okres = 9901;
-        p.Obec = obec;
-        p.Okrsek = okrsek;
-        p.CisStr = static_cast<quint16>(k);
-        p.PocHl = votes[k - 1];
-        p.PrefHl[1] = 40;
-        p.PrefHl[2] = 25;
-        p.PrefHl[5] = 12;
-        ProcDopoctiT2P(p, 28);
-    }
+    for (int k = 1; k <= 2; ++k)
+        test::addParty(v, k, votes[k - 1], {{1, 40}, {2, 25}, {5, 12}});
     h = THlasovani{};
     h.ClenuOVKC = "7";
     h.ClenuOVKP = "5";

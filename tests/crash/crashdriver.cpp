@@ -21,6 +21,7 @@
 #include "storage/precinctrecords.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
+#include "support/sessioncommands.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -76,8 +77,9 @@ Save checkSave(const Dirs& d) {
     auto messages = std::make_shared<test::FakeMessages>();
     auto clock = std::make_shared<test::FakeClock>();
     auto random = std::make_shared<test::FakeRandom>(4242);
-    auto session = std::make_shared<shell::TallySession>(
-        shell::StartupDirs{d.program, d.data, d.data}, *messages, *clock, *random);
+    auto session =
+        std::make_shared<shell::TallySession>(shell::StartupDirs{d.program, d.data, d.data},
+                                              *messages, *clock, *random, test::notingCommands());
     session->start();
     return [d, messages, clock, random, session](quint32 round) {
         crash::storeRecord(d.program, d.data, round % 2 == 0 ? 0 : 2);

@@ -6,6 +6,7 @@
 #include "codelists/station.h"
 #include "installer/precinctsetup.h"
 #include "storage/kverror.h"
+#include "support/resultsrecord.h"
 #include "support/typing.h"
 
 #include <QApplication>
@@ -142,15 +143,13 @@ void storeCommission(EntryFixture& fx) {
 }
 
 void demoHeader(TVysledky& v) {
-    VycistiVysledky(v);
-    v.T2.TypVety = 1;
-    v.T2.Okres = 9901;
-    v.T2.Obec = 999999;
-    v.T2.Okrsek = 999;
-    v.T2.ZapsOsoby = 712;
-    v.T2.VydObalky = 450;
-    v.T2.OdevzdObalky = 448;
-    v.T2.PlatneHlasy = 440;
+    v = test::resultsRecord({.obec = 999999,
+                             .okrsek = 999,
+                             .okres = 9901,
+                             .zapsOsoby = 712,
+                             .vydObalky = 450,
+                             .odevzdObalky = 448,
+                             .platneHlasy = 440});
 }
 
 void settle() {

@@ -12,6 +12,7 @@
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
+#include "support/fakeprinting.h"
 #include "support/faultinjection.h"
 #include "support/filesnapshot.h"
 
@@ -28,7 +29,10 @@
 
 using namespace Qt::StringLiterals;
 using namespace kv;
+using kv::test::FakeFonts;
 using kv::test::FakeMessages;
+using kv::test::FakePrinters;
+using kv::test::FakeProtocolPrinter;
 
 namespace {
 
@@ -43,25 +47,6 @@ const QByteArray kCispm = R"(<?xml version="1.0" encoding="utf-8"?>
   <CISPM_ROW><CPOU>7</CPOU><NAZEVPOU>Přebírací místo Prachatice</NAZEVPOU><OKRES>3102</OKRES><OBECPOU>500062</OBECPOU></CISPM_ROW>
 </CISPM>
 )";
-
-class FakePrinters : public platform::PrinterList {
-public:
-    bool anyPrinter() override { return true; }
-};
-
-class FakeFonts : public platform::FontResolver {
-public:
-    platform::ResolvedFont resolve(const QString&) override { return {u"Liberation Mono"_s, true}; }
-};
-
-class FakeProtocolPrinter : public ProtocolPrinter {
-public:
-    QStringList lines;
-    bool print(const QStringList& l, const QString&, bool) override {
-        lines = l;
-        return true;
-    }
-};
 
 struct Machine {
     QTemporaryDir tmp;

@@ -10,6 +10,7 @@
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
+#include "support/fakeprinting.h"
 #include "support/faultinjection.h"
 #include "support/filesnapshot.h"
 #include "support/smallfilesystem.h"
@@ -25,32 +26,24 @@
 
 using namespace Qt::StringLiterals;
 using namespace kv;
+using kv::test::FakeFonts;
 using kv::test::FakeMessages;
+using kv::test::FakePrinters;
+using kv::test::FakeProtocolPrinter;
 
 namespace {
 
 const QString kDemoLists = QStringLiteral(KV_DEMO_DATA "/demo");
 const QString kZipFixtures = QStringLiteral(KV_TEST_DATA "/installer/package");
 
-class FakePrinters : public platform::PrinterList {
-public:
-    bool any = true;
-    bool anyPrinter() override { return any; }
-};
-
 // Fonts as on a machine without the CE fonts: "Courier New" is a fixed-pitch
 // alias, "Courier New CE" falls back to a proportional family.
-class FakeFonts : public platform::FontResolver {
-public:
-    QString ceFamily = u"DejaVu Sans"_s;
-    bool ceFixed = false;
-    bool courierFixed = true;
-    platform::ResolvedFont resolve(const QString& family) override {
-        if (family.endsWith(" CE"_L1))
-            return {ceFamily, ceFixed};
-        return {u"Liberation Mono"_s, courierFixed};
-    }
-};
+FakeFonts withoutCeFonts() {
+    FakeFonts fonts;
+    fonts.ceFamily = u"DejaVu Sans"_s;
+    fonts.ceFixed = false;
+    return fonts;
+}
 
 // One computer: a package folder, the install folder and the user's folders.
 struct Machine {
@@ -81,7 +74,7 @@ struct Machine {
 
     bool install(const QString& obec, const QString& okrsek, FakeMessages& messages) {
         FakePrinters printers;
-        FakeFonts fonts;
+        FakeFonts fonts = withoutCeFonts();
         kv::test::FakeClock clock;
         InstallLog log;
         InstallRequest request;
@@ -92,17 +85,6 @@ struct Machine {
         request.folders = folders;
         return runInstallation(request, {&printers, &fonts},
                                {&messages, &clock, &log, protocolPrinter});
-    }
-};
-
-class FakeProtocolPrinter : public ProtocolPrinter {
-public:
-    QStringList lines;
-    QString font;
-    bool print(const QStringList& l, const QString& f, bool) override {
-        lines = l;
-        font = f;
-        return true;
     }
 };
 
@@ -597,7 +579,7 @@ private slots:
         QFETCH(bool, courierFixed);
         QFETCH(bool, ok);
         QFETCH(QString, suffix);
-        FakeFonts fonts;
+        FakeFonts fonts = withoutCeFonts();
         fonts.ceFamily = ceFamily;
         fonts.ceFixed = ceFixed;
         fonts.courierFixed = courierFixed;
@@ -611,7 +593,7 @@ private slots:
         m.buildPackage(false);
         FakePrinters printers;
         printers.any = false;
-        FakeFonts fonts;
+        FakeFonts fonts = withoutCeFonts();
         fonts.courierFixed = false;
         kv::test::FakeClock clock;
         InstallLog log;

@@ -10,6 +10,7 @@
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
+#include "support/fakeprinting.h"
 #include "support/smallfilesystem.h"
 
 #include <QDir>
@@ -20,21 +21,13 @@
 
 using namespace Qt::StringLiterals;
 using namespace kv;
+using kv::test::FakeFonts;
 using kv::test::FakeMessages;
+using kv::test::FakePrinters;
 
 namespace {
 
 const QString kDemoLists = QStringLiteral(KV_DEMO_DATA "/demo");
-
-class FakePrinters : public platform::PrinterList {
-public:
-    bool anyPrinter() override { return true; }
-};
-
-class FakeFonts : public platform::FontResolver {
-public:
-    platform::ResolvedFont resolve(const QString&) override { return {u"Liberation Mono"_s, true}; }
-};
 
 QString line(const QString& okrsek) { return u"KV-Pořízení "_s + okrsek; }
 

@@ -15,6 +15,7 @@
 #include "storage/precinctrecords.h"
 #include "support/faultinjection.h"
 #include "support/filesnapshot.h"
+#include "support/resultsrecord.h"
 #include "support/smallfilesystem.h"
 
 #include <QDir>
@@ -48,14 +49,7 @@ struct Precinct {
 };
 
 TVysledky results(qint32 voters) {
-    TVysledky v;
-    VycistiVysledky(v);
-    v.T2.TypVety = 1;
-    v.T2.Obec = kObec.toInt();
-    v.T2.Okrsek = kOkrsek;
-    v.T2.ZapsOsoby = voters;
-    v.TS.TypVety = 3;
-    return v;
+    return test::resultsRecord({.obec = kObec.toInt(), .okrsek = kOkrsek, .zapsOsoby = voters});
 }
 
 THlasovani voting(const QString& clerk) {

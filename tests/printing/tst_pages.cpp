@@ -35,9 +35,9 @@ private slots:
         layout.CursorY = 600;
         layout.WriteCentered(2, 200, 1800, u"HHHHHH"_s, u"B");
         job.KonecTisku();
-        QCOMPARE(job.PocetStran, 2);
-        QCOMPARE(job.odStrany, 1);
-        QCOMPARE(job.doStrany, 2);
+        QCOMPARE(job.PocetStran(), 2);
+        QCOMPARE(job.odStrany(), 1);
+        QCOMPARE(job.doStrany(), 2);
         const Document document = job.takeDocument();
         QCOMPARE(document.pages.size(), 2);
         QCOMPARE(document.title, u"KVT2.pdf"_s);
@@ -177,7 +177,7 @@ private slots:
             }
         }
         job.KonecTisku();
-        QCOMPARE(job.PocetStran, 3);
+        QCOMPARE(job.PocetStran(), 3);
         QCOMPARE(layout.PageNo, 3);
         QCOMPARE(job.document().pages.size(), 3);
     }

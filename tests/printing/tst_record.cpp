@@ -2,6 +2,7 @@
 #include "printing/record.h"
 #include "printing/textutil.h"
 #include "support/fakeclock.h"
+#include "support/resultsrecord.h"
 #include "testutil_drawn.h"
 #include "testutil_pdftext.h"
 
@@ -23,16 +24,12 @@ constexpr int L = 200;
 class Record {
 public:
     Record() {
-        VycistiVysledky(v);
-        v.T2.TypVety = 1;
-        v.T2.Obec = 554782;
-        v.T2.Okrsek = 12;
-        v.T2.KC1 = KontrolniCislo1(554782, 12);
-        v.T2.ZapsOsoby = 712;
-        v.T2.VydObalky = 501;
-        v.T2.OdevzdObalky = 498;
-        v.T2.PlatneHlasy = 490;
-        v.T2.KC2 = 712 + 501 + 498 + 490;
+        v = kv::test::resultsRecord({.obec = 554782,
+                                     .okrsek = 12,
+                                     .zapsOsoby = 712,
+                                     .vydObalky = 501,
+                                     .odevzdObalky = 498,
+                                     .platneHlasy = 490});
         v.TS.KontrolniSoucet = 8062024;
         h.Zahajeno1 = "14:00";
         h.Ukonceno1 = "22:00";
@@ -74,16 +71,7 @@ public:
             komise.append(TKomise{ShortString<50>(u"Člen Komise %1"_s.arg(i))});
     }
     void tick(int party, int votes, const QList<std::pair<int, int>>& preferential = {}) {
-        oznacStranu(v.T2, party, true);
-        TVetaT2P& line = v.Strana[party];
-        line.TypVety = 2;
-        line.Obec = v.T2.Obec;
-        line.Okrsek = v.T2.Okrsek;
-        line.CisStr = quint16(party);
-        line.PocHl = quint16(votes);
-        for (const auto& [candidate, hlasy] : preferential)
-            line.PrefHl[candidate] = quint16(hlasy);
-        ProcDopoctiT2P(line, kPocetKandidatu);
+        kv::test::addParty(v, party, votes, preferential);
     }
 
     Document build(const QString& fontSuffix = {}) const {

@@ -196,21 +196,25 @@ private slots:
         Window w(printer);
         w.form.setDocument(Document{});
         QCOMPARE(w.pageText(), u"Prázdný dokument"_s);
-        QCOMPARE(w.form.PocetStran, 0);
+        QCOMPARE(w.form.PocetStran(), 0);
         QCOMPARE(w.navigation(), QList<bool>({false, false, false, false}));
         QVERIFY(!w.child<QPushButton>("ulozitPdfBtn")->isEnabled());
     }
 
     void setDocumentStartsOnPageOne() {
         PrinterSettings printer;
+        QTemporaryDir dir;
+        printer.printToPdfFile(dir.filePath(u"x.pdf"_s)); // the print dialog needs a printer
         Window w(printer);
         w.form.setDocument(wordPages(4));
         w.click("lastSB");
-        w.form.odStrany = 2;
+        w.dialogAnswers << choice(1, true, 2, 4);
+        w.click("printerSetupSB");
+        QCOMPARE(w.form.odStrany(), 2);
         w.form.setDocument(wordPages(3));
-        QCOMPARE(w.form.PocetStran, 3);
-        QCOMPARE(w.form.odStrany, 1);
-        QCOMPARE(w.form.doStrany, 3);
+        QCOMPARE(w.form.PocetStran(), 3);
+        QCOMPARE(w.form.odStrany(), 1);
+        QCOMPARE(w.form.doStrany(), 3);
         QCOMPARE(w.form.preview()->CurrentPage(), 1);
         QCOMPARE(w.pageText(), u"Strana 1 z 3"_s);
         QVERIFY(w.child<QPushButton>("ulozitPdfBtn")->isEnabled());
@@ -263,15 +267,19 @@ private slots:
 
     void showResetsZoomAndCopies() {
         PrinterSettings printer;
+        QTemporaryDir dir;
+        printer.printToPdfFile(dir.filePath(u"x.pdf"_s)); // the print dialog needs a printer
         Window w(printer);
         w.form.setDocument(wordPages(2));
         w.choose(u"100%"_s);
-        w.form.PocetKopii = 3;
+        w.dialogAnswers << choice(3, false);
+        w.click("printerSetupSB");
+        QCOMPARE(w.form.PocetKopii(), 3);
         w.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.form));
         QCOMPARE(w.child<QComboBox>("zoomCB")->currentText(), u"Celá šířka"_s);
         QCOMPARE(w.form.preview()->zoomState(), ZoomState::zsZoomToWidth);
-        QCOMPARE(w.form.PocetKopii, 1);
+        QCOMPARE(w.form.PocetKopii(), 1);
         // The sheet spans the viewport's width, centred.
         const QRect sheet = w.form.preview()->sheetRect();
         const int viewWidth = w.form.preview()->viewport()->width();
@@ -398,20 +406,20 @@ private slots:
         QCOMPARE(opened.pageRange, false);
         QCOMPARE(opened.from, 1);
         QCOMPARE(opened.to, 3);
-        QCOMPARE(w.form.PocetKopii, std::max(copies, 1));
-        QCOMPARE(w.form.odStrany, range ? from : 1);
-        QCOMPARE(w.form.doStrany, range ? to : 3);
+        QCOMPARE(w.form.PocetKopii(), std::max(copies, 1));
+        QCOMPARE(w.form.odStrany(), range ? from : 1);
+        QCOMPARE(w.form.doStrany(), range ? to : 3);
         // Set-up prints nothing; the status line says what "Tisk" will do.
-        QCOMPARE(
-            w.form.statusText(),
-            u"Tisk vytiskne strany %1 až %2 na tiskárnu %3, počet kopií %4."_s.arg(w.form.odStrany)
-                .arg(w.form.doStrany)
-                .arg(path)
-                .arg(w.form.PocetKopii));
+        QCOMPARE(w.form.statusText(),
+                 u"Tisk vytiskne strany %1 až %2 na tiskárnu %3, počet kopií %4."_s
+                     .arg(w.form.odStrany())
+                     .arg(w.form.doStrany())
+                     .arg(path)
+                     .arg(w.form.PocetKopii()));
 
         w.click("printBtn");
         QCOMPARE(w.form.statusText(),
-                 sentNotice(path, w.form.doStrany - w.form.odStrany + 1, w.form.PocetKopii));
+                 sentNotice(path, w.form.doStrany() - w.form.odStrany() + 1, w.form.PocetKopii()));
         QVERIFY2(w.messages.calls.isEmpty(), qPrintable(w.messages.calls.value(0).text));
         if (kv::test::pdfFileText(path).isNull())
             QSKIP("pdftotext (poppler-utils) is not installed");
@@ -438,9 +446,9 @@ private slots:
         QCOMPARE(opened.pageRange, true);
         QCOMPARE(opened.from, 2);
         QCOMPARE(opened.to, 3);
-        QCOMPARE(w.form.PocetKopii, 2);
-        QCOMPARE(w.form.odStrany, 2);
-        QCOMPARE(w.form.doStrany, 3);
+        QCOMPARE(w.form.PocetKopii(), 2);
+        QCOMPARE(w.form.odStrany(), 2);
+        QCOMPARE(w.form.doStrany(), 3);
     }
 
     // The platform's dialog itself: opened on the pages of the document with
@@ -452,9 +460,13 @@ private slots:
         FakeMessages messages;
         TpreviewF form(printer, messages);
         form.setDocument(wordPages(4));
-        form.odStrany = 2;
-        form.doStrany = 3;
-        form.PocetKopii = 2;
+        // The range and copies of an earlier choice.
+        form.setPrintDialogRun([](QPrinter&, int, const TpreviewF::PrintChoice&, QWidget*) {
+            return std::optional(choice(2, true, 2, 3));
+        });
+        form.findChild<QToolButton*>(u"printerSetupSB"_s)->click();
+        form.setPrintDialogRun(&TpreviewF::runPrintDialog);
+        messages.calls.clear();
         QList<int> seen;
         bool pagesFieldShown = true;
         QString confirm;
@@ -476,9 +488,9 @@ private slots:
         QVERIFY(!pagesFieldShown);
         QCOMPARE(confirm, u"OK"_s);
         QVERIFY(messages.calls.isEmpty());
-        QCOMPARE(form.PocetKopii, 2);
-        QCOMPARE(form.odStrany, 2);
-        QCOMPARE(form.doStrany, 3);
+        QCOMPARE(form.PocetKopii(), 2);
+        QCOMPARE(form.odStrany(), 2);
+        QCOMPARE(form.doStrany(), 3);
     }
 
     void withoutPrinterTheUserIsTold_data() {

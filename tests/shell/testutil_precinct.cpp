@@ -6,6 +6,8 @@
 #include "shell/session.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
+#include "support/resultsrecord.h"
+#include "support/sessioncommands.h"
 
 #include <QFile>
 
@@ -30,33 +32,16 @@ PrecinctContext DemoPrecinct::context() const {
 }
 
 void DemoPrecinct::fillCleanRecord(TVysledky& v, THlasovani& h, TKomiseList& komise) {
-    VycistiVysledky(v);
-    const qint32 obec = 999999, okrsek = 999;
-    v.T2.TypVety = 1;
-    v.T2.Okres = 9901;
-    v.T2.Obec = obec;
-    v.T2.Okrsek = okrsek;
-    v.T2.KC1 = KontrolniCislo1(obec, okrsek);
-    v.T2.ZapsOsoby = 712;
-    v.T2.VydObalky = 501;
-    v.T2.OdevzdObalky = 498;
-    v.T2.PlatneHlasy = 490;
-    v.T2.KC2 = v.T2.ZapsOsoby + v.T2.VydObalky + v.T2.OdevzdObalky + v.T2.PlatneHlasy;
+    v = test::resultsRecord({.obec = 999999,
+                             .okrsek = 999,
+                             .okres = 9901,
+                             .zapsOsoby = 712,
+                             .vydObalky = 501,
+                             .odevzdObalky = 498,
+                             .platneHlasy = 490});
     const int votes[] = {300, 190};
-    for (int k = 1; k <= 2; ++k) {
-        oznacStranu(v.T2, k, true);
-        TVetaT2P& p = v.Strana[k];
-        p.TypVety = 2;
-        p.Okres = 9901;
-        p.Obec = obec;
-        p.Okrsek = okrsek;
-        p.CisStr = static_cast<quint16>(k);
-        p.PocHl = static_cast<quint16>(votes[k - 1]);
-        p.PrefHl[1] = 40;
-        p.PrefHl[2] = 25;
-        p.PrefHl[5] = 12;
-        ProcDopoctiT2P(p, 28);
-    }
+    for (int k = 1; k <= 2; ++k)
+        test::addParty(v, k, votes[k - 1], {{1, 40}, {2, 25}, {5, 12}});
     h = THlasovani{};
     h.ClenuOVKC = "7";
     h.ClenuOVKP = "5";
@@ -114,7 +99,7 @@ void DemoPrecinct::checkStored() const {
     FakeMessages messages;
     FakeClock clock;
     FakeRandom random;
-    shell::TallySession session(m_dirs, messages, clock, random);
+    shell::TallySession session(m_dirs, messages, clock, random, notingCommands());
     session.start();
     session.commandKontroly();
 }

@@ -11,6 +11,7 @@
 #include "support/fakemessages.h"
 #include "support/faultinjection.h"
 #include "support/filesnapshot.h"
+#include "support/sessioncommands.h"
 #include "testutil_precinct.h"
 #include "ui/guard.h"
 
@@ -36,7 +37,7 @@ struct Harness {
     FakeMessages messages;
     FakeClock clock;
     FakeRandom random{4242};
-    shell::TallySession session{precinct.dirs(), messages, clock, random};
+    shell::TallySession session{precinct.dirs(), messages, clock, random, notingCommands()};
     shell::TZ_ExportDat_F dialog{drives, messages, precinct.dirs().programDir,
                                  [](const shell::ExportReport&) {}};
     QString drive = drives.addDrive();

@@ -9,6 +9,7 @@
 #include "storage/secondentry.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
+#include "support/sessioncommands.h"
 #include "testutil_precinct.h"
 
 #include <QTest>
@@ -62,10 +63,9 @@ struct Recorder {
     QStringList calls;
     QStringList informed; // caption | title | body
     bool exportSucceeds = true;
-    bool withPrint = true;
 
     shell::ExportServices services() {
-        shell::ExportServices s{
+        return {
             .inform =
                 [this](QWidget*, const QString& caption, const QString& title,
                        const QString& body) {
@@ -82,16 +82,12 @@ struct Recorder {
                     calls << u"copies"_s;
                     return 3;
                 },
-            .printRecordDirect = {},
-            .previewRecord = {},
+            .printRecordDirect =
+                [this](const shell::TallySession&, int copies) {
+                    calls << u"print "_s + QString::number(copies);
+                },
+            .previewRecord = [this](const shell::TallySession&) { calls << u"preview"_s; },
         };
-        if (withPrint) {
-            s.printRecordDirect = [this](int copies) {
-                calls << u"print "_s + QString::number(copies);
-            };
-            s.previewRecord = [this] { calls << u"preview"_s; };
-        }
-        return s;
     }
 };
 
@@ -133,47 +129,39 @@ private slots:
     void fromTheMenu_data() {
         QTest::addColumn<Data>("data");
         QTest::addColumn<bool>("exportSucceeds");
-        QTest::addColumn<bool>("withPrint");
         QTest::addColumn<QString>("stavBefore");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QString>("stavAfter");
 
         QTest::newRow("saved, not confirmed")
-            << Data::Saved << true << true << "A"
+            << Data::Saved << true << "A"
             << QStringList{u"warning|Export dat|Data obsahují chyby, nebo nebyly po editaci dat "
                            u"spuštěny kontroly!\rSpusťte Okrsek – Kontroly (F3); nalezené chyby "
                            u"opravte v Pořízení a oprava dat (F2)."_s}
             << QStringList{} << "A";
         QTest::newRow("nothing entered")
-            << Data::Nothing << true << true << "A"
+            << Data::Nothing << true << "A"
             << QStringList{u"warning|Export dat|Data nejsou pořízena!\rZápis nejdříve zapište: "
                            u"Okrsek – Pořízení a oprava dat (F2)."_s}
             << QStringList{} << "A";
         // The repeated check run finds what the confirmed file hides.
-        QTest::newRow("blocking errors") << Data::ConfirmedFaulty << true << true << "A"
+        QTest::newRow("blocking errors") << Data::ConfirmedFaulty << true << "A"
                                          << QStringList{kBlokujici} << QStringList{} << "N";
-        QTest::newRow("clean") << Data::Clean << true << true << "N" << QStringList{} << kCelyPrubeh
-                               << "A";
-        QTest::newRow("passable errors") << Data::Passable << true << true << "N"
-                                         << QStringList{kPropustitelne} << kCelyPrubeh << "A";
-        QTest::newRow("warnings") << Data::Warnings << true << true << "N"
-                                  << QStringList{kUpozorneni} << kCelyPrubeh << "A";
+        QTest::newRow("clean") << Data::Clean << true << "N" << QStringList{} << kCelyPrubeh << "A";
+        QTest::newRow("passable errors")
+            << Data::Passable << true << "N" << QStringList{kPropustitelne} << kCelyPrubeh << "A";
+        QTest::newRow("warnings") << Data::Warnings << true << "N" << QStringList{kUpozorneni}
+                                  << kCelyPrubeh << "A";
         QTest::newRow("passable errors and warnings")
-            << Data::Both << true << true << "N" << QStringList{kOboji} << kCelyPrubeh << "A";
+            << Data::Both << true << "N" << QStringList{kOboji} << kCelyPrubeh << "A";
         // The export dialog cancelled, or its copy failed: nothing prints.
-        QTest::newRow("no export") << Data::Clean << false << true << "N" << QStringList{}
+        QTest::newRow("no export") << Data::Clean << false << "N" << QStringList{}
                                    << QStringList{u"inform"_s, u"export 999999.999"_s} << "N";
-        // Without the record print the command says so once the file is out.
-        QTest::newRow("record print missing")
-            << Data::Clean << true << false << "N"
-            << QStringList{u"information|Tisk zápisu|Tato funkce zatím není k dispozici."_s}
-            << QStringList{u"inform"_s, u"export 999999.999"_s} << "A";
     }
     void fromTheMenu() {
         QFETCH(Data, data);
         QFETCH(bool, exportSucceeds);
-        QFETCH(bool, withPrint);
         QFETCH(QString, stavBefore);
         QFETCH(QStringList, messages);
         QFETCH(QStringList, calls);
@@ -188,25 +176,24 @@ private slots:
         FakeMessages shownMessages;
         test::FakeClock clock;
         test::FakeRandom random;
-        shell::TallySession s(precinct.dirs(), shownMessages, clock, random);
-        s.start();
-        int protocols = 0;
-        s.checksProtocol = [&] { ++protocols; };
         Recorder recorder;
         recorder.exportSucceeds = exportSucceeds;
-        recorder.withPrint = withPrint;
-        shell::installExportCommand(s, recorder.services());
+        QStringList ran;
+        shell::SessionCommands commands = test::notingCommands(&ran);
+        commands.exportAndPrint = shell::exportCommand(recorder.services());
+        shell::TallySession s(precinct.dirs(), shownMessages, clock, random, commands);
+        s.start();
 
         s.commandExportTisk(nullptr);
 
         QCOMPARE(shown(shownMessages), messages);
         QCOMPARE(recorder.calls, calls);
         QCOMPARE(precinct.stav(), stavAfter);
-        QCOMPARE(protocols, 0); // the export's check run prints no protocol
+        QVERIFY(ran.isEmpty()); // the export's check run prints no protocol
         // The command never changes the results files.
         QCOMPARE(precinct.hasFile(u"OE999999.00999"_s), hadOE);
         if (data == Data::Saved || data == Data::Nothing)
-            QVERIFY(!s.DataOK);
+            QVERIFY(!s.DataOK());
         if (!recorder.informed.isEmpty()) {
             QCOMPARE(recorder.informed,
                      (QStringList{kExportTisk, u"TISK ZÁPISU I EXPORT DAT POVOLEN."_s,
@@ -242,14 +229,15 @@ private slots:
         FakeMessages shownMessages;
         test::FakeClock clock;
         test::FakeRandom random;
-        shell::TallySession s(precinct.dirs(), shownMessages, clock, random);
+        Recorder recorder;
+        shell::SessionCommands commands = test::notingCommands();
+        commands.exportAndPrint = shell::exportCommand(recorder.services());
+        shell::TallySession s(precinct.dirs(), shownMessages, clock, random, commands);
         s.start();
         s.Kontroly(Vybrano::Porizeni); // the entry form's own check run
-        QVERIFY(s.KontrolyOK);
+        QVERIFY(s.KontrolyOK());
         precinct.storeConfirmedUnchecked(true);
 
-        Recorder recorder;
-        shell::installExportCommand(s, recorder.services());
         s.commandExportTisk(nullptr, odkud);
 
         QCOMPARE(shown(shownMessages), messages);
@@ -289,10 +277,11 @@ private slots:
         FakeMessages shownMessages;
         test::FakeClock clock;
         test::FakeRandom random;
-        shell::TallySession s(precinct.dirs(), shownMessages, clock, random);
-        s.start();
         Recorder recorder;
-        shell::installExportCommand(s, recorder.services());
+        shell::SessionCommands commands = test::notingCommands();
+        commands.exportAndPrint = shell::exportCommand(recorder.services());
+        shell::TallySession s(precinct.dirs(), shownMessages, clock, random, commands);
+        s.start();
         s.commandExportTisk(nullptr);
 
         QCOMPARE(recorder.calls, kCelyPrubeh);

@@ -17,6 +17,7 @@
 #include "support/fakedrives.h"
 #include "support/fakemessages.h"
 #include "support/pdftext.h"
+#include "support/sessioncommands.h"
 #include "testutil_precinct.h"
 
 #include <QApplication>
@@ -379,8 +380,6 @@ private slots:
         FakeMessages messages;
         test::FakeClock clock;
         test::FakeRandom random;
-        shell::TallySession s(precinct.dirs(), messages, clock, random);
-        s.start();
 
         QStringList ran;
         // The record goes to a PDF printer: one job per copy, each followed.
@@ -391,26 +390,28 @@ private slots:
         CountingFollower follower;
         TZ_ExportDat_F dialog(drives, messages, precinct.dirs().programDir,
                               [&](const ExportReport&) { ran << u"result"_s; });
-        shell::installExportCommand(
-            s, {
-                   .inform = [&](QWidget*, const QString&, const QString&,
-                                 const QString&) { ran << u"inform"_s; },
-                   .exportData = [&](QWidget*,
-                                     const PrecinctContext& ctx) { return dialog.exportuj(ctx); },
-                   .askCopies =
-                       [&](QWidget*) {
-                           ran << u"copies"_s;
-                           return 3;
-                       },
-                   .printRecordDirect =
-                       [&](int n) {
-                           ran << u"print "_s + QString::number(n);
-                           const printing::Document record = shell::buildRecord(s);
-                           printing::printDocument(record, printer, n, 1, int(record.pages.size()),
-                                                   &follower);
-                       },
-                   .previewRecord = [&] { ran << u"preview"_s; },
-               });
+        shell::SessionCommands commands = test::notingCommands();
+        commands.exportAndPrint = shell::exportCommand({
+            .inform = [&](QWidget*, const QString&, const QString&,
+                          const QString&) { ran << u"inform"_s; },
+            .exportData = [&](QWidget*,
+                              const PrecinctContext& ctx) { return dialog.exportuj(ctx); },
+            .askCopies =
+                [&](QWidget*) {
+                    ran << u"copies"_s;
+                    return 3;
+                },
+            .printRecordDirect =
+                [&](const shell::TallySession& session, int n) {
+                    ran << u"print "_s + QString::number(n);
+                    const printing::Document record = shell::buildRecord(session);
+                    printing::printDocument(record, printer, n, 1, int(record.pages.size()),
+                                            &follower);
+                },
+            .previewRecord = [&](const shell::TallySession&) { ran << u"preview"_s; },
+        });
+        shell::TallySession s(precinct.dirs(), messages, clock, random, commands);
+        s.start();
         QTimer::singleShot(0, &dialog, [&] {
             auto* combo = dialog.findChild<QComboBox*>(u"Z_SeznZar_CB"_s);
             auto* ok = dialog.findChild<QPushButton*>(u"Z_ExportDatOK_Btn"_s);
@@ -455,8 +456,6 @@ private slots:
         FakeMessages messages;
         test::FakeClock clock;
         test::FakeRandom random;
-        shell::TallySession s(precinct.dirs(), messages, clock, random);
-        s.start();
 
         QTemporaryDir out;
         printing::PrinterSettings printer;
@@ -471,29 +470,31 @@ private slots:
         printing::TpreviewF preview(printer, messages);
         QString sent;
         QString shownNotice;
-        shell::installExportCommand(
-            s, {
-                   .inform = [&](QWidget*, const QString& caption, const QString& title,
-                                 const QString& body) { notice.showModal(caption, title, body); },
-                   .exportData = [&](QWidget*,
-                                     const PrecinctContext& ctx) { return dialog.exportuj(ctx); },
-                   .askCopies =
-                       [&](QWidget*) {
-                           copiesDialog.exec();
-                           return copiesDialog.pocetKopii();
-                       },
-                   .printRecordDirect =
-                       [&](int n) {
-                           const printing::Document record = shell::buildRecord(s);
-                           sent = printing::printDocument(record, printer, n, 1,
-                                                          int(record.pages.size()), &follower);
-                       },
-                   .previewRecord =
-                       [&] {
-                           preview.showModal(shell::buildRecord(s), sent);
-                           shownNotice = preview.statusText();
-                       },
-               });
+        shell::SessionCommands commands = test::notingCommands();
+        commands.exportAndPrint = shell::exportCommand({
+            .inform = [&](QWidget*, const QString& caption, const QString& title,
+                          const QString& body) { notice.showModal(caption, title, body); },
+            .exportData = [&](QWidget*,
+                              const PrecinctContext& ctx) { return dialog.exportuj(ctx); },
+            .askCopies =
+                [&](QWidget*) {
+                    copiesDialog.exec();
+                    return copiesDialog.pocetKopii();
+                },
+            .printRecordDirect =
+                [&](const shell::TallySession& session, int n) {
+                    const printing::Document record = shell::buildRecord(session);
+                    sent = printing::printDocument(record, printer, n, 1, int(record.pages.size()),
+                                                   &follower);
+                },
+            .previewRecord =
+                [&](const shell::TallySession& session) {
+                    preview.showModal(shell::buildRecord(session), sent);
+                    shownNotice = preview.statusText();
+                },
+        });
+        shell::TallySession s(precinct.dirs(), messages, clock, random, commands);
+        s.start();
 
         // Enter, pressed where the focus is, whatever window is up.
         QStringList windows;

@@ -16,6 +16,7 @@
 #include "support/fakedrives.h"
 #include "support/fakemessages.h"
 #include "support/largetext.h"
+#include "support/sessioncommands.h"
 #include "testutil_precinct.h"
 #include "ui/fitscreen.h"
 #include "ui/help.h"
@@ -79,7 +80,7 @@ private slots:
         FakeRandom random;
         FakeDrives drives;
         PrinterSettings printer;
-        shell::TallySession session(precinct.dirs(), messages, clock, random);
+        shell::TallySession session(precinct.dirs(), messages, clock, random, notingCommands());
         std::unique_ptr<QWidget> w;
         if (window == "main"_L1) {
             auto* menu = new shell::TKV_menu(session);

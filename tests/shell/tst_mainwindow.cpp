@@ -9,6 +9,7 @@
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
+#include "support/sessioncommands.h"
 #include "testutil_precinct.h"
 
 #include <QAction>
@@ -39,12 +40,25 @@ struct Harness {
     FakeMessages messages;
     SystemLikeClock clock;
     ZeroRandom random;
+    QStringList ran; // the commands of the other parts that ran
     std::unique_ptr<shell::TallySession> session;
     std::unique_ptr<shell::TKV_menu> window;
     int startupDialogs = 0;
 
     Harness() {
-        session = std::make_unique<shell::TallySession>(precinct.dirs(), messages, clock, random);
+        // The entry form stores a record, the export marks the precinct
+        // exported; the other parts only note that they ran.
+        shell::SessionCommands commands = test::notingCommands(&ran);
+        commands.entryForm = [this](shell::TallySession&, QWidget*) {
+            ran << u"entry"_s;
+            precinct.storeRecord(false);
+        };
+        commands.exportAndPrint = [this](shell::TallySession& s, QWidget*, Vybrano) {
+            ran << u"export"_s;
+            s.setStav(u"A"_s);
+        };
+        session = std::make_unique<shell::TallySession>(precinct.dirs(), messages, clock, random,
+                                                        std::move(commands));
         window = std::make_unique<shell::TKV_menu>(*session);
         window->setStartupDialog([this] { ++startupDialogs; });
     }
@@ -166,14 +180,12 @@ private slots:
         h.window->show();
         QCOMPARE(h.window->statusStavText(), u"Stav: Nepořízeno"_s);
 
-        h.session->entryForm = [&h](QWidget*) { h.precinct.storeRecord(false); };
         h.window->PorizeniDat_MI->trigger();
         QCOMPARE(h.window->statusStavText(), u"Stav: Uloženo, nepotvrzeno"_s);
 
         h.window->Kontroly_MI->trigger();
         QCOMPARE(h.window->statusStavText(), u"Stav: Potvrzeno (bez blokujících chyb)"_s);
 
-        h.session->exportAndPrint = [&h](QWidget*, Vybrano) { h.session->setStav(u"A"_s); };
         h.window->ExportTisk_MI->trigger();
         QCOMPARE(h.window->statusStavText(), u"Stav: Exportováno"_s);
 
@@ -225,20 +237,22 @@ private slots:
         QVERIFY(h.messages.calls.last().text.startsWith(u"Data nejsou pořízena!\r"_s));
     }
 
-    // Until the export and the prints are built in, their menu items say so
-    // in a box captioned with the item's name.
-    void unbuiltCommandsSaySo_data() {
+    // The menu items of the export and the prints run the commands handed
+    // to the session.
+    void menuItemsRunTheirCommand_data() {
         QTest::addColumn<int>("item"); // in the order of the list below
         QTest::addColumn<bool>("byKey");
-        QTest::newRow("F4") << 0 << true;
-        QTest::newRow("Export dat a tisk zápisu") << 0 << false;
-        QTest::newRow("Sčítací arch") << 1 << false;
-        QTest::newRow("Výběr tiskárny") << 2 << false;
-        QTest::newRow("Zkušební tisk") << 3 << false;
+        QTest::addColumn<QString>("part");
+        QTest::newRow("F4") << 0 << true << u"export"_s;
+        QTest::newRow("Export dat a tisk zápisu") << 0 << false << u"export"_s;
+        QTest::newRow("Sčítací arch") << 1 << false << u"counting sheet"_s;
+        QTest::newRow("Výběr tiskárny") << 2 << false << u"printer"_s;
+        QTest::newRow("Zkušební tisk") << 3 << false << u"test print"_s;
     }
-    void unbuiltCommandsSaySo() {
+    void menuItemsRunTheirCommand() {
         QFETCH(int, item);
         QFETCH(bool, byKey);
+        QFETCH(QString, part);
         Harness h;
         h.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
@@ -250,10 +264,8 @@ private slots:
             QTest::keyClick(h.window.get(), Qt::Key_F4);
         else
             action->trigger();
-        QTRY_COMPARE(h.messages.calls.size(), 1);
-        QCOMPARE(h.messages.calls[0].kind, FakeMessages::Kind::Information);
-        QCOMPARE(h.messages.calls[0].caption, QString(action->text()).remove(u'&'));
-        QCOMPARE(h.messages.calls[0].text, u"Tato funkce zatím není k dispozici."_s);
+        QTRY_COMPARE(h.ran, QStringList{part});
+        QVERIFY(h.messages.calls.isEmpty());
     }
 
     void damagedFileReachesTheErrorHandlerAndTheProgramGoesOn() {
@@ -271,7 +283,7 @@ private slots:
         // check run works.
         h.precinct.storeRecord(false);
         h.window->Kontroly_MI->trigger();
-        QVERIFY(h.session->KontrolyOK);
+        QVERIFY(h.session->KontrolyOK());
         QVERIFY(h.precinct.hasFile(u"OE999999.00999"_s));
     }
 

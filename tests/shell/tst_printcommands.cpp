@@ -10,6 +10,7 @@
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
 #include "support/pdftext.h"
+#include "support/sessioncommands.h"
 #include "testutil_precinct.h"
 
 #include <QTemporaryDir>
@@ -51,7 +52,7 @@ struct Recorder {
                     return printerChoice;
                 },
             .testPageFacts =
-                [] {
+                [](const shell::TallySession&) {
                     printing::TestPageFacts facts;
                     facts.defaultPrinter = u"Tiskárna komise"_s;
                     facts.printerFonts = {u"Arial"_s, u"Courier New"_s};
@@ -68,14 +69,20 @@ struct Precinct {
         if (faulty)
             precinct.storeRecord(*faulty);
         session.start();
-        shell::installPrintCommands(session, recorder.services());
     }
     DemoPrecinct precinct;
     FakeMessages messages;
     test::FakeClock clock;
     test::FakeRandom random;
-    shell::TallySession session{precinct.dirs(), messages, clock, random};
     Recorder recorder;
+    shell::TallySession session{precinct.dirs(), messages, clock, random, commands()};
+
+private:
+    shell::SessionCommands commands() {
+        shell::SessionCommands c = test::notingCommands();
+        c.print = shell::printCommands(recorder.services());
+        return c;
+    }
 };
 
 QString textOf(const printing::Document& document) {
@@ -123,7 +130,7 @@ private slots:
         const int errors = session.chybProt()->pocet();
         QVERIFY(!faulty || errors > 0);
         QCOMPARE(text.contains(u"Nebyly zjištěny žádné chyby"_s), errors == 0);
-        QCOMPARE(session.KontrolyOK, !faulty);
+        QCOMPARE(session.KontrolyOK(), !faulty);
     }
 
     // The record printed after the export is the stored record of the last
@@ -134,7 +141,7 @@ private slots:
         QVERIFY(p.precinct.isValid());
         shell::TallySession& session = p.session;
         session.Kontroly(Vybrano::ExportKontroly);
-        QVERIFY(session.KontrolyOK);
+        QVERIFY(session.KontrolyOK());
 
         const printing::Document record = shell::buildRecord(session);
         QCOMPARE(record.title, QString(printing::RecordTitle));

@@ -12,6 +12,7 @@
 #include "support/accessiblenames.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
+#include "support/sessioncommands.h"
 #include "support/typing.h"
 #include "testutil_precinct.h"
 #include "ui/guard.h"
@@ -55,15 +56,18 @@ struct Program {
     Program() {
         precinct.storeRecord(false);
         precinct.checkStored();
-        session = std::make_unique<shell::TallySession>(precinct.dirs(), messages, clock, random);
+        shell::SessionCommands commands = notingCommands();
+        commands.secondEntry = [this](shell::TallySession&, QWidget*) { secondEntry->spust(); };
+        session = std::make_unique<shell::TallySession>(precinct.dirs(), messages, clock, random,
+                                                        commands);
         shell::TallySession& s = *session;
         const auto guard = [this](const std::function<void()>& body) {
             return ui::runGuarded(messages, body);
         };
         entryHost = std::make_unique<EntryHost>(EntryHost{
-            .vysledky = s.vysledky,
-            .hlasovani = s.hlasovani,
-            .komise = s.komise,
+            .vysledky = s.records().vysledky,
+            .hlasovani = s.records().hlasovani,
+            .komise = s.records().komise,
             .messages = messages,
             .programDir = precinct.dirs().programDir,
             .dataDir = precinct.dirs().dataDir,
@@ -73,7 +77,7 @@ struct Program {
             .kontroly =
                 [&s](Vybrano vybrano) {
                     s.Kontroly(vybrano);
-                    return s.KontrolyOK;
+                    return s.KontrolyOK();
                 },
             .exportTisk = {},
             .guard = guard,
@@ -91,7 +95,6 @@ struct Program {
             .openEntryAt = [this](QWidget* parent,
                                   const EntryDifference& d) { entryForm->spustNaPoli(parent, d); },
         });
-        s.secondEntry = [this](QWidget*) { secondEntry->spust(); };
         window = std::make_unique<shell::TKV_menu>(s);
         window->setStartupDialog([] {});
     }
@@ -268,10 +271,11 @@ private slots:
         FakeMessages messages;
         FakeClock clock;
         FakeRandom random;
-        shell::TallySession s(precinct.dirs(), messages, clock, random);
-        s.start();
         bool opened = false;
-        s.secondEntry = [&](QWidget*) { opened = true; };
+        shell::SessionCommands commands = notingCommands();
+        commands.secondEntry = [&](shell::TallySession&, QWidget*) { opened = true; };
+        shell::TallySession s(precinct.dirs(), messages, clock, random, commands);
+        s.start();
         s.commandKontrolniPorizeni(nullptr);
         QVERIFY(!opened);
         QCOMPARE(messages.calls.size(), 1);

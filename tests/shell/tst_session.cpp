@@ -5,9 +5,11 @@
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
+#include "support/sessioncommands.h"
 #include "testutil_precinct.h"
 
 #include <QTest>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +28,7 @@ public:
 
 enum class State { Nothing, Saved, SavedFaulty, Confirmed, Exported };
 
-// The commands whose part of the program may be missing.
+// The commands that run a part of the program handed in to the session.
 enum class Command { Entry, ExportFromMenu, ExportAfterSaving, CountingSheet, Printer, TestPrint };
 
 void prepare(DemoPrecinct& precinct, State state, FakeMessages& messages) {
@@ -36,7 +38,7 @@ void prepare(DemoPrecinct& precinct, State state, FakeMessages& messages) {
     if (state == State::Confirmed || state == State::Exported) {
         FixedClock clock;
         FixedRandom random;
-        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        shell::TallySession s(precinct.dirs(), messages, clock, random, test::notingCommands());
         s.start();
         s.commandKontroly();
         QVERIFY(precinct.hasFile(u"OE999999.00999"_s));
@@ -94,19 +96,19 @@ private slots:
             messages.answers.enqueue(a);
         FixedClock clock;
         FixedRandom random;
-        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        QStringList shown;
+        shell::TallySession s(precinct.dirs(), messages, clock, random,
+                              test::notingCommands(&shown));
         s.start();
-        int protocols = 0;
-        s.checksProtocol = [&] { ++protocols; };
         s.commandKontroly();
 
         QCOMPARE(messages.answers.size(), 0);
         QCOMPARE(precinct.hasFile(u"OE999999.00999"_s), expectedFile == u"OE"_s);
         QCOMPARE(precinct.hasFile(u"EE999999.00999"_s), expectedFile == u"EE"_s);
         QCOMPARE(precinct.stav(), expectedStav.isEmpty() ? precinct.stav() : expectedStav);
-        QCOMPARE(protocols, ran ? 1 : 0);
-        QCOMPARE(s.KontrolyOK, kontrolyOK);
-        QCOMPARE(s.ExportOK, kontrolyOK);
+        QCOMPARE(shown.count(u"checks protocol"_s), ran ? 1 : 0);
+        QCOMPARE(s.KontrolyOK(), kontrolyOK);
+        QCOMPARE(s.ExportOK(), kontrolyOK);
         if (state == State::Nothing) {
             QCOMPARE(messages.calls.size(), 1);
             QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Warning);
@@ -114,7 +116,7 @@ private slots:
             QCOMPARE(messages.calls[0].text,
                      u"Data nejsou pořízena!\rZápis nejdříve zapište: Okrsek – Pořízení a oprava "
                      u"dat (F2)."_s);
-            QVERIFY(!s.DataOK);
+            QVERIFY(!s.DataOK());
         }
         if (state == State::Exported && !ran)
             QCOMPARE(readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s), before);
@@ -125,7 +127,7 @@ private slots:
                          expectedFile.startsWith(u'O') ? ResultsKind::Confirmed
                                                        : ResultsKind::Saved,
                          stored);
-            QCOMPARE(stored.TS.KodyChyb.text(), s.vysledky.TS.KodyChyb.text());
+            QCOMPARE(stored.TS.KodyChyb.text(), s.vysledky().TS.KodyChyb.text());
             QCOMPARE(stored.TS.Nahoda, 777);
             QCOMPARE(stored.TS.Datum.text(), u"20240608"_s);
             QCOMPARE(stored.TS.KodyChyb.text().contains(u"16"_s), state == State::SavedFaulty);
@@ -163,7 +165,7 @@ private slots:
             messages.answers.enqueue(a);
         FixedClock clock;
         FixedRandom random;
-        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        shell::TallySession s(precinct.dirs(), messages, clock, random, test::notingCommands());
         s.start();
         s.commandZrusitData();
 
@@ -200,66 +202,40 @@ private slots:
             messages.answers.enqueue(a);
         FixedClock clock;
         FixedRandom random;
-        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        QStringList ran;
+        shell::TallySession s(precinct.dirs(), messages, clock, random, test::notingCommands(&ran));
         s.start();
-        int openedCount = 0;
-        s.entryForm = [&](QWidget*) { ++openedCount; };
         s.commandPorizeniDat(nullptr);
-        QCOMPARE(openedCount, opened ? 1 : 0);
+        QCOMPARE(ran.count(u"entry"_s), opened ? 1 : 0);
         if (!answers.isEmpty()) {
             QCOMPARE(messages.calls[0].caption, u"Vstup dat za okrsek"_s);
             QVERIFY(messages.calls[0].text.startsWith(u"Data okrsku byla již vyexportována.\r"_s));
         }
     }
 
-    // A command runs its part when the program has it, and otherwise says
-    // so instead of doing nothing.
-    void commandsWithoutTheirPartSaySo_data() {
+    // Each menu command runs the part of the program that was handed in for
+    // it, and nothing else.
+    void commandsRunTheirPart_data() {
         QTest::addColumn<Command>("command");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("part"); // what runs when the program has it
-        QTest::addColumn<bool>("provided");
-        const struct {
-            Command command;
-            const char* caption;
-            const char* part;
-        } commands[] = {
-            {Command::Entry, "Pořízení a oprava dat", "entry"},
-            {Command::ExportFromMenu, "Export dat a tisk zápisu", "export"},
-            {Command::ExportAfterSaving, "Export dat a tisk zápisu", "export after saving"},
-            {Command::CountingSheet, "Sčítací arch", "counting sheet"},
-            {Command::Printer, "Výběr tiskárny", "printer"},
-            {Command::TestPrint, "Zkušební tisk", "test print"},
-        };
-        for (const auto& c : commands) {
-            for (const bool provided : {false, true})
-                QTest::addRow("%s, %s", c.part, provided ? "provided" : "missing")
-                    << c.command << QString::fromUtf8(c.caption) << QString::fromUtf8(c.part)
-                    << provided;
-        }
+        QTest::addColumn<QString>("part");
+        QTest::newRow("entry") << Command::Entry << u"entry"_s;
+        QTest::newRow("export") << Command::ExportFromMenu << u"export"_s;
+        QTest::newRow("export after saving")
+            << Command::ExportAfterSaving << u"export after saving"_s;
+        QTest::newRow("counting sheet") << Command::CountingSheet << u"counting sheet"_s;
+        QTest::newRow("printer") << Command::Printer << u"printer"_s;
+        QTest::newRow("test print") << Command::TestPrint << u"test print"_s;
     }
-    void commandsWithoutTheirPartSaySo() {
+    void commandsRunTheirPart() {
         QFETCH(Command, command);
-        QFETCH(QString, caption);
         QFETCH(QString, part);
-        QFETCH(bool, provided);
         DemoPrecinct precinct;
         FakeMessages messages;
         FixedClock clock;
         FixedRandom random;
-        shell::TallySession s(precinct.dirs(), messages, clock, random);
-        s.start();
         QStringList ran;
-        if (provided) {
-            s.entryForm = [&](QWidget*) { ran << u"entry"_s; };
-            s.exportAndPrint = [&](QWidget*, Vybrano odkud) {
-                ran << (odkud == Vybrano::ExportZFormulare ? u"export after saving"_s
-                                                           : u"export"_s);
-            };
-            s.countingSheet = [&](QWidget*) { ran << u"counting sheet"_s; };
-            s.selectPrinter = [&](QWidget*) { ran << u"printer"_s; };
-            s.testPrint = [&](QWidget*) { ran << u"test print"_s; };
-        }
+        shell::TallySession s(precinct.dirs(), messages, clock, random, test::notingCommands(&ran));
+        s.start();
         switch (command) {
         case Command::Entry:
             s.commandPorizeniDat(nullptr);
@@ -280,16 +256,20 @@ private slots:
             s.commandZkusebniTisk(nullptr);
             break;
         }
-        if (provided) {
-            QCOMPARE(ran, QStringList{part});
-            QVERIFY(messages.calls.isEmpty());
-        } else {
-            QVERIFY(ran.isEmpty());
-            QCOMPARE(messages.calls.size(), 1);
-            QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Information);
-            QCOMPARE(messages.calls[0].caption, caption);
-            QCOMPARE(messages.calls[0].text, u"Tato funkce zatím není k dispozici."_s);
-        }
+        QCOMPARE(ran, QStringList{part});
+        QVERIFY(messages.calls.isEmpty());
+    }
+
+    // A session cannot be made with a command left out.
+    void missingCommandIsRefused() {
+        FakeMessages messages;
+        FixedClock clock;
+        FixedRandom random;
+        shell::SessionCommands commands = test::notingCommands();
+        commands.print.testPrint = nullptr;
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            shell::TallySession(shell::StartupDirs{}, messages, clock, random, commands));
     }
 
     void damagedResultsFileIsAnErrorNamingTheFile() {
@@ -299,7 +279,7 @@ private slots:
         FakeMessages messages;
         FixedClock clock;
         FixedRandom random;
-        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        shell::TallySession s(precinct.dirs(), messages, clock, random, test::notingCommands());
         s.start();
         try {
             s.commandKontroly();
@@ -326,7 +306,7 @@ private slots:
         FakeMessages messages;
         FixedClock clock;
         FixedRandom random;
-        shell::TallySession s(precinct.dirs(), messages, clock, random);
+        shell::TallySession s(precinct.dirs(), messages, clock, random, test::notingCommands());
         s.start();
         try {
             s.commandKontroly();
@@ -339,7 +319,7 @@ private slots:
         QCOMPARE(readWholeFile(file), before);
         QVERIFY(!precinct.hasFile(u"EE999999.00999"_s));
         QCOMPARE(precinct.stav(), u"N"_s);
-        QVERIFY(!s.KontrolyOK);
+        QVERIFY(!s.KontrolyOK());
     }
 };
 

@@ -10,6 +10,7 @@
 #include "support/fakeclock.h"
 #include "support/fakedrives.h"
 #include "support/fakemessages.h"
+#include "support/sessioncommands.h"
 #include "testutil_precinct.h"
 
 #include <QtTest>
@@ -41,7 +42,7 @@ private slots:
         FakeClock clock;
         FakeRandom random;
         FakeDrives drives;
-        shell::TallySession session(precinct.dirs(), messages, clock, random);
+        shell::TallySession session(precinct.dirs(), messages, clock, random, notingCommands());
         std::unique_ptr<QWidget> w;
         if (window == "main"_L1) {
             auto* menu = new shell::TKV_menu(session);

@@ -16,6 +16,7 @@
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
 #include "support/filesnapshot.h"
+#include "support/sessioncommands.h"
 #include "support/typing.h"
 #include "testutil_precinct.h"
 #include "ui/guard.h"
@@ -91,9 +92,9 @@ class TestSoak : public QObject {
         m_session->commandExportTisk(nullptr, Vybrano::ExportKontroly);
         QCoreApplication::processEvents();
 
-        // The only box: the record print is not part of this run.
-        return m_messages.calls.size() == 2 && m_messages.answers.isEmpty() &&
-               m_messages.calls.last().kind == FakeMessages::Kind::Information &&
+        // The only box: the export offered after saving, declined.
+        return m_messages.calls.size() == 1 && m_messages.answers.isEmpty() &&
+               m_messages.calls.last().kind == FakeMessages::Kind::Question &&
                m_session->station().Stav.text() == "A"_L1;
     }
 
@@ -108,13 +109,32 @@ private slots:
         m_precinct->storeRecord(false);
 
         const shell::StartupDirs& dirs = m_precinct->dirs();
-        m_session = std::make_unique<shell::TallySession>(dirs, m_messages, m_clock, m_random);
+        // As the export dialog does for the hard disk: the program's folder;
+        // the record goes nowhere.
+        shell::SessionCommands commands = test::notingCommands();
+        commands.exportAndPrint = shell::exportCommand({
+            .inform = [](QWidget*, const QString&, const QString&, const QString&) {},
+            .exportData =
+                [dirs](QWidget*, const PrecinctContext& ctx) {
+                    const QString target = dirs.programDir + u"Export/"_s;
+                    QDir().mkpath(target);
+                    return KopirujVysledky(ctx.dataDir, target, ctx.obec, ResultsKind::Confirmed,
+                                           ctx.okrsek)
+                        .ok();
+                },
+            .askCopies = [](QWidget*) { return 1; },
+            .printRecordDirect = [](const shell::TallySession&, int) {},
+            .previewRecord = [](const shell::TallySession&) {},
+        });
+        m_session = std::make_unique<shell::TallySession>(dirs, m_messages, m_clock, m_random,
+                                                          std::move(commands));
         m_session->start();
         shell::TallySession& session = *m_session;
+        const PrecinctRecords records = session.records();
         m_host = std::make_unique<EntryHost>(EntryHost{
-            .vysledky = session.vysledky,
-            .hlasovani = session.hlasovani,
-            .komise = session.komise,
+            .vysledky = records.vysledky,
+            .hlasovani = records.hlasovani,
+            .komise = records.komise,
             .messages = m_messages,
             .programDir = dirs.programDir,
             .dataDir = dirs.dataDir,
@@ -124,7 +144,7 @@ private slots:
             .kontroly =
                 [&session](Vybrano vybrano) {
                     session.Kontroly(vybrano);
-                    return session.KontrolyOK;
+                    return session.KontrolyOK();
                 },
             .exportTisk = {},
             .guard =
@@ -137,22 +157,6 @@ private slots:
         });
         m_form = std::make_unique<TR_Vstupni_Form>(*m_host);
         m_form->setBeeper([] {});
-        // As the export dialog does for the hard disk: the program's folder.
-        shell::installExportCommand(
-            session, {
-                         .inform = [](QWidget*, const QString&, const QString&, const QString&) {},
-                         .exportData =
-                             [dirs](QWidget*, const PrecinctContext& ctx) {
-                                 const QString target = dirs.programDir + u"Export/"_s;
-                                 QDir().mkpath(target);
-                                 return KopirujVysledky(ctx.dataDir, target, ctx.obec,
-                                                        ResultsKind::Confirmed, ctx.okrsek)
-                                     .ok();
-                             },
-                         .askCopies = {},
-                         .printRecordDirect = {},
-                         .previewRecord = {},
-                     });
     }
 
     void cleanupTestCase() {

@@ -9,6 +9,7 @@
 #include "storage/fileio.h"
 #include "storage/vysledky.h"
 #include "support/faultinjection.h"
+#include "support/resultsrecord.h"
 #include "support/smallfilesystem.h"
 
 #include <QDir>
@@ -34,22 +35,8 @@ const QString kName = u"OE500011.00007"_s;
 // A confirmed record of `okrsek` with one party, stored in `dataDir` under
 // the name of precinct kOkrsek.
 void storeConfirmed(const QString& dataDir, qint32 okrsek = kOkrsek) {
-    TVysledky v;
-    VycistiVysledky(v);
-    v.T2.TypVety = 1;
-    v.T2.Obec = 500011;
-    v.T2.Okrsek = okrsek;
-    v.T2.ZapsOsoby = 812;
-    oznacStranu(v.T2, 3, true);
-    v.Strana[3].TypVety = 2;
-    v.Strana[3].Obec = 500011;
-    v.Strana[3].Okrsek = okrsek;
-    v.Strana[3].CisStr = 3;
-    v.Strana[3].PocHl = 120;
-    ProcDopoctiT2P(v.Strana[3], 28);
-    v.TS.TypVety = 3;
-    v.TS.Obec = 500011;
-    v.TS.Okrsek = okrsek;
+    TVysledky v = test::resultsRecord({.obec = 500011, .okrsek = okrsek, .zapsOsoby = 812});
+    test::addParty(v, 3, 120);
     ZapisVysledky({dataDir, kObec, kOkrsek}, ResultsKind::Confirmed, v);
 }
 

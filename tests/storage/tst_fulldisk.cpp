@@ -8,6 +8,7 @@
 #include "storage/kvconfig.h"
 #include "storage/kverror.h"
 #include "storage/vysledky.h"
+#include "support/resultsrecord.h"
 #include "support/smallfilesystem.h"
 
 #include <QDir>
@@ -41,14 +42,7 @@ QMap<QString, QByteArray> contentsOf(const QString& dir) {
 }
 
 TVysledky sampleResults(qint32 voters) {
-    TVysledky v;
-    VycistiVysledky(v);
-    v.T2.TypVety = 1;
-    v.T2.Obec = 500011;
-    v.T2.Okrsek = 1;
-    v.T2.ZapsOsoby = voters;
-    v.TS.TypVety = 3;
-    return v;
+    return test::resultsRecord({.obec = 500011, .okrsek = 1, .zapsOsoby = voters});
 }
 
 QByteArray incompressible(qsizetype size) {

@@ -11,6 +11,8 @@
 #include "storage/textfield.h"
 #include "storage/vysledky.h"
 
+#include "support/resultsrecord.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,27 +40,10 @@ void touch(const QString& dir, const QString& name, const QByteArray& data = "x"
 }
 
 TVysledky filled() {
-    TVysledky v;
-    VycistiVysledky(v);
-    v.T2.TypVety = 1;
-    v.T2.Okres = 3703;
-    v.T2.Obec = 500011;
-    v.T2.Okrsek = 1;
-    v.T2.ZapsOsoby = 812;
-    v.T2.PlatneHlasy = 500;
-    for (const int k : {2, 5, 17}) {
-        oznacStranu(v.T2, k, true);
-        TVetaT2P& p = v.Strana[k];
-        p.TypVety = 2;
-        p.Obec = 500011;
-        p.Okrsek = 1;
-        p.CisStr = static_cast<quint16>(k);
-        p.PocHl = static_cast<quint16>(10 * k);
-        p.PrefHl[3] = 5;
-        p.PrefHl[7] = 2;
-        ProcDopoctiT2P(p, 28);
-    }
-    v.TS.TypVety = 3;
+    TVysledky v = test::resultsRecord(
+        {.obec = 500011, .okrsek = 1, .okres = 3703, .zapsOsoby = 812, .platneHlasy = 500});
+    for (const int k : {2, 5, 17})
+        test::addParty(v, k, 10 * k, {{3, 5}, {7, 2}});
     v.TS.KodyChyb = "0491";
     v.TS.Datum = "20240608";
     v.TS.Cas = "221530";
@@ -339,6 +324,35 @@ private slots:
         for (const QString& prefix : saves)
             ZapisVysledky(ctx, kindOf(prefix), filled());
         QCOMPARE(filesIn(dir.path()), expected);
+    }
+
+    // Which results a folder holds: the precinct's own file names for the
+    // program, any precinct's for the installer; confirmed before saved.
+    void storedKind_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("ofPrecinct"); // "" none, else the prefix letter
+        QTest::addColumn<QString>("inFolder");
+        QTest::newRow("nothing") << QStringList{u"HLASO.RCD"_s} << QString() << QString();
+        QTest::newRow("saved") << QStringList{kEE} << u"E"_s << u"E"_s;
+        QTest::newRow("confirmed first") << QStringList{kEE, kOE} << u"O"_s << u"O"_s;
+        QTest::newRow("any spelling") << QStringList{kOE.toLower()} << u"O"_s << u"O"_s;
+        QTest::newRow("collection point's copy")
+            << QStringList{u"PE500011.00001"_s} << QString() << QString();
+        QTest::newRow("another precinct")
+            << QStringList{u"EE500011.00002"_s} << QString() << u"E"_s;
+    }
+    void storedKind() {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, ofPrecinct);
+        QFETCH(QString, inFolder);
+        QTemporaryDir dir;
+        for (const QString& name : existing)
+            touch(dir.path(), name);
+        const auto letter = [](std::optional<ResultsKind> kind) {
+            return kind ? QString(resultsPrefix(*kind)) : QString();
+        };
+        QCOMPARE(letter(storedResultsKind({dir.path(), u"500011"_s, 1})), ofPrecinct);
+        QCOMPARE(letter(storedResultsKindInFolder(dir.path())), inFolder);
     }
 };
 

@@ -6,6 +6,8 @@
 #include "storage/vysledky.h"
 #include "testutil_kvtool.h"
 
+#include "support/resultsrecord.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -34,26 +36,10 @@ const QString kDemoSource = QStringLiteral(KV_DEMO_DATA "/demo");
 
 // A record with parties 2, 5 and 17, stored as an "O" file with a remark.
 void storeSample(const QString& dir) {
-    TVysledky v;
-    VycistiVysledky(v);
-    v.T2.TypVety = 1;
-    v.T2.Okres = 9901;
-    v.T2.Obec = 999999;
-    v.T2.Okrsek = 999;
-    v.T2.ZapsOsoby = 712;
-    for (const int k : {2, 5, 17}) {
-        oznacStranu(v.T2, k, true);
-        TVetaT2P& p = v.Strana[k];
-        p.TypVety = 2;
-        p.Obec = 999999;
-        p.Okrsek = 999;
-        p.CisStr = static_cast<quint16>(k);
-        p.PocHl = 40;
-        p.PrefHl[3] = 5;
-        p.PrefHl[7] = 2;
-        ProcDopoctiT2P(p, 28);
-    }
-    v.TS.TypVety = 3;
+    TVysledky v =
+        test::resultsRecord({.obec = 999999, .okrsek = 999, .okres = 9901, .zapsOsoby = 712});
+    for (const int k : {2, 5, 17})
+        test::addParty(v, k, 40, {{3, 5}, {7, 2}});
     v.TS.KontrolniSoucet = 123456789012.0;
     v.Poznamka[7] = ShortString<200>(u"Oprava přijata na PM"_s);
     ZapisVysledky({dir, u"999999"_s, 999}, ResultsKind::Confirmed, v);

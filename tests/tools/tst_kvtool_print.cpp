@@ -8,6 +8,7 @@
 #include "storage/vysledky.h"
 #include "support/filesnapshot.h"
 #include "support/pdftext.h"
+#include "support/resultsrecord.h"
 #include "testutil_kvtool.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ public:
         TVysledky v = header();
         const int votes[] = {300, 190};
         for (int k = 1; k <= 2; ++k)
-            tick(v, k, votes[k - 1], {{1, 40}, {2, 25}, {5, 12}});
+            test::addParty(v, k, votes[k - 1], {{1, 40}, {2, 25}, {5, 12}});
         store(v);
     }
 
@@ -88,9 +89,9 @@ public:
         const QList<TStranaInfo> parties = LoadParties(program());
         for (qsizetype i = 0; i < 8 && i < parties.size(); ++i) {
             if (i == 0)
-                tick(v, parties.at(i).cislo(), 10, {{1, 30}, {2, 30}, {3, 30}, {4, 30}});
+                test::addParty(v, parties.at(i).cislo(), 10, {{1, 30}, {2, 30}, {3, 30}, {4, 30}});
             else
-                tick(v, parties.at(i).cislo(), 10, {{1, 30}, {2, 30}});
+                test::addParty(v, parties.at(i).cislo(), 10, {{1, 30}, {2, 30}});
         }
         store(v);
     }
@@ -99,39 +100,19 @@ public:
     void storeOtherPrecinct() const {
         TVysledky v = header();
         v.T2.Okrsek = 998;
-        tick(v, 1, 490, {{1, 40}});
+        test::addParty(v, 1, 490, {{1, 40}});
         store(v);
     }
 
 private:
     static TVysledky header() {
-        TVysledky v;
-        VycistiVysledky(v);
-        v.T2.TypVety = 1;
-        v.T2.Okres = 9901;
-        v.T2.Obec = 999999;
-        v.T2.Okrsek = 999;
-        v.T2.KC1 = KontrolniCislo1(999999, 999);
-        v.T2.ZapsOsoby = 712;
-        v.T2.VydObalky = 501;
-        v.T2.OdevzdObalky = 498;
-        v.T2.PlatneHlasy = 490;
-        v.T2.KC2 = v.T2.ZapsOsoby + v.T2.VydObalky + v.T2.OdevzdObalky + v.T2.PlatneHlasy;
-        return v;
-    }
-
-    static void tick(TVysledky& v, int k, int votes, const QList<std::pair<int, int>>& pref) {
-        oznacStranu(v.T2, k, true);
-        TVetaT2P& p = v.Strana[k];
-        p.TypVety = 2;
-        p.Okres = v.T2.Okres;
-        p.Obec = v.T2.Obec;
-        p.Okrsek = v.T2.Okrsek;
-        p.CisStr = static_cast<quint16>(k);
-        p.PocHl = static_cast<quint16>(votes);
-        for (const auto& [candidate, hlasy] : pref)
-            p.PrefHl[candidate] = static_cast<quint16>(hlasy);
-        ProcDopoctiT2P(p, 28);
+        return test::resultsRecord({.obec = 999999,
+                                    .okrsek = 999,
+                                    .okres = 9901,
+                                    .zapsOsoby = 712,
+                                    .vydObalky = 501,
+                                    .odevzdObalky = 498,
+                                    .platneHlasy = 490});
     }
 
     void store(TVysledky& v) const {

@@ -57,8 +57,7 @@ const std::map<QString, Reader>& readers() {
         {u"KOMISE.RCD"_s,
          [](const QString& p) {
              return fixedRecords(p, kv::kKomiseRecordSize, [&p](const QByteArray& b) {
-                 kv::RecordReader r(b, p);
-                 return fieldsOf(kv::TKomise{r.getString<50>()});
+                 return fieldsOf(kv::komiseFromRecord(b, p));
              });
          }},
         {u"MONITOR.RCD"_s,

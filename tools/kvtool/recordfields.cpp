@@ -1,93 +1,70 @@
 #include "recordfields.h"
 
+#include "storage/vysledkylayout.h"
+
+#include <type_traits>
+
 using namespace Qt::StringLiterals;
 
 namespace kvtool {
 
 namespace {
 
-template <int N>
-Value str(const kv::ShortString<N>& s) {
-    return s.text();
-}
-Value num(qint64 v) { return v; }
-Value real(double v) { return wholeNumber(v); }
+// The fields a record's layout names, in its order: numbers as they are,
+// doubles as whole numbers, texts decoded, and an indexed field (`PrefHl`) as
+// one list.
+class FieldCollector {
+public:
+    template <typename T>
+    void field(const T& value, int /*width*/, const char* name, int index = 0) {
+        qint64 n = 0;
+        if constexpr (std::is_floating_point_v<T>)
+            n = wholeNumber(value);
+        else
+            n = value;
+        const QString key = QString::fromLatin1(name);
+        if (index == 0) {
+            fields.push_back({key, n});
+            return;
+        }
+        if (fields.empty() || fields.back().name != key)
+            fields.push_back({key, QList<qint64>{}});
+        std::get<QList<qint64>>(fields.back().value) << n;
+    }
+
+    template <int N>
+    void text(const kv::ShortString<N>& value, const char* name) {
+        fields.push_back({QString::fromLatin1(name), value.text()});
+    }
+
+    // The binary records' numbers and alignment.
+    void number(qint64 value, const char* name) { field(value, 0, name); }
+    void skipTo(qsizetype /*offset*/) {}
+    // Reserved fields are not shown.
+    template <typename T>
+    void reserved(const T& /*field*/) {}
+
+    FieldList fields;
+};
 
 } // namespace
 
 FieldList fieldsOf(const kv::TVetaT2& r) {
-    return {{u"TypVety"_s, num(r.TypVety)},
-            {u"Opravy"_s, num(r.Opravy)},
-            {u"ChybaVety"_s, num(r.ChybaVety)},
-            {u"Okres"_s, num(r.Okres)},
-            {u"Obec"_s, num(r.Obec)},
-            {u"Okrsek"_s, num(r.Okrsek)},
-            {u"KC1"_s, num(r.KC1)},
-            {u"ZapsOsoby"_s, num(r.ZapsOsoby)},
-            {u"VydObalky"_s, num(r.VydObalky)},
-            {u"OdevzdObalky"_s, num(r.OdevzdObalky)},
-            {u"PlatneHlasy"_s, num(r.PlatneHlasy)},
-            {u"KC2"_s, num(r.KC2)},
-            {u"Strany"_s, str(r.Strany)}};
+    FieldCollector collector;
+    kv::layoutT2(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TVetaT2P& r) {
-    QList<qint64> pref;
-    for (int i = 1; i <= kv::kPocetKandidatu; ++i)
-        pref << r.PrefHl[i];
-    return {{u"TypVety"_s, num(r.TypVety)},
-            {u"Opravy"_s, num(r.Opravy)},
-            {u"ChybaVety"_s, num(r.ChybaVety)},
-            {u"Okres"_s, num(r.Okres)},
-            {u"Obec"_s, num(r.Obec)},
-            {u"Okrsek"_s, num(r.Okrsek)},
-            {u"KC1"_s, num(r.KC1)},
-            {u"CisStr"_s, num(r.CisStr)},
-            {u"PocHl"_s, num(r.PocHl)},
-            {u"KC2"_s, num(r.KC2)},
-            {u"PrefHl"_s, pref},
-            {u"KC3"_s, num(r.KC3)},
-            {u"KC4"_s, num(r.KC4)},
-            {u"PoslKand"_s, num(r.PoslKand)},
-            {u"Soucet"_s, num(r.Soucet)}};
+    FieldCollector collector;
+    kv::layoutT2P(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TVetaTS& r) {
-    return {{u"TypVety"_s, num(r.TypVety)},
-            {u"Opravy"_s, num(r.Opravy)},
-            {u"ChybaVety"_s, num(r.ChybaVety)},
-            {u"Okres"_s, num(r.Okres)},
-            {u"Obec"_s, num(r.Obec)},
-            {u"Okrsek"_s, num(r.Okrsek)},
-            {u"KC1"_s, num(r.KC1)},
-            {u"KodyChyb"_s, str(r.KodyChyb)},
-            {u"Datum"_s, str(r.Datum)},
-            {u"Cas"_s, str(r.Cas)},
-            {u"Rezerva"_s, real(r.Rezerva)},
-            {u"Priznak"_s, num(r.Priznak)},
-            {u"VerzeWin"_s, num(r.VerzeWin)},
-            {u"PM1A"_s, str(r.PM1A)},
-            {u"PM1B"_s, num(r.PM1B)},
-            {u"PM1C"_s, str(r.PM1C)},
-            {u"PM1D"_s, str(r.PM1D)},
-            {u"PM1E"_s, str(r.PM1E)},
-            {u"PM1F"_s, real(r.PM1F)},
-            {u"PM2B"_s, num(r.PM2B)},
-            {u"PM2C"_s, str(r.PM2C)},
-            {u"PM2D"_s, str(r.PM2D)},
-            {u"PM2E"_s, str(r.PM2E)},
-            {u"PM2F"_s, real(r.PM2F)},
-            {u"SumaKC1"_s, num(r.SumaKC1)},
-            {u"SumaKC2"_s, num(r.SumaKC2)},
-            {u"SumaKC3"_s, real(r.SumaKC3)},
-            {u"SumaKC4"_s, real(r.SumaKC4)},
-            {u"Nahoda"_s, num(r.Nahoda)},
-            {u"Rezerva2"_s, num(r.Rezerva2)},
-            {u"Rezerva3"_s, num(r.Rezerva3)},
-            {u"SumaSouctu"_s, real(r.SumaSouctu)},
-            {u"KontrolniSoucet"_s, real(r.KontrolniSoucet)},
-            {u"KontrolniSoucet2"_s, real(r.KontrolniSoucet2)},
-            {u"Rezerva4"_s, real(r.Rezerva4)}};
+    FieldCollector collector;
+    kv::layoutTS(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TVysledky& r) {
@@ -108,107 +85,69 @@ FieldList fieldsOf(const kv::TVysledky& r) {
 }
 
 FieldList fieldsOf(const kv::THlasovani& r) {
-    return {{u"DatumVoleb"_s, str(r.DatumVoleb)},
-            {u"Zahajeno1"_s, str(r.Zahajeno1)},
-            {u"Ukonceno1"_s, str(r.Ukonceno1)},
-            {u"Zahajeno2"_s, str(r.Zahajeno2)},
-            {u"Ukonceno2"_s, str(r.Ukonceno2)},
-            {u"Odroc"_s, str(r.Odroc)},
-            {u"OdrocenoD"_s, str(r.OdrocenoD)},
-            {u"OdrocenoH"_s, str(r.OdrocenoH)},
-            {u"OdrocenoM"_s, str(r.OdrocenoM)},
-            {u"DuvodOdroc"_s, str(r.DuvodOdroc)},
-            {u"Prodl"_s, str(r.Prodl)},
-            {u"ProdlouzD"_s, str(r.ProdlouzD)},
-            {u"ProdlouzH"_s, str(r.ProdlouzH)},
-            {u"ProdlouzM"_s, str(r.ProdlouzM)},
-            {u"DuvodProdl"_s, str(r.DuvodProdl)},
-            {u"Prerus"_s, str(r.Prerus)},
-            {u"PrerusD"_s, str(r.PrerusD)},
-            {u"PrerusOd"_s, str(r.PrerusOd)},
-            {u"PrerusDo"_s, str(r.PrerusDo)},
-            {u"DuvodPrer"_s, str(r.DuvodPrer)},
-            {u"Stizn"_s, str(r.Stizn)},
-            {u"StizListu"_s, str(r.StizListu)},
-            {u"Schranka"_s, str(r.Schranka)},
-            {u"PrilListu"_s, str(r.PrilListu)},
-            {u"ClenuOVKC"_s, str(r.ClenuOVKC)},
-            {u"ClenuOVKP"_s, str(r.ClenuOVKP)},
-            {u"Ostatni"_s, str(r.Ostatni)},
-            {u"PoverPred"_s, str(r.PoverPred)},
-            {u"Zapisovatel"_s, str(r.Zapisovatel)}};
+    FieldCollector collector;
+    kv::layoutHlasovani(collector, r);
+    return collector.fields;
 }
 
-FieldList fieldsOf(const kv::TKomise& r) { return {{u"clen"_s, str(r.clen)}}; }
+FieldList fieldsOf(const kv::TKomise& r) {
+    FieldCollector collector;
+    kv::layoutKomise(collector, r);
+    return collector.fields;
+}
 
 FieldList fieldsOf(const kv::TUdalost& r) {
-    return {{u"Kod"_s, str(r.Kod)},
-            {u"Datum"_s, str(r.Datum)},
-            {u"Cas"_s, str(r.Cas)},
-            {u"Uzivatel"_s, str(r.Uzivatel)},
-            {u"Text"_s, str(r.Text)}};
+    FieldCollector collector;
+    kv::layoutUdalost(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TStaniceInfo& r) {
-    return {{u"Stanice"_s, str(r.Stanice)},
-            {u"CisloPM"_s, str(r.CisloPM)},
-            {u"Nazev"_s, str(r.Nazev)},
-            {u"Obec"_s, str(r.Obec)},
-            {u"Okrsek"_s, num(r.Okrsek)},
-            {u"Okres"_s, str(r.Okres)},
-            {u"NazevOkresu"_s, str(r.NazevOkresu)},
-            {u"MD5Prog"_s, str(r.MD5Prog)},
-            {u"MD5Pristupy"_s, str(r.MD5Pristupy)},
-            {u"FontSuffix"_s, str(r.FontSuffix)},
-            {u"KodWindows"_s, str(r.KodWindows)},
-            {u"Stav"_s, str(r.Stav)}};
+    FieldCollector collector;
+    kv::TStaniceInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TObecInfo& r) {
-    return {{u"OBEC"_s, str(r.OBEC)},
-            {u"NAZEVOBCE"_s, str(r.NAZEVOBCE)},
-            {u"MINOKRSEK1"_s, str(r.MINOKRSEK1)},
-            {u"MAXOKRSEK1"_s, str(r.MAXOKRSEK1)},
-            {u"OKRES"_s, str(r.OKRES)},
-            {u"NAZEVNUTS"_s, str(r.NAZEVNUTS)}};
+    FieldCollector collector;
+    kv::TObecInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TStranaInfo& r) {
-    return {{u"ESTRANA"_s, str(r.ESTRANA)},
-            {u"NAZEV_STRE"_s, str(r.NAZEV_STRE)},
-            {u"ZKRATKAE30"_s, str(r.ZKRATKAE30)},
-            {u"PocetKandidatu"_s, str(r.PocetKandidatu)}};
+    FieldCollector collector;
+    kv::TStranaInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TKandidatInfo& r) {
-    return {{u"ESTRANA"_s, str(r.ESTRANA)},
-            {u"PORCISLO"_s, str(r.PORCISLO)},
-            {u"JMENO"_s, str(r.JMENO)},
-            {u"PRIJMENI"_s, str(r.PRIJMENI)},
-            {u"PLATNOST"_s, str(r.PLATNOST)}};
+    FieldCollector collector;
+    kv::TKandidatInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TVolSeznamInfo& r) {
-    return {{u"OBEC"_s, str(r.OBEC)},
-            {u"OKRSEK"_s, num(r.OKRSEK)},
-            {u"VOL_SEZNAM"_s, num(r.VOL_SEZNAM)}};
+    FieldCollector collector;
+    kv::TVolSeznamInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TZvlOkrsekInfo& r) {
-    return {{u"OBEC"_s, str(r.OBEC)},
-            {u"OKRSEK"_s, num(r.OKRSEK)},
-            {u"NAZEVOKRSK"_s, str(r.NAZEVOKRSK)},
-            {u"NAZEVZEME"_s, str(r.NAZEVZEME)}};
+    FieldCollector collector;
+    kv::TZvlOkrsekInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TAkceInfo& r) {
-    return {{u"AKCE"_s, str(r.AKCE)}, {u"NAZEVAKCE"_s, str(r.NAZEVAKCE)}};
+    FieldCollector collector;
+    kv::TAkceInfo::layout(collector, r);
+    return collector.fields;
 }
 
 FieldList fieldsOf(const kv::TChybaInfo& r) {
-    return {{u"Chyba"_s, num(r.Chyba)},
-            {u"TypChyby"_s, str(r.TypChyby)},
-            {u"ZkrText"_s, str(r.ZkrText)}};
+    FieldCollector collector;
+    kv::TChybaInfo::layout(collector, r);
+    return collector.fields;
 }
 
 } // namespace kvtool

@@ -45,6 +45,9 @@ TR_Vstupni_Form::TR_Vstupni_Form(EntryHost& host, QWidget* parent)
     // Without a guard an error of a handler would cross the event loop.
     if (!m_host.guard)
         throw std::invalid_argument("TR_Vstupni_Form needs the program's error guard");
+    // The export offered after a save is the program's own command.
+    if (!m_host.exportTisk)
+        throw std::invalid_argument("TR_Vstupni_Form needs the program's export command");
     // The code lists first: the pages are built from them.
     nactiCiselniky();
 

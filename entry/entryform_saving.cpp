@@ -80,12 +80,8 @@ void TR_Vstupni_Form::ulozitBtnClick() {
     storeCheckedResults(m_host.context(), m_host.vysledky, !kontrolyOK);
     if (kontrolyOK &&
         m_host.messages.question(QString(kVstupCaption),
-                                 u"Chcete pokračovat exportem dat a tiskem zápisu?"_s)) {
-        if (m_host.exportTisk)
-            m_host.exportTisk();
-        else
-            platform::notAvailable(m_host.messages, u"Export dat a tisk zápisu"_s);
-    }
+                                 u"Chcete pokračovat exportem dat a tiskem zápisu?"_s))
+        m_host.exportTisk();
     m_dotazNaZavreni = false; // saved: no question on the way out
     accept();
 }

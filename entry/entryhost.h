@@ -37,7 +37,7 @@ struct EntryHost {
     // `KontrolyOK`.
     std::function<bool(Vybrano)> kontroly;
     // The main window's command "Export dat a tisk zápisu", offered after a
-    // save; while empty, the form says the command is not available yet.
+    // save. Required.
     std::function<void()> exportTisk;
     // Runs a handler so that an error ends it with a message instead of
     // crossing the event loop; false when it ended that way. Required: every

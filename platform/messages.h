@@ -24,11 +24,4 @@ public:
     virtual void plain(const QString& text) = 0;
 };
 
-// What a command that this version of the program does not have yet says,
-// in an information box captioned with the command's name.
-inline void notAvailable(Messages& messages, const QString& command) {
-    using namespace Qt::StringLiterals;
-    messages.information(command, u"Tato funkce zatím není k dispozici."_s);
-}
-
 } // namespace kv::platform

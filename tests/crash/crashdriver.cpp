@@ -142,7 +142,7 @@ public:
                   },
               .setStav = [this](const QString& stav) { SetStationStav(m_dirs.data, stav); },
               .kontroly = [](Vybrano) { return true; },
-              .exportTisk = {},
+              .exportTisk = [] {},
               // A failed save is what the harness is looking for: it ends
               // the driver with the message.
               .guard =

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 using namespace kv;
@@ -193,28 +195,20 @@ private slots:
         QVERIFY(v.TS.KodyChyb.text().contains(u"16"_s));
     }
 
-    // After a save that the check run confirms, the export is offered; the
-    // form hands it to the program, or says it is not available yet.
+    // After a save that the check run confirms, the export is offered and
+    // the form hands it to the program.
     void exportOfferedAfterSaving_data() {
         QTest::addColumn<bool>("answer");
-        QTest::addColumn<bool>("provided");
         QTest::addColumn<int>("exports");
-        QTest::addColumn<QString>("said"); // the box after the question, if any
-        const QString notAvailable = u"Tato funkce zatím není k dispozici."_s;
-        QTest::newRow("Yes, export built in") << true << true << 1 << "";
-        QTest::newRow("Yes, no export yet") << true << false << 0 << notAvailable;
-        QTest::newRow("No") << false << false << 0 << "";
+        QTest::newRow("Yes") << true << 1;
+        QTest::newRow("No") << false << 0;
     }
     void exportOfferedAfterSaving() {
         QFETCH(bool, answer);
-        QFETCH(bool, provided);
         QFETCH(int, exports);
-        QFETCH(QString, said);
         EntryFixture fx;
         storeRecord(fx, 440, 440);
         storeCommission(fx);
-        if (!provided)
-            fx.host.exportTisk = nullptr;
         TR_Vstupni_Form& form = fx.form();
         DialogHand hand(form, false);
         QVERIFY(fx.showForm());
@@ -224,14 +218,25 @@ private slots:
         QVERIFY(!form.isVisible());
         QVERIFY(fx.hasResults(ResultsKind::Confirmed));
         QCOMPARE(fx.exportu, exports);
-        QCOMPARE(fx.messages.calls.size(), said.isEmpty() ? 1 : 2);
+        QCOMPARE(fx.messages.calls.size(), 1);
         QCOMPARE(fx.messages.calls[0].text, kOtazkaExport);
-        if (!said.isEmpty()) {
-            const FakeMessages::Call& box = fx.messages.calls[1];
-            QCOMPARE(box.kind, FakeMessages::Kind::Information);
-            QCOMPARE(box.caption, u"Export dat a tisk zápisu"_s);
-            QCOMPARE(box.text, said);
-        }
+    }
+
+    // The program hands the form its guard and its export command; a host
+    // without them is refused when the form is made, not on election night.
+    void hostWithoutItsCommandsIsRefused_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("guard") << u"guard"_s;
+        QTest::newRow("export") << u"exportTisk"_s;
+    }
+    void hostWithoutItsCommandsIsRefused() {
+        QFETCH(QString, missing);
+        EntryFixture fx;
+        if (missing == u"guard"_s)
+            fx.host.guard = nullptr;
+        else
+            fx.host.exportTisk = nullptr;
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, TR_Vstupni_Form form(fx.host));
     }
 
     void cancelOnTheLastPageKeepsTheEarlierPages() {

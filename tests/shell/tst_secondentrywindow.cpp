@@ -79,7 +79,7 @@ struct Program {
                     s.Kontroly(vybrano);
                     return s.KontrolyOK();
                 },
-            .exportTisk = {},
+            .exportTisk = [] {},
             .guard = guard,
             .textChyby = [](int) { return u"chyba"_s; },
             .mainCaption = u"Tallydesk"_s,

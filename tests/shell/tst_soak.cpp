@@ -146,7 +146,7 @@ private slots:
                     session.Kontroly(vybrano);
                     return session.KontrolyOK();
                 },
-            .exportTisk = {},
+            .exportTisk = [] {},
             .guard =
                 [this](const std::function<void()>& body) {
                     return ui::runGuarded(m_messages, body);

@@ -93,7 +93,7 @@ struct MaximalPrecinct {
                 },
             .setStav = [this](const QString& stav) { kv::SetStationStav(dataDir, stav); },
             .kontroly = [](kv::Vybrano) { return false; },
-            .exportTisk = {},
+            .exportTisk = [] {},
             .guard =
                 [this](const std::function<void()>& body) {
                     try {

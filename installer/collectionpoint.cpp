@@ -252,23 +252,13 @@ QStringList pointProtocolLines(const InstallContext& context, const QString& okr
                                const QString& cisloPM, const QString& nazevPM,
                                const QString& stanice, bool castecna, const QString& instaluje,
                                const QDateTime& at) {
-    return {QString(),
-            QString(),
-            QString(),
-            u"                    Protokol o instalaci programu"_s,
-            u"                    -----------------------------"_s,
-            QString(),
-            u"          Program         : "_s + context.caption + u" -"_s,
-            u"                            Pořízení dat okrsků na přebíracím místě"_s,
-            u"          Okres           : "_s + okres,
-            u"          Číslo a název PM: "_s + cisloPM + u' ' + nazevPM,
-            u"          Stanice         : "_s + stanice,
-            castecna ? u"          Typ instalace   : Částečná"_s
-                     : u"          Typ instalace   : Úplná"_s,
-            u"          Adresář         : "_s + context.InstallDir,
-            u"          Instalováno dne : "_s + at.toString(u"yyyyMMdd"_s) + u" v "_s +
-                at.toString(u"hh:mm"_s),
-            u"          Instaloval      : "_s + instaluje};
+    return protocolLines(context, u"Pořízení dat okrsků na přebíracím místě"_s,
+                         {u"          Okres           : "_s + okres,
+                          u"          Číslo a název PM: "_s + cisloPM + u' ' + nazevPM,
+                          u"          Stanice         : "_s + stanice,
+                          castecna ? u"          Typ instalace   : Částečná"_s
+                                   : u"          Typ instalace   : Úplná"_s},
+                         at, {u"          Instaloval      : "_s + instaluje});
 }
 
 } // namespace kv

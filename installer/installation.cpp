@@ -134,6 +134,24 @@ QString existingAncestor(QString path) {
 bool InstallContext::demo() const { return settings.instalace(u"demo"_s) == "A"_L1; }
 bool InstallContext::logMode() const { return settings.instalace(u"Log"_s) == "A"_L1; }
 
+QStringList protocolLines(const InstallContext& context, const QString& purpose,
+                          const QStringList& details, const QDateTime& at,
+                          const QStringList& closing) {
+    QStringList lines{QString(),
+                      QString(),
+                      QString(),
+                      u"                    Protokol o instalaci programu"_s,
+                      u"                    -----------------------------"_s,
+                      QString(),
+                      u"          Program         : "_s + context.caption + u" -"_s,
+                      u"                            "_s + purpose};
+    lines << details;
+    lines << u"          Adresář         : "_s + context.InstallDir
+          << u"          Instalováno dne : "_s + at.toString(u"yyyyMMdd"_s) + u" v "_s +
+                 at.toString(u"hh:mm"_s);
+    return lines << closing;
+}
+
 QString precinctLinkName(const QString& okrsek5) {
     return u"KV-Pořízení "_s + okrsek5 + kLinkExtension;
 }

@@ -330,6 +330,12 @@ void writeSetupLog(const QString& programFolder, const InstallLog& log);
 // leaves both empty). A missing list is an error (KvError).
 void lookUpDistrict(const QString& temp, const QString& okres, TStaniceInfo& station);
 
+// The lines of a printed installation protocol: its heading, the program and
+// what it is for (`purpose`), the kind's own lines (`details`), the folder
+// and the time `at`, then `closing`.
+QStringList protocolLines(const InstallContext& context, const QString& purpose,
+                          const QStringList& details, const QDateTime& at,
+                          const QStringList& closing = {});
 // The lines of the printed installation protocol of a precinct, dated `at`.
 QStringList installProtocolLines(const InstallContext& context, const QString& obec,
                                  const QString& nazevObce, const QString& okrsek,

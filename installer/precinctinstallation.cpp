@@ -259,19 +259,10 @@ bool Installation::precinctMayBeReplaced() {
 QStringList installProtocolLines(const InstallContext& context, const QString& obec,
                                  const QString& nazevObce, const QString& okrsek,
                                  const QDateTime& at) {
-    return {QString(),
-            QString(),
-            QString(),
-            u"                    Protokol o instalaci programu"_s,
-            u"                    -----------------------------"_s,
-            QString(),
-            u"          Program         : "_s + context.caption + u" -"_s,
-            u"                            Pořízení výsledků okrskovými volebními komisemi"_s,
-            u"          Obec            : "_s + obec + u" - "_s + nazevObce,
-            u"          Okrsek          : "_s + okrsek,
-            u"          Adresář         : "_s + context.InstallDir,
-            u"          Instalováno dne : "_s + at.toString(u"yyyyMMdd"_s) + u" v "_s +
-                at.toString(u"hh:mm"_s)};
+    return protocolLines(context, u"Pořízení výsledků okrskovými volebními komisemi"_s,
+                         {u"          Obec            : "_s + obec + u" - "_s + nazevObce,
+                          u"          Okrsek          : "_s + okrsek},
+                         at);
 }
 
 } // namespace kv

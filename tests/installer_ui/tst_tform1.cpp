@@ -10,6 +10,7 @@
 
 #include "support/accessiblenames.h"
 #include "support/fakemessages.h"
+#include "support/fakeprinting.h"
 #include "support/typing.h"
 
 #include <QCheckBox>
@@ -40,20 +41,6 @@ const QByteArray kKvcoco =
     "<OBEC_ROW><OBEC>500020</OBEC><NAZEVOBCE>Nula</NAZEVOBCE><OKRES>CZ0101</OKRES>"
     "<MINOKRSEK1>0</MINOKRSEK1><MAXOKRSEK1>9</MAXOKRSEK1></OBEC_ROW>"
     "</OBCE>\n";
-
-class AnyPrinter : public platform::PrinterList {
-public:
-    bool present = true;
-    bool anyPrinter() override { return present; }
-};
-
-class FixedFonts : public platform::FontResolver {
-public:
-    bool fixed = true;
-    platform::ResolvedFont resolve(const QString&) override {
-        return {u"Liberation Mono"_s, fixed};
-    }
-};
 
 // The installation core with the package and the installation itself left
 // out: the package step puts the municipality list in place, the
@@ -110,8 +97,8 @@ public:
 struct Harness {
     QTemporaryDir dir;
     FakeMessages messages;
-    AnyPrinter printers;
-    FixedFonts fonts;
+    test::FakePrinters printers;
+    test::FakeFonts fonts;
     platform::SystemClock clock;
     InstallLog log;
     RecordingActions actions{printers, fonts, {&messages, &clock, &log, nullptr}};
@@ -317,8 +304,9 @@ private slots:
         Harness h;
         QFETCH(bool, printer);
         QFETCH(bool, fixedFont);
-        h.printers.present = printer;
-        h.fonts.fixed = fixedFont;
+        h.printers.any = printer;
+        h.fonts.ceFixed = fixedFont;
+        h.fonts.courierFixed = fixedFont;
         h.settings(u"[Instalace]\r\n"_s + settings + u"\r\n"_s);
         h.start(installer);
         QCOMPARE(h.messages.calls.size(), 1);

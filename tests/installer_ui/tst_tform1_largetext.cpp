@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "storage/fileio.h"
 #include "support/fakemessages.h"
+#include "support/fakeprinting.h"
 #include "support/largetext.h"
 #include "ui/fitscreen.h"
 
@@ -24,21 +25,11 @@ using namespace kv::test;
 
 namespace {
 
-class AnyPrinter : public platform::PrinterList {
-public:
-    bool anyPrinter() override { return true; }
-};
-
-class FixedFonts : public platform::FontResolver {
-public:
-    platform::ResolvedFont resolve(const QString&) override { return {u"Liberation Mono"_s, true}; }
-};
-
 struct Harness {
     QTemporaryDir dir;
     FakeMessages messages;
-    AnyPrinter printers;
-    FixedFonts fonts;
+    test::FakePrinters printers;
+    test::FakeFonts fonts;
     platform::SystemClock clock;
     InstallLog log;
     CoreInstallActions actions{printers, fonts, {&messages, &clock, &log, nullptr}};

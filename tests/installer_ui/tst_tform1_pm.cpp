@@ -13,6 +13,7 @@
 #include "ui/sedit.h"
 
 #include "support/fakemessages.h"
+#include "support/fakeprinting.h"
 #include "support/typing.h"
 
 #include <QCheckBox>
@@ -30,16 +31,6 @@ namespace {
 
 const QString kLists = QStringLiteral(KV_TEST_DATA "/installer/lists");
 const QString kPointList = QStringLiteral(KV_TEST_DATA "/installer/package/cispm.xml");
-
-class AnyPrinter : public platform::PrinterList {
-public:
-    bool anyPrinter() override { return true; }
-};
-
-class FixedFonts : public platform::FontResolver {
-public:
-    platform::ResolvedFont resolve(const QString&) override { return {u"Liberation Mono"_s, true}; }
-};
 
 // One computer with the collection-point package of point 7.
 struct Computer {
@@ -70,8 +61,8 @@ struct Computer {
 // One run of the installer's window on `computer`.
 struct Window {
     FakeMessages messages;
-    AnyPrinter printers;
-    FixedFonts fonts;
+    test::FakePrinters printers;
+    test::FakeFonts fonts;
     platform::SystemClock clock;
     InstallLog log;
     CoreInstallActions actions{printers, fonts, {&messages, &clock, &log, nullptr}};

@@ -18,6 +18,7 @@
 #include "support/largetext.h"
 #include "support/sessioncommands.h"
 #include "testutil_precinct.h"
+#include "testutil_windows.h"
 #include "ui/fitscreen.h"
 #include "ui/help.h"
 #include "ui/messageboxes.h"
@@ -81,24 +82,9 @@ private slots:
         FakeDrives drives;
         PrinterSettings printer;
         shell::TallySession session(precinct.dirs(), messages, clock, random, notingCommands());
-        std::unique_ptr<QWidget> w;
-        if (window == "main"_L1) {
-            auto* menu = new shell::TKV_menu(session);
-            menu->setStartupDialog([] {});
-            w.reset(menu);
-        } else if (window == "export"_L1) {
-            w = std::make_unique<shell::TZ_ExportDat_F>(
-                drives, messages, precinct.dirs().programDir, [](const shell::ExportReport&) {});
-        } else if (window == "copies"_L1) {
-            w = std::make_unique<shell::TZ_PocetKopii_F>();
-        } else if (window == "info"_L1) {
-            w = std::make_unique<shell::TZ_Info_F>(clock);
-        } else if (window == "about"_L1) {
-            w = std::make_unique<shell::TZ_OProgramu_F>();
-        } else if (window == "result"_L1) {
-            auto* info = new shell::TZ_infoE_F();
-            info->setTexts(u"Export dat"_s, u"Export proběhl úspěšně"_s, u"Data jsou na disku"_s);
-            w.reset(info);
+        // The shell's own windows, then those of the other parts.
+        std::unique_ptr<QWidget> w = makeShellWindow(window, session, drives, messages, clock);
+        if (w) {
         } else if (window == "error"_L1) {
             auto* dialog = new THlaskaF([](int) { return u"Součet hlasů stran nesouhlasí"_s; });
             dialog->setBeeper([] {});

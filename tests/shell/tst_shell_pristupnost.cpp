@@ -12,6 +12,7 @@
 #include "support/fakemessages.h"
 #include "support/sessioncommands.h"
 #include "testutil_precinct.h"
+#include "testutil_windows.h"
 
 #include <QtTest>
 #include <functional>
@@ -43,27 +44,11 @@ private slots:
         FakeRandom random;
         FakeDrives drives;
         shell::TallySession session(precinct.dirs(), messages, clock, random, notingCommands());
-        std::unique_ptr<QWidget> w;
-        if (window == "main"_L1) {
-            auto* menu = new shell::TKV_menu(session);
-            menu->setStartupDialog([] {});
-            w.reset(menu);
-        } else if (window == "export"_L1) {
-            w = std::make_unique<shell::TZ_ExportDat_F>(
-                drives, messages, precinct.dirs().programDir, [](const shell::ExportReport&) {});
-        } else if (window == "copies"_L1) {
-            w = std::make_unique<shell::TZ_PocetKopii_F>();
-        } else if (window == "info"_L1) {
-            w = std::make_unique<shell::TZ_Info_F>(clock);
-        } else if (window == "about"_L1) {
-            w = std::make_unique<shell::TZ_OProgramu_F>();
-        } else {
-            auto* info = new shell::TZ_infoE_F();
-            info->setTexts(u"Export dat"_s, u"Export proběhl úspěšně"_s, u"Data jsou na disku"_s);
-            QCOMPARE(accessibleText(info, QAccessible::Description),
+        std::unique_ptr<QWidget> w = makeShellWindow(window, session, drives, messages, clock);
+        QVERIFY(w);
+        if (window == "result"_L1)
+            QCOMPARE(accessibleText(w.get(), QAccessible::Description),
                      u"Export proběhl úspěšně\nData jsou na disku"_s);
-            w.reset(info);
-        }
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const QStringList unnamed = unnamedControls(w.get());

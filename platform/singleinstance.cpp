@@ -1,6 +1,7 @@
 #include "platform/singleinstance.h"
 
 #include "platform/filenames.h"
+#include "platform/filesync.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -40,14 +41,21 @@ SingleInstance::~SingleInstance() {
 bool SingleInstance::acquire() {
     if (m_lockFd >= 0)
         return true;
+    m_failure.clear();
+    const auto fail = [this](int error) {
+        m_failure = describeErrno(error) + u": "_s + QDir::toNativeSeparators(m_path);
+        return false;
+    };
     // Opened, never written: a link planted in its place is not followed.
     const int fd = ::open(QFile::encodeName(m_path).constData(),
                           O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return false;
+        return fail(errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        // Held by the running copy; anything else is a lock that cannot work.
+        return error == EWOULDBLOCK ? false : fail(error);
     }
     m_lockFd = fd;
     return true;

@@ -24,8 +24,11 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
     // True when this process now holds the lock; false when another running
-    // copy holds it (or the lock file cannot be opened).
+    // copy holds it, or when the lock cannot be taken at all (failure()).
     bool acquire();
+    // Why the last acquire() could not take the lock, in Czech, with the
+    // lock's path; empty when it was refused because another copy runs.
+    QString failure() const { return m_failure; }
     QString lockPath() const { return m_path; }
 
     // The running copy (after acquire()): `raise` runs, in the event loop,
@@ -41,6 +44,7 @@ private:
 
     QString m_path;
     int m_lockFd = -1; // open while the lock is held
+    QString m_failure;
     std::unique_ptr<QFileSystemWatcher> m_watcher;
     std::function<void()> m_raise;
 };

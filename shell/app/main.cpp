@@ -44,6 +44,14 @@ int main(int argc, char* argv[]) {
 
     kv::platform::SingleInstance instance(kv::shell::kAppTitle.toString());
     if (!instance.acquire()) {
+        // A lock that cannot be taken is not a running copy: say why.
+        if (!instance.failure().isEmpty()) {
+            messages.warning(kv::shell::kStartCaption.toString(),
+                             u"Program nelze spustit, zámek proti druhému spuštění nelze "
+                             u"vytvořit ("_s +
+                                 instance.failure() + u")."_s);
+            return 1;
+        }
         messages.plain(kv::shell::kAlreadyRunning.toString());
         // The commission looks for the window it already has: it comes to
         // the front.

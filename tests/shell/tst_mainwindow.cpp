@@ -107,8 +107,30 @@ private slots:
         platform::SingleInstance second(shell::kAppTitle.toString(), dir.path());
         QVERIFY(first.acquire());
         QVERIFY(!second.acquire());
+        QCOMPARE(second.failure(), QString()); // refused because a copy runs
         platform::SingleInstance other(u"another program"_s, dir.path());
         QVERIFY(other.acquire());
+    }
+
+    // A lock that cannot be taken is told apart from a running copy.
+    void aLockThatCannotBeTakenSaysWhy_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no folder") << u"no folder"_s << u"složka neexistuje"_s;
+        QTest::newRow("a link in its place") << u"link"_s << u"místo souboru je tam odkaz"_s;
+    }
+    void aLockThatCannotBeTakenSaysWhy() {
+        QFETCH(QString, situation);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString folder =
+            situation == u"no folder"_s ? dir.filePath(u"missing"_s) : dir.path();
+        platform::SingleInstance start(shell::kAppTitle.toString(), folder);
+        if (situation == u"link"_s)
+            QVERIFY(QFile::link(dir.filePath(u"elsewhere"_s), start.lockPath()));
+        QVERIFY(!start.acquire());
+        QVERIFY2(start.failure().startsWith(reason + u": "_s), qPrintable(start.failure()));
+        QVERIFY(start.failure().endsWith(start.lockPath()));
     }
 
     // The lock belongs to the process that holds it: while another process

@@ -9,6 +9,7 @@
 #include "storage/kverror.h"
 #include "storage/precinctrecords.h"
 #include "storage/secondentry.h"
+#include "support/resultsrecord.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -25,28 +26,14 @@ using Kind = EntryDifference::Kind;
 
 // A record of precinct 1 of 500011 with parties 2 and 5 ticked.
 TVysledky record() {
-    TVysledky v;
-    VycistiVysledky(v);
-    v.T2.TypVety = 1;
-    v.T2.Obec = 500011;
-    v.T2.Okrsek = 1;
-    v.T2.ZapsOsoby = 812;
-    v.T2.VydObalky = 520;
-    v.T2.OdevzdObalky = 518;
-    v.T2.PlatneHlasy = 512;
-    const std::pair<int, quint16> votes[] = {{2, 312}, {5, 200}};
-    for (const auto& [k, pocHl] : votes) {
-        oznacStranu(v.T2, k, true);
-        TVetaT2P& p = v.Strana[k];
-        p.TypVety = 2;
-        p.Obec = 500011;
-        p.Okrsek = 1;
-        p.CisStr = static_cast<quint16>(k);
-        p.PocHl = pocHl;
-        p.PrefHl[1] = 40;
-        p.PrefHl[3] = k == 2 ? 312 : 7;
-        ProcDopoctiT2P(p, 28);
-    }
+    TVysledky v = test::resultsRecord({.obec = 500011,
+                                       .okrsek = 1,
+                                       .zapsOsoby = 812,
+                                       .vydObalky = 520,
+                                       .odevzdObalky = 518,
+                                       .platneHlasy = 512});
+    test::addParty(v, 2, 312, {{1, 40}, {3, 312}});
+    test::addParty(v, 5, 200, {{1, 40}, {3, 7}});
     return v;
 }
 

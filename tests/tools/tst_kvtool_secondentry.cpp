@@ -7,6 +7,7 @@
 #include "storage/kvconfig.h"
 #include "storage/precinctrecords.h"
 #include "storage/secondentry.h"
+#include "support/resultsrecord.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,26 +23,14 @@ const QString kDemoSource = QStringLiteral(KV_DEMO_DATA "/demo");
 
 // The demo precinct 999 of 999999 with parties 2 and 5 of 312 and 200 votes.
 TVysledky sample() {
-    TVysledky v;
-    VycistiVysledky(v);
-    v.T2.TypVety = 1;
-    v.T2.Obec = 999999;
-    v.T2.Okrsek = 999;
-    v.T2.ZapsOsoby = 712;
-    v.T2.VydObalky = 520;
-    v.T2.OdevzdObalky = 520;
-    v.T2.PlatneHlasy = 512;
-    for (const auto& [k, votes] : {std::pair{2, 312}, std::pair{5, 200}}) {
-        oznacStranu(v.T2, k, true);
-        TVetaT2P& p = v.Strana[k];
-        p.TypVety = 2;
-        p.Obec = 999999;
-        p.Okrsek = 999;
-        p.CisStr = static_cast<quint16>(k);
-        p.PocHl = static_cast<quint16>(votes);
-        p.PrefHl[1] = 12;
-        ProcDopoctiT2P(p, 28);
-    }
+    TVysledky v = test::resultsRecord({.obec = 999999,
+                                       .okrsek = 999,
+                                       .zapsOsoby = 712,
+                                       .vydObalky = 520,
+                                       .odevzdObalky = 520,
+                                       .platneHlasy = 512});
+    test::addParty(v, 2, 312, {{1, 12}});
+    test::addParty(v, 5, 200, {{1, 12}});
     return v;
 }
 

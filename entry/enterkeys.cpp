@@ -107,8 +107,10 @@ void TVolba::zmena(QRadioButton* button) {
     QRadioButton* other = button == m_prvni ? m_druhe : m_prvni;
     button->setFocusPolicy(Qt::StrongFocus);
     other->setFocusPolicy(Qt::ClickFocus);
+    const QString& hodnota = button == m_prvni ? m_hodnotaPrvni : m_hodnotaDruhe;
     if (m_ulozit)
-        m_ulozit(button == m_prvni ? m_hodnotaPrvni : m_hodnotaDruhe);
+        m_ulozit(hodnota);
+    emit zvoleno(hodnota);
 }
 
 bool TVolba::eventFilter(QObject* watched, QEvent* event) {

@@ -37,6 +37,10 @@ public:
     QString hodnota() const;
     QRadioButton* tlacitko(const QString& hodnota) const;
 
+signals:
+    // The choice now stands at `hodnota`: chosen by the user or shown.
+    void zvoleno(const QString& hodnota);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -240,6 +240,9 @@ void TR_Vstupni_Form::nactiZaznam() {
     // Items of an earlier showing must not outlive it: the selector is filled
     // again when the appendix is next entered.
     m_priloha->vyprazdniVyber();
+    // What is on disk now is what a page change compares with.
+    prepocitejZaznam();
+    m_zapsano = hodnoty();
 }
 
 // --- pages and navigation -------------------------------------------------------

@@ -15,7 +15,9 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -125,6 +127,15 @@ private:
     void zobrazStranku(int stranka);
     void zaparkujFokus();
     void prepocitejVse();
+    // The derived values of the record, without the summary line (which
+    // takes the moment and a fresh random number every time).
+    void prepocitejZaznam();
+    // A page change's saving: the working files are written only when a
+    // value differs from what they last received, so looking through a
+    // confirmed record leaves it confirmed.
+    void ulozZmeny();
+    bool zmenenoOdZapisu();
+    bool rozepsanePole() const;
     void ulozPracovniSoubory();
     void zmenenaData();
     bool FormCloseQuery();
@@ -148,6 +159,17 @@ private:
     vstup::TPriloha* m_priloha = nullptr;
     vstup::TOddilIII* m_oddilIII = nullptr;
     THlaskaF* m_hlaska = nullptr;
+
+    // The values the working files hold: as loaded, then as last written.
+    struct ZapsaneHodnoty {
+        TVetaT2 t2;
+        OneBasedArray<TVetaT2P, kPocetStran> strany;
+        THlasovani hlasovani;
+        QStringList clenove;
+        bool operator==(const ZapsaneHodnoty&) const = default;
+    };
+    ZapsaneHodnoty hodnoty() const;
+    std::optional<ZapsaneHodnoty> m_zapsano;
 
     bool m_zrusit = false;         // the user confirmed closing without saving
     bool m_dotazNaZavreni = false; // FormCloseQuery attached

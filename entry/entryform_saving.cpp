@@ -8,6 +8,7 @@
 #include "entry/priloha.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -26,9 +27,7 @@ bool TR_Vstupni_Form::R_TN_T2PRChange(int newTab) {
     }
     if (!m_zrusit) {
         zaparkujFokus();
-        prepocitejVse();
-        ulozPracovniSoubory();
-        zmenenaData();
+        ulozZmeny();
     }
     zobrazStranku(newTab);
     if (newTab == kPriloha && (stara == kOddilII || m_priloha->vyberPrazdny()))
@@ -52,8 +51,38 @@ void TR_Vstupni_Form::prepocitejVse() {
     m_oddilIII->nastavPrilListu(m_oddilII->zaskrtnute());
 }
 
+void TR_Vstupni_Form::prepocitejZaznam() {
+    m_oddilII->ProcDopoctiT2ZakrStrana();
+    dopoctiOznaceneStrany(m_host.vysledky, m_strany);
+    m_oddilIII->nastavPrilListu(m_oddilII->zaskrtnute());
+}
+
+TR_Vstupni_Form::ZapsaneHodnoty TR_Vstupni_Form::hodnoty() const {
+    return {m_host.vysledky.T2, m_host.vysledky.Strana, m_host.hlasovani, m_oddilIII->jmenaClenu()};
+}
+
+bool TR_Vstupni_Form::zmenenoOdZapisu() {
+    prepocitejZaznam();
+    return !m_zapsano || !(*m_zapsano == hodnoty());
+}
+
+bool TR_Vstupni_Form::rozepsanePole() const {
+    // A field the user is still typing in has not been stored yet.
+    const auto* edit = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+    return edit && m_stranky->isAncestorOf(edit) && edit->isModified() && !edit->isReadOnly();
+}
+
+void TR_Vstupni_Form::ulozZmeny() {
+    if (!zmenenoOdZapisu())
+        return; // only looked at: the files, the confirmation and `Stav` stay
+    prepocitejVse();
+    ulozPracovniSoubory();
+    zmenenaData();
+}
+
 void TR_Vstupni_Form::ulozPracovniSoubory() {
     storeWorkingFiles(m_host.context(), m_host.records(), m_oddilIII->jmenaClenu());
+    m_zapsano = hodnoty();
 }
 
 void TR_Vstupni_Form::zmenenaData() {
@@ -91,10 +120,13 @@ bool TR_Vstupni_Form::FormCloseQuery() {
     QPushButton* zrusit = m_oddilII->zrusitBtn;
     if (zrusit->isVisible() && zrusit->isEnabled())
         zrusit->setFocus(Qt::OtherFocusReason);
-    if (!m_host.messages.question(
-            QString(kVstupCaption),
-            u"Opravdu ukončit pořizování bez uložení změn na aktuální záložce?"_s,
-            platform::DefaultButton::No))
+    // Nothing typed since the files were last written: nothing to lose and
+    // nothing to ask about.
+    const bool zmeny = rozepsanePole() || zmenenoOdZapisu();
+    if (zmeny && !m_host.messages.question(
+                     QString(kVstupCaption),
+                     u"Opravdu ukončit pořizování bez uložení změn na aktuální záložce?"_s,
+                     platform::DefaultButton::No))
         return false;
     m_zrusit = true;
     R_TN_T2PRChange(kOddilI); // does not save now

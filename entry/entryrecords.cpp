@@ -3,6 +3,8 @@
 #include "checks/kontrolniciselniky.h"
 #include "codelists/lookups.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +107,83 @@ QString bezNuly(const QString& text) {
     QString compact = text;
     compact.remove(u' ');
     return compact == "0"_L1 ? QString() : text;
+}
+
+namespace {
+
+bool jeCasDne(const QString& text) {
+    static const QRegularExpression cas(u"^(\\d{1,2})(?:\\s*[:.,]\\s*(\\d{2}))?$"_s);
+    const QRegularExpressionMatch m = cas.match(text);
+    return m.hasMatch() && m.captured(1).toInt() <= 23 &&
+           (m.captured(2).isEmpty() || m.captured(2).toInt() <= 59);
+}
+
+const QStringList& mesice() {
+    // The genitive, as a date is written: "8. června 2024".
+    static const QStringList nazvy{u"ledna"_s,  u"února"_s,  u"března"_s,    u"dubna"_s,
+                                   u"května"_s, u"června"_s, u"července"_s,  u"srpna"_s,
+                                   u"září"_s,   u"října"_s,  u"listopadu"_s, u"prosince"_s};
+    return nazvy;
+}
+
+int rokData(const QString& rok) {
+    // Without a year the day must exist in some year (29 February does).
+    if (rok.size() == 2)
+        return 2000 + rok.toInt();
+    return rok.size() == 4 ? rok.toInt() : 2024;
+}
+
+// Every date the text names must exist, and it must name one: words around
+// it ("pondělí 8. června 2024") are the commission's own.
+bool jeDatum(const QString& text) {
+    static const QRegularExpression cislem(
+        u"(?<!\\d)(\\d{1,2})\\s*\\.\\s*(\\d{1,2})(?:\\s*\\.(?:\\s*(\\d{4}|\\d{2})(?!\\d))?)?(?!\\d)"_s);
+    static const QRegularExpression slovem(u"(?<!\\d)(\\d{1,2})\\s*\\.?\\s*("_s +
+                                               mesice().join(u'|') + u")(?:\\s+(\\d{4})(?!\\d))?"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    int nalezeno = 0;
+    for (auto it = cislem.globalMatch(text); it.hasNext(); ++nalezeno) {
+        const QRegularExpressionMatch m = it.next();
+        if (!QDate(rokData(m.captured(3)), m.captured(2).toInt(), m.captured(1).toInt()).isValid())
+            return false;
+    }
+    for (auto it = slovem.globalMatch(text); it.hasNext(); ++nalezeno) {
+        const QRegularExpressionMatch m = it.next();
+        const int mesic = int(mesice().indexOf(m.captured(2).toLower())) + 1;
+        if (!QDate(rokData(m.captured(3)), mesic, m.captured(1).toInt()).isValid())
+            return false;
+    }
+    return nalezeno > 0;
+}
+
+} // namespace
+
+QString chybaTvaru(TvarPole tvar, const QString& text, const QString& nazevPole) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || tvar == TvarPole::Text)
+        return {};
+    switch (tvar) {
+    case TvarPole::CasDne:
+        if (jeCasDne(t))
+            return {};
+        return u"Pole „%1“: „%2“ není čas dne.\r"
+               "Zapište hodiny a minuty, například 14:00 nebo 14.00 (hodiny 0 až 23, "
+               "minuty 00 až 59)."_s.arg(nazevPole, t);
+    case TvarPole::Minuty:
+        if (t.toInt() <= 59)
+            return {};
+        return u"Pole „%1“: %2 minut nelze zapsat.\r"
+               "Zapište minuty 0 až 59, celé hodiny patří do pole hodin."_s.arg(nazevPole, t);
+    case TvarPole::Datum:
+        if (jeDatum(t))
+            return {};
+        return u"Pole „%1“: „%2“ není platné datum.\r"
+               "Zapište den, měsíc a rok, například 8.6.2024 nebo 8. června 2024."_s.arg(nazevPole,
+                                                                                         t);
+    case TvarPole::Text:
+        break;
+    }
+    return {};
 }
 
 qint64 nejvyssiHodnotaT2(const TVetaT2& t2, PoleT2 pole) {

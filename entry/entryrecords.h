@@ -68,6 +68,15 @@ qint64 cisloZPole(const QString& text);
 // stored as the empty text.
 QString bezNuly(const QString& text);
 
+// The times and dates of section I, kept as typed. A time of day is the
+// hour alone or hours and two-digit minutes after ":", "." or ","
+// ("14:00", "14.00", "8:00", "8"); a date is day and month with an optional
+// year ("8.6.2024", "8. 6. 24", "8.6.") or the month's Czech name
+// ("8. června 2024"). Empty texts are not written yet and pass. Each returns
+// what the user is told about a text that cannot be one, or an empty text.
+enum class TvarPole { Text, CasDne, Minuty, Datum };
+QString chybaTvaru(TvarPole tvar, const QString& text, const QString& nazevPole);
+
 // The largest value each section II total may take: its own width in the
 // results file, and control number 2 (the four totals) within five digits.
 enum class PoleT2 { ZapsOsoby, VydObalky, OdevzdObalky, PlatneHlasy };

@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -23,21 +24,21 @@ constexpr int kKonecRadku = 706;
 
 template <int N>
 TSEdit* TOddilI::textovePole(Radek& radek, const char* name, ShortString<N> THlasovani::*field,
-                             const QString& nazev, int width, bool nulaPrazdna) {
+                             const QString& nazev, int width, bool nulaPrazdna, TvarPole tvar) {
     // The two-character fields of section I are counts, hours and minutes.
     const TValueType typ = N == 2 ? TValueType::vtNumber : TValueType::vtString;
     TSEdit* edit =
         radek.prvek(vytvorEdit(this, QString::fromLatin1(name), N, stylOddilu(typ)), width);
     edit->setAccessibleName(nazev);
     edit->setAccessibleDescription(radek.uvodniText());
-    m_pole.emplace_back(edit, field, nazev, nulaPrazdna);
+    m_pole.emplace_back(edit, field, nazev, nulaPrazdna, tvar);
     m_pole.back().pripoj(m_form);
     return edit;
 }
 
-void TOddilI::volba(Radek& radek, const char* jmenoPrvni, const QString& textPrvni,
-                    const char* hodnotaPrvni, const char* jmenoDruhe, const QString& textDruhe,
-                    const char* hodnotaDruhe, Volba field) {
+TVolba* TOddilI::volba(Radek& radek, const char* jmenoPrvni, const QString& textPrvni,
+                       const char* hodnotaPrvni, const char* jmenoDruhe, const QString& textDruhe,
+                       const char* hodnotaDruhe, Volba field) {
     auto radio = [&](const char* name, const QString& text) {
         auto* button = new QRadioButton(text, this);
         button->setObjectName(QString::fromLatin1(name));
@@ -53,6 +54,19 @@ void TOddilI::volba(Radek& radek, const char* jmenoPrvni, const QString& textPrv
                        (m_form.host().hlasovani.*field).setText(hodnota);
                    });
     m_volby.emplace_back(pair, field);
+    return pair;
+}
+
+void TOddilI::patriKOdpovedi(TVolba* odpoved, const QList<QWidget*>& pole) {
+    // The date, time and reason tell more about "it was so": while the other
+    // answer is chosen they take no typing and Enter passes them by. What
+    // they hold stays, for the answer may be chosen again.
+    const auto nastav = [pole](const QString& hodnota) {
+        for (QWidget* w : pole)
+            w->setEnabled(hodnota == "B"_L1);
+    };
+    connect(odpoved, &TVolba::zvoleno, this, nastav);
+    nastav(odpoved->hodnota());
 }
 
 TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_form(form) {
@@ -90,7 +104,8 @@ TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_fo
     for (const Cas& cas : casy) {
         Radek radek(this, 8, y, font);
         radek.text(predseda + QString::fromUtf8(cas.text));
-        TSEdit* edit = textovePole(radek, cas.name, cas.field, QString::fromUtf8(cas.nazev), 48);
+        TSEdit* edit = textovePole(radek, cas.name, cas.field, QString::fromUtf8(cas.nazev), 48,
+                                   false, TvarPole::CasDne);
         radek.text(u"hodin."_s);
         if (!R_SEdZahajeno1)
             R_SEdZahajeno1 = edit;
@@ -102,57 +117,70 @@ TOddilI::TOddilI(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_fo
     {
         Radek radek(this, 8, y, font);
         radek.text(u"Zahájení hlasování"_s);
-        volba(radek, "R_OdrocNRB", u"nebylo odročeno"_s, "N", "R_OdrocBRB", u"bylo odročeno dne"_s,
-              "B", &THlasovani::Odroc);
+        TVolba* odpoved = volba(radek, "R_OdrocNRB", u"nebylo odročeno"_s, "N", "R_OdrocBRB",
+                                u"bylo odročeno dne"_s, "B", &THlasovani::Odroc);
+        QList<QWidget*> zavisle;
         Radek kdy(this, kOdsazeni, y + 22, font);
-        textovePole(kdy, "R_SEDOdrocenoD", &THlasovani::OdrocenoD, u"Datum odročení"_s, 180);
+        zavisle << textovePole(kdy, "R_SEDOdrocenoD", &THlasovani::OdrocenoD, u"Datum odročení"_s,
+                               180, false, TvarPole::Datum);
         kdy.text(u"o"_s);
-        textovePole(kdy, "R_SEdOdrocenoH", &THlasovani::OdrocenoH, u"Hodina odročení"_s, 26, true);
+        zavisle << textovePole(kdy, "R_SEdOdrocenoH", &THlasovani::OdrocenoH, u"Hodina odročení"_s,
+                               26, true);
         kdy.text(u"hodin"_s);
-        textovePole(kdy, "R_SEdOdrocenoM", &THlasovani::OdrocenoM, u"Minuta odročení"_s, 26, true);
+        zavisle << textovePole(kdy, "R_SEdOdrocenoM", &THlasovani::OdrocenoM, u"Minuta odročení"_s,
+                               26, true, TvarPole::Minuty);
         kdy.text(u"minut"_s);
         Radek proc(this, kOdsazeni, y + 44, font);
         proc.text(u"z důvodu"_s);
-        textovePole(proc, "R_SEdDuvodOdroc", &THlasovani::DuvodOdroc, u"Důvod odročení"_s,
-                    kKonecRadku - proc.x());
+        zavisle << textovePole(proc, "R_SEdDuvodOdroc", &THlasovani::DuvodOdroc,
+                               u"Důvod odročení"_s, kKonecRadku - proc.x());
+        patriKOdpovedi(odpoved, zavisle);
     }
     y += 74;
     {
         Radek radek(this, 8, y, font);
         radek.text(u"Doba hlasování"_s);
-        volba(radek, "R_ProdlNRB", u"nebyla prodloužena"_s, "N", "R_ProdlBRB",
-              u"byla prodloužena dne"_s, "B", &THlasovani::Prodl);
+        TVolba* odpoved = volba(radek, "R_ProdlNRB", u"nebyla prodloužena"_s, "N", "R_ProdlBRB",
+                                u"byla prodloužena dne"_s, "B", &THlasovani::Prodl);
+        QList<QWidget*> zavisle;
         Radek kdy(this, kOdsazeni, y + 22, font);
-        textovePole(kdy, "R_SEdProdlouzD", &THlasovani::ProdlouzD, u"Datum prodloužení"_s, 180);
+        zavisle << textovePole(kdy, "R_SEdProdlouzD", &THlasovani::ProdlouzD,
+                               u"Datum prodloužení"_s, 180, false, TvarPole::Datum);
         kdy.text(u"o"_s);
-        textovePole(kdy, "R_SEdProdlouzH", &THlasovani::ProdlouzH, u"Hodiny prodloužení"_s, 26,
-                    true);
+        zavisle << textovePole(kdy, "R_SEdProdlouzH", &THlasovani::ProdlouzH,
+                               u"Hodiny prodloužení"_s, 26, true);
         kdy.text(u"hodin"_s);
-        textovePole(kdy, "R_SEdProdlouzM", &THlasovani::ProdlouzM, u"Minuty prodloužení"_s, 26,
-                    true);
+        zavisle << textovePole(kdy, "R_SEdProdlouzM", &THlasovani::ProdlouzM,
+                               u"Minuty prodloužení"_s, 26, true, TvarPole::Minuty);
         kdy.text(u"minut"_s);
         Radek proc(this, kOdsazeni, y + 44, font);
         proc.text(u"z důvodu"_s);
-        textovePole(proc, "R_SEdDuvodProdl", &THlasovani::DuvodProdl, u"Důvod prodloužení"_s,
-                    kKonecRadku - proc.x());
+        zavisle << textovePole(proc, "R_SEdDuvodProdl", &THlasovani::DuvodProdl,
+                               u"Důvod prodloužení"_s, kKonecRadku - proc.x());
+        patriKOdpovedi(odpoved, zavisle);
     }
     y += 74;
     {
         Radek radek(this, 8, y, font);
         radek.text(u"Hlasování "_s);
-        volba(radek, "R_PrerusNRB", u"nebylo přerušeno"_s, "N", "R_PrerusBRB",
-              u"bylo přerušeno dne"_s, "B", &THlasovani::Prerus);
+        TVolba* odpoved = volba(radek, "R_PrerusNRB", u"nebylo přerušeno"_s, "N", "R_PrerusBRB",
+                                u"bylo přerušeno dne"_s, "B", &THlasovani::Prerus);
+        QList<QWidget*> zavisle;
         Radek kdy(this, kOdsazeni, y + 22, font);
-        textovePole(kdy, "R_SEdPrerusD", &THlasovani::PrerusD, u"Datum přerušení"_s, 180);
+        zavisle << textovePole(kdy, "R_SEdPrerusD", &THlasovani::PrerusD, u"Datum přerušení"_s, 180,
+                               false, TvarPole::Datum);
         kdy.text(u"na dobu od"_s);
-        textovePole(kdy, "R_SEdPrerusOd", &THlasovani::PrerusOd, u"Přerušení od"_s, 48);
+        zavisle << textovePole(kdy, "R_SEdPrerusOd", &THlasovani::PrerusOd, u"Přerušení od"_s, 48,
+                               false, TvarPole::CasDne);
         kdy.text(u"do"_s);
-        textovePole(kdy, "R_SEdPrerusDo", &THlasovani::PrerusDo, u"Přerušení do"_s, 48);
+        zavisle << textovePole(kdy, "R_SEdPrerusDo", &THlasovani::PrerusDo, u"Přerušení do"_s, 48,
+                               false, TvarPole::CasDne);
         kdy.text(u"hodin"_s);
         Radek proc(this, kOdsazeni, y + 44, font);
         proc.text(u"z důvodu"_s);
-        textovePole(proc, "R_SEdDuvodPrer", &THlasovani::DuvodPrer, u"Důvod přerušení"_s,
-                    kKonecRadku - proc.x());
+        zavisle << textovePole(proc, "R_SEdDuvodPrer", &THlasovani::DuvodPrer, u"Důvod přerušení"_s,
+                               kKonecRadku - proc.x());
+        patriKOdpovedi(odpoved, zavisle);
     }
     y += 76;
     {

@@ -4,6 +4,7 @@
 
 #include "entry/spolecne.h"
 
+#include <QList>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -34,10 +35,15 @@ private:
 
     template <int N>
     TSEdit* textovePole(Radek& radek, const char* name, ShortString<N> THlasovani::*field,
-                        const QString& nazev, int width, bool nulaPrazdna = false);
-    void volba(Radek& radek, const char* jmenoPrvni, const QString& textPrvni,
-               const char* hodnotaPrvni, const char* jmenoDruhe, const QString& textDruhe,
-               const char* hodnotaDruhe, Volba field);
+                        const QString& nazev, int width, bool nulaPrazdna = false,
+                        TvarPole tvar = TvarPole::Text);
+    TVolba* volba(Radek& radek, const char* jmenoPrvni, const QString& textPrvni,
+                  const char* hodnotaPrvni, const char* jmenoDruhe, const QString& textDruhe,
+                  const char* hodnotaDruhe, Volba field);
+
+    // The fields of `pole` can be typed into only while `odpoved` says
+    // "it was so".
+    void patriKOdpovedi(TVolba* odpoved, const QList<QWidget*>& pole);
 
     TR_Vstupni_Form& m_form;
     std::vector<TextovePole> m_pole;

@@ -45,6 +45,10 @@ void TextovePole::ukaz(const THlasovani& h) const { m_edit->setText(m_cti(h)); }
 
 void TextovePole::uloz(TR_Vstupni_Form& form) const {
     const QString text = m_nulaPrazdna ? bezNuly(m_edit->text()) : m_edit->text();
+    if (const QString chyba = chybaTvaru(m_tvar, text, m_nazev); !chyba.isEmpty()) {
+        form.odmitni(chyba, m_edit); // the record keeps its previous text
+        return;
+    }
     try {
         m_zapis(form.host().hlasovani, text, m_nazev);
     } catch (const KvError& e) {

@@ -2,6 +2,7 @@
 // Parts that several pages of the entry form share: the read-only precinct
 // identification row and the text fields of the voting record.
 
+#include "entry/entryrecords.h"
 #include "storage/hlasovani.h"
 #include "storage/textfield.h"
 #include "storage/vysledky.h"
@@ -33,13 +34,14 @@ struct Identifikace {
 
 // A text of the voting record edited in one field: shown from the record,
 // stored when the field is left (cut to its length; a character that
-// Windows-1250 cannot hold is refused and the focus goes back).
+// Windows-1250 cannot hold, or a time or date that cannot be one, is refused
+// and the focus goes back).
 class TextovePole {
 public:
     template <int N>
     TextovePole(TSEdit* edit, ShortString<N> THlasovani::*field, QString nazev,
-                bool nulaPrazdna = false)
-        : m_edit(edit), m_nazev(std::move(nazev)), m_nulaPrazdna(nulaPrazdna),
+                bool nulaPrazdna = false, TvarPole tvar = TvarPole::Text)
+        : m_edit(edit), m_nazev(std::move(nazev)), m_nulaPrazdna(nulaPrazdna), m_tvar(tvar),
           m_cti([field](const THlasovani& h) { return (h.*field).text(); }),
           m_zapis([field](THlasovani& h, const QString& text, const QString& nazevPole) {
               setFieldText(h.*field, text, nazevPole);
@@ -56,6 +58,7 @@ private:
     TSEdit* m_edit;
     QString m_nazev;
     bool m_nulaPrazdna; // an hour or minute: "0" is stored as nothing
+    TvarPole m_tvar;
     std::function<QString(const THlasovani&)> m_cti;
     std::function<void(THlasovani&, const QString&, const QString&)> m_zapis;
 };

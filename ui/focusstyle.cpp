@@ -44,6 +44,11 @@ void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (element == PE_FrameLineEdit && focused)
         drawFrame(painter, option->rect, editFrameColour());
+    // An edit drawn without a border (the text fields that stand in the
+    // lines of a form) draws no frame of its own: it gets the same one.
+    const auto* panel = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element == PE_PanelLineEdit && focused && panel && panel->lineWidth == 0)
+        drawFrame(painter, option->rect, editFrameColour());
 }
 
 } // namespace kv::ui

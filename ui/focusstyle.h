@@ -1,6 +1,7 @@
 #pragma once
-// Where the keyboard is, seen at a glance: every edit and the current cell of
-// a grid get a 2-pixel frame while they have the focus (a caret alone is
+// Where the keyboard is, seen at a glance: every edit (with a border or
+// without) and the current cell of a grid get a 2-pixel frame while they
+// have the focus (a caret alone is
 // easily lost at night), and the highlight is dark enough for white text.
 // The application object puts this style over the desktop's own.
 

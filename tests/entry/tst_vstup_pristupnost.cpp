@@ -107,6 +107,8 @@ private slots:
 
     // One pass with Tab through each page, as a reader hears it: the fields
     // in the order of the printed form, from the first to the page's last.
+    // The answers "it was not" hold nothing more: the date, time and reason
+    // of each are passed by.
     void tabPassReadsTheFields_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("first");
@@ -118,24 +120,12 @@ private slots:
                                           u"Zahájení druhý den"_s,
                                           u"Ukončení druhý den"_s,
                                           u"Zahájení hlasování nebylo odročeno"_s,
-                                          u"Datum odročení"_s,
-                                          u"Hodina odročení"_s,
-                                          u"Minuta odročení"_s,
-                                          u"Důvod odročení"_s,
                                           u"Doba hlasování nebyla prodloužena"_s,
-                                          u"Datum prodloužení"_s,
-                                          u"Hodiny prodloužení"_s,
-                                          u"Minuty prodloužení"_s,
-                                          u"Důvod prodloužení"_s,
                                           u"Hlasování nebylo přerušeno"_s,
-                                          u"Datum přerušení"_s,
-                                          u"Přerušení od"_s,
-                                          u"Přerušení do"_s,
-                                          u"Důvod přerušení"_s,
                                           u"Při hlasování a zjišťování výsledků hlasování nebyly"_s,
                                           u"Počet listů se stížnostmi"_s,
                                           u"Ve volebním okrsku nebyla"_s}
-                           << u"Pokračovat"_s << 23;
+                           << u"Pokračovat"_s << 11;
         // The four totals, a box for each party on the ballot, then
         // the buttons.
         QTest::newRow("II") << 1

@@ -24,13 +24,14 @@ const QString kOtazkaZruseni =
     u"Opravdu ukončit pořizování bez uložení změn na aktuální záložce?"_s;
 
 // Stores a record on disk as a page change would, with party 1 ticked.
-void storeRecord(EntryFixture& fx, quint16 platne, quint16 pocHl) {
+void storeRecord(EntryFixture& fx, quint16 platne, quint16 pocHl,
+                 ResultsKind kind = ResultsKind::Saved) {
     TVysledky v;
     demoHeader(v);
     v.T2.PlatneHlasy = platne;
     oznacStranu(v.T2, 1, true);
     v.Strana[1].PocHl = pocHl;
-    ZapisVysledky(fx.context(), ResultsKind::Saved, v);
+    ZapisVysledky(fx.context(), kind, v);
 }
 
 } // namespace
@@ -48,8 +49,7 @@ private slots:
         for (const char* cas : {"07:00", "22:00", "08:00", "14:00"})
             field(QString::fromLatin1(cas));
         QCOMPARE(focusedName(), u"R_OdrocNRB"_s);
-        for (int i = 0; i < 5; ++i) // the choice and its four fields
-            press(Qt::Key_Return);
+        press(Qt::Key_Return); // "nebylo odročeno": its date, time and reason are passed by
         QCOMPARE(focusedName(), u"R_ProdlNRB"_s);
         press(Qt::Key_Right);
         press(Qt::Key_Return);
@@ -57,8 +57,8 @@ private slots:
         field(u"0"_s); // a zero hour is stored as nothing
         field(u"30"_s);
         field(u"fronta voličů"_s);
-        for (int i = 0; i < 5; ++i)
-            press(Qt::Key_Return);
+        QCOMPARE(focusedName(), u"R_PrerusNRB"_s);
+        press(Qt::Key_Return);
         QCOMPARE(focusedName(), u"R_StiznNRB"_s);
         press(Qt::Key_Return);
         press(Qt::Key_Return);
@@ -276,12 +276,80 @@ private slots:
         QCOMPARE(hand.titles(), (QStringList{u"Chyba č. 5"_s, u"Chyba č. 15"_s}));
     }
 
+    // The commission opens a confirmed and exported record to copy its
+    // control numbers: paging through it and leaving keeps it as it was.
+    void lookingThroughAConfirmedRecordKeepsIt() {
+        EntryFixture fx;
+        storeRecord(fx, 440, 440);
+        storeCommission(fx);
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, false);
+        QVERIFY(fx.showForm());
+        fx.messages.answers.enqueue(false); // no export now
+        press(Qt::Key_F2);
+        QVERIFY(fx.hasResults(ResultsKind::Confirmed));
+        SetStationStav(fx.dataDir, u"A"_s); // exported
+        const QString oe = storedResultsFile(fx.context());
+        QFile soubor(oe);
+        QVERIFY(soubor.open(QIODevice::ReadOnly));
+        const QByteArray predtim = soubor.readAll();
+        soubor.close();
+        fx.messages.calls.clear();
+
+        QVERIFY(fx.showForm());
+        for (int i = 0; i < 4; ++i)
+            press(Qt::Key_PageDown);
+        press(Qt::Key_PageUp);
+        press(Qt::Key_Return); // through a field without typing
+        form.close();
+        settle();
+
+        QVERIFY(!form.isVisible());
+        QVERIFY(fx.messages.calls.isEmpty()); // nothing unsaved to ask about
+        QVERIFY(!fx.hasResults(ResultsKind::Saved));
+        QVERIFY(soubor.open(QIODevice::ReadOnly));
+        QCOMPARE(soubor.readAll(), predtim);
+        QCOMPARE(fx.stav(), u"A"_s);
+        QVERIFY(hand.shown.isEmpty());
+    }
+
+    // A changed value is written at the next page change, and a value still
+    // being typed counts as a change when leaving.
+    void aChangeIsWrittenAndAskedAbout() {
+        EntryFixture fx;
+        storeRecord(fx, 440, 440, ResultsKind::Confirmed);
+        storeCommission(fx);
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, false);
+        QVERIFY(fx.showForm());
+        type(u"9"_s); // not left yet
+        fx.messages.answers.enqueue(false);
+        form.close();
+        settle();
+        QVERIFY(form.isVisible());
+        QCOMPARE(fx.messages.calls.size(), 1);
+        QCOMPARE(fx.messages.calls[0].text, kOtazkaZruseni);
+        QCOMPARE(focusedName(), u"R_SEdZahajeno1"_s);
+        QVERIFY(fx.hasResults(ResultsKind::Confirmed));
+
+        press(Qt::Key_PageDown);
+        QVERIFY(fx.hasResults(ResultsKind::Saved));
+        QVERIFY(!fx.hasResults(ResultsKind::Confirmed));
+        QCOMPARE(fx.stav(), u"N"_s);
+        fx.messages.answers.enqueue(true);
+        form.close();
+        settle();
+        QVERIFY(!form.isVisible());
+    }
+
     void leavingTowardsZrusitReportsNothing() {
         EntryFixture fx;
+        storeRecord(fx, 440, 440); // the "0" typed below is a change
         TR_Vstupni_Form& form = fx.form();
         DialogHand hand(form);
         QVERIFY(fx.showForm());
         QVERIFY(form.vyberStranku(1));
+        child<TSEdit>(form, "R_EdZapsOsoby")->selectAll();
         type(u"0"_s); // rule 04 fails for this value
         fx.messages.answers.enqueue(false);
         QTest::mouseClick(child<QPushButton>(form, "zrusitBtn"), Qt::LeftButton);

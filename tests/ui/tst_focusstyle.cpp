@@ -61,11 +61,21 @@ private slots:
                  qPrintable(QString::number(contrast(front, back))));
     }
 
+    // With a border, and without one (the fields that stand in the lines of
+    // a form): the same frame.
+    void focusedEditIsFramed_data() {
+        QTest::addColumn<bool>("border");
+        QTest::newRow("with a border") << true;
+        QTest::newRow("without a border") << false;
+    }
     void focusedEditIsFramed() {
+        QFETCH(bool, border);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* first = new kv::TSEdit(&window);
         auto* second = new kv::TSEdit(&window);
+        first->setFrame(border);
+        second->setFrame(border);
         layout->addWidget(first);
         layout->addWidget(second);
         window.show();

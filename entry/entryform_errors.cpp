@@ -18,11 +18,13 @@ namespace kv {
 void TR_Vstupni_Form::Hlaska(int iChyba, const QString& iParam, QWidget* oprEdit, bool iInfo,
                              bool iPropust, int strana) {
     const QString pole = oprEdit ? oprEdit->accessibleName() : QString();
-    poOdchodu(oprEdit, strana, false, [this, iChyba, iParam, iInfo, iPropust, pole] {
-        m_hlaska->setFieldName(pole);
-        m_hlaska->NastavHlasku(iChyba, iParam, iInfo, iPropust);
-        return m_hlaska->UkazHlasku();
-    });
+    poOdchodu(oprEdit, strana, false,
+              [this, iChyba, iParam, iInfo, iPropust, pole, cil = QPointer<QWidget>(oprEdit)] {
+                  m_hlaska->setFieldName(pole);
+                  m_hlaska->setFieldToKeepInView(cil);
+                  m_hlaska->NastavHlasku(iChyba, iParam, iInfo, iPropust);
+                  return m_hlaska->UkazHlasku();
+              });
 }
 
 void TR_Vstupni_Form::odmitni(const QString& zprava, QWidget* pole, int strana) {

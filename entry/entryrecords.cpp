@@ -55,6 +55,39 @@ QString polozkaVyberu(const TStranaInfo& strana) {
     return (cisloDvaZnaky(strana) + u": "_s + strana.NAZEV_STRE.text()).left(kDelkaPolozky);
 }
 
+QString nazevStrany(const QList<TStranaInfo>& strany, int k) {
+    const TStranaInfo* s = najdiStranu(strany, k);
+    return s ? s->NAZEV_STRE.text().trimmed() : QString();
+}
+
+QString jmenoKandidata(const CandidateTable& kandidati, int k, int r) {
+    if (!CandidateTable::hasSlot(k, r))
+        return {};
+    const TKandidatInfo& c = kandidati.at(k, r);
+    if (c.PLATNOST.text() == "-"_L1) // a slot the candidate list does not fill
+        return {};
+    return (c.JMENO.text().trimmed() + u' ' + c.PRIJMENI.text().trimmed()).trimmed();
+}
+
+QString popisRozdilu(const EntryDifference& d, const QList<TStranaInfo>& strany,
+                     const CandidateTable& kandidati) {
+    if (d.kind == EntryDifference::Kind::Total || d.party <= 0)
+        return d.field;
+    QString text = d.field;
+    const QString strana = u"Strana %1"_s.arg(d.party);
+    const QString nazev = nazevStrany(strany, d.party);
+    if (!nazev.isEmpty() && text.startsWith(strana))
+        text.insert(strana.size(), u" ("_s + nazev + u')');
+    if (d.kind == EntryDifference::Kind::PreferentialVotes) {
+        const QString kandidat = u"kandidát %1,"_s.arg(d.candidate);
+        const QString jmeno = jmenoKandidata(kandidati, d.party, d.candidate);
+        const qsizetype at = text.lastIndexOf(kandidat);
+        if (!jmeno.isEmpty() && at >= 0)
+            text.insert(at + kandidat.size() - 1, u" ("_s + jmeno + u')');
+    }
+    return text;
+}
+
 QString padl(const QString& iStr, int iLen, QChar iChar) {
     return iStr.size() >= iLen ? iStr : QString(iLen - iStr.size(), iChar) + iStr;
 }

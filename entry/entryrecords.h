@@ -4,10 +4,12 @@
 // of the party lines, the party-list texts and the limits that keep typed
 // values within the widths of the results file.
 
+#include "codelists/lookups.h"
 #include "codelists/records.h"
 #include "codelists/station.h"
 #include "storage/hlasovani.h"
 #include "storage/komise.h"
+#include "storage/secondentry.h"
 #include "storage/vysledky.h"
 
 #include <QList>
@@ -40,6 +42,15 @@ const TStranaInfo* najdiStranu(const QList<TStranaInfo>& strany, int cislo);
 QString popisZaskrtnuti(const TStranaInfo& strana);
 // Item of the party selector: "NN: name", cut to 56 characters.
 QString polozkaVyberu(const TStranaInfo& strana);
+// The name of party k as the ballot shows it; empty when the list has none.
+QString nazevStrany(const QList<TStranaInfo>& strany, int k);
+// "Jan Novák": candidate r of party k; empty when the list has none.
+QString jmenoKandidata(const CandidateTable& kandidati, int k, int r);
+// A difference between the two entries as the commission reads it: the
+// party's and the candidate's names after their numbers ("Strana 7 (name)
+// – kandidát 3 (name), přednostní hlasy").
+QString popisRozdilu(const EntryDifference& d, const QList<TStranaInfo>& strany,
+                     const CandidateTable& kandidati);
 
 // `iStr` padded on the left with `iChar` to `iLen` characters; a longer text
 // stays as it is.

@@ -28,9 +28,11 @@ QLabel* dvojradek(QWidget* parent, const QString& text, const QRect& place) {
     return label;
 }
 
-// What a screen reader says of candidate `r`'s field on party `k`'s sheet.
-QString nazevKandidata(int k, int r) {
-    const QString kandidat = u"přednostní hlasy kandidáta %1"_s.arg(r);
+// What a screen reader says of candidate `r`'s field on party `k`'s sheet:
+// the order number, then the name the counting sheet lists.
+QString nazevKandidata(int k, int r, const QString& jmeno = {}) {
+    const QString kandidat =
+        u"přednostní hlasy kandidáta %1"_s.arg(r) + (jmeno.isEmpty() ? QString() : u", "_s + jmeno);
     return k > 0 ? u"Strana %1, "_s.arg(k) + kandidat : kandidat.at(0).toUpper() + kandidat.mid(1);
 }
 
@@ -88,6 +90,10 @@ TPriloha::TPriloha(TR_Vstupni_Form& form, QWidget* parent) : QWidget(parent), m_
     vytvorRadkyKandidatu();
 
     QWidget* panel = R_PanVstupT2P_1;
+    R_LabKandidat = vytvorPopis(panel, QString(), arial(13, true));
+    R_LabKandidat->setObjectName(u"R_LabKandidat"_s);
+    R_LabKandidat->setGeometry(8, skaluj(40 + 28 * kRadkuVeSloupci, meritko(this)) + 4, 698, 24);
+    barva(R_LabKandidat, QPalette::WindowText, Qt::blue);
     vytvorPopis(panel, u"Kontrolní číslo 3"_s, font())->setGeometry(480, 40, 140, 21);
     R_EdT2PKC3 = cislo(panel, "R_EdT2PKC3", 8, QRect(620, 40, 86, 21), Pole::Zobrazeni);
     R_EdT2PKC3->setAccessibleName(u"Kontrolní číslo 3"_s);
@@ -216,12 +222,20 @@ void TPriloha::ProcObnovT2P(int k) {
 
 void TPriloha::ProcNatahniT2P(int k) {
     ProcObnovT2P(k);
-    for (int r = 1; r <= kPocetKandidatu; ++r)
-        hlasy[r - 1]->setAccessibleName(nazevKandidata(k, r));
     const TVetaT2P& p = m_form.host().vysledky.Strana[k];
     const int predtim = m_pocetKandidatu;
     const TStranaInfo* strana = najdiStranu(m_form.strany(), k);
     const int m = strana ? pocetKandidatu(*strana) : 0;
+    for (int r = 1; r <= kPocetKandidatu; ++r) {
+        // The numbered rows of the paper, with the names of the counting
+        // sheet the commission counts from.
+        const QString jmeno = r <= m ? jmenoKandidata(m_form.kandidati(), k, r) : QString();
+        hlasy[r - 1]->setAccessibleName(nazevKandidata(k, r, jmeno));
+        hlasy[r - 1]->setToolTip(jmeno);
+        poradi[r - 1]->setToolTip(jmeno);
+        m_jmena[r - 1] = jmeno;
+    }
+    R_LabKandidat->clear();
     m_pocetKandidatu = m;
     for (int r = 1; r <= m; ++r) {
         const bool odstoupil =
@@ -244,6 +258,12 @@ void TPriloha::oznacRadek(int r, bool fokus) {
     const QColor colour = fokus ? QColor(Qt::blue) : QColor(Qt::black);
     barva(poradi[r - 1], QPalette::WindowText, colour);
     barva(hlasy[r - 1], QPalette::Text, colour);
+    // The name of the candidate being typed, as the counting sheet lists it.
+    if (fokus)
+        R_LabKandidat->setText(
+            m_jmena[r - 1].isEmpty() ? QString() : u"Kandidát %1. %2"_s.arg(r).arg(m_jmena[r - 1]));
+    else
+        R_LabKandidat->clear();
 }
 
 void TPriloha::kandidatOpusten(int r) {
@@ -258,8 +278,16 @@ void TPriloha::kandidatOpusten(int r) {
     nasobky[r - 1]->setText(padl(QString::number(qint64(r) * p.PrefHl[r]), 7));
     ProcDopoctiT2P(p, kandidatuProVypocet(m_form.strany(), k));
     ProcObnovT2P(k);
-    if (!m_form.kontroly().Kontrola18(k, r, true))
-        m_form.Hlaska(18, QString(), hlasy[r - 1], false, false, k);
+    if (!m_form.kontroly().Kontrola18(k, r, true)) {
+        // Which candidate, by order number and name, and the two numbers.
+        const QString jmeno = jmenoKandidata(m_form.kandidati(), k, r);
+        m_form.Hlaska(18,
+                      u"kandidát %1%2: %3 přednostních hlasů, strana %4 hlasů"_s.arg(r)
+                          .arg(jmeno.isEmpty() ? QString() : u" "_s + jmeno)
+                          .arg(p.PrefHl[r])
+                          .arg(p.PocHl),
+                      hlasy[r - 1], false, false, k);
+    }
 }
 
 void TPriloha::R_EdPocHlExit() {

@@ -6,6 +6,7 @@
 #include "entry/entryrecords.h"
 
 #include <QList>
+#include <QString>
 #include <QWidget>
 #include <array>
 
@@ -51,6 +52,8 @@ public:
     std::array<QLabel*, kPocetKandidatu> poradi{};
     std::array<TSEdit*, kPocetKandidatu> hlasy{};
     std::array<QLabel*, kPocetKandidatu> nasobky{};
+    // The name of the candidate whose row has the focus.
+    QLabel* R_LabKandidat = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +71,7 @@ private:
     QList<int> m_stranyVyberu; // party number of each selector item
     int m_pocetKandidatu = 0;  // candidate rows enabled for the party shown
     bool R_T2PPoslKandjeEnter = false;
+    std::array<QString, kPocetKandidatu> m_jmena; // of the party shown, by row
 };
 
 } // namespace vstup

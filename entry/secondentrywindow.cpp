@@ -403,7 +403,7 @@ void TKontrolniPorizeni_F::ukazRozdily() {
         u"Pořízení se liší (rozdílů: %1). Vyberte rozdíl a opravte zápis "
         u"(Enter), nebo přepište hodnotu kontrolního pořízení."_s.arg(m_rozdily.size()));
     for (const EntryDifference& d : m_rozdily)
-        new QTreeWidgetItem(rozdilyTw, {d.field, d.first, d.second});
+        new QTreeWidgetItem(rozdilyTw, {popisRozdilu(d, m_strany, m_kandidati), d.first, d.second});
     rozdilyTw->setCurrentItem(rozdilyTw->topLevelItem(0));
     rozdilyTw->setFocus(Qt::OtherFocusReason);
 }
@@ -441,7 +441,8 @@ void TKontrolniPorizeni_F::prepsatClick() {
         }
         return;
     }
-    novaHodnotaLbl->setText(u"Nová hodnota kontrolního pořízení – %1:"_s.arg(d->field));
+    novaHodnotaLbl->setText(
+        u"Nová hodnota kontrolního pořízení – %1:"_s.arg(popisRozdilu(*d, m_strany, m_kandidati)));
     novaHodnotaEd->setMaxLength(sirkaPole(*d));
     novaHodnotaEd->setText(u"0"_s);
     for (QWidget* w : {static_cast<QWidget*>(novaHodnotaLbl), static_cast<QWidget*>(novaHodnotaEd),

@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -111,8 +114,26 @@ void THlaskaF::showEvent(QShowEvent* event) {
     m_opravitBtn->setFocus(Qt::OtherFocusReason);
     m_opravit = true;
     ui::centreOnScreen(this);
+    standClearOfField();
     if (m_beep)
         m_beep();
+}
+
+void THlaskaF::standClearOfField() {
+    if (!m_field || !m_field->isVisible())
+        return;
+    constexpr int kOdstup = 8;
+    const QRect pole(m_field->mapToGlobal(QPoint(0, 0)), m_field->size());
+    const QRect okno = frameGeometry();
+    if (!okno.intersects(pole.adjusted(-kOdstup, -kOdstup, kOdstup, kOdstup)))
+        return;
+    const QRect plocha = screen()->availableGeometry();
+    int top = pole.bottom() + 1 + kOdstup; // below the field
+    if (top + okno.height() > plocha.bottom() + 1)
+        top = pole.top() - kOdstup - okno.height(); // no room: above it
+    top =
+        std::clamp(top, plocha.top(), std::max(plocha.top(), plocha.bottom() + 1 - okno.height()));
+    move(okno.left(), top); // the frame's top-left corner
 }
 
 void THlaskaF::paintEvent(QPaintEvent* event) {

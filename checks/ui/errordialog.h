@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QLabel;
@@ -28,6 +29,9 @@ public:
     // The field the next message is about, by its accessible name: a screen
     // reader says it after the message (the dialog itself does not show it).
     void setFieldName(const QString& name) { m_fieldName = name; }
+    // The field the next message is about, to be left in view: the dialog
+    // stands clear of it (below it, or above when there is no room below).
+    void setFieldToKeepInView(QWidget* field) { m_field = field; }
 
     // Shows the prepared message modally; true when the user wants to correct
     // the field. A report arriving while the dialog is open is not shown and
@@ -52,6 +56,7 @@ protected:
 
 private:
     void answer(bool opravit);
+    void standClearOfField();
 
     Catalogue m_catalogue;
     std::function<void()> m_beep;
@@ -62,6 +67,7 @@ private:
     QColor m_aktColor;
     bool m_opravit = true;
     QString m_fieldName;
+    QPointer<QWidget> m_field;
 };
 
 } // namespace kv

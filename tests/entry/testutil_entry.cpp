@@ -124,7 +124,7 @@ void DialogHand::poll() {
     if (!dialog->isVisible())
         return;
     shown.append({dialog->findChild<QLabel*>(u"ChybaL"_s)->text(),
-                  dialog->findChild<QLabel*>(u"HlaskaL"_s)->text()});
+                  dialog->findChild<QLabel*>(u"HlaskaL"_s)->text(), dialog->frameGeometry()});
     const bool opravit = answers.isEmpty() ? otherwise : answers.dequeue();
     dialog->findChild<QPushButton*>(opravit ? u"OpravitBtn"_s : u"IgnorovatBtn"_s)->click();
 }

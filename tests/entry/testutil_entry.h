@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QQueue>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -66,6 +67,7 @@ public:
     struct Report {
         QString title;
         QString text;
+        QRect where; // the dialog with its frame, on the screen
         bool operator==(const Report&) const = default;
     };
     explicit DialogHand(TR_Vstupni_Form& form, bool otherwise = true);

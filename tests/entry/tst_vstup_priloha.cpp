@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -188,6 +189,41 @@ private slots:
         QCOMPARE(form.aktualniStranka(), page);
         QCOMPARE(focusedName(), focus);
         QCOMPARE(selector(form)->currentText().left(2).trimmed().toInt(), party);
+    }
+
+    // A candidate's preferential votes above the party's: the report names
+    // the candidate as the counting sheet does and leaves the field in view;
+    // the row being typed shows the candidate's name.
+    void candidateAboveThePartyIsNamedAndStaysInView() {
+        EntryFixture fx;
+        storeParties(fx, {5});
+        TR_Vstupni_Form& form = fx.form();
+        DialogHand hand(form, false);
+        QVERIFY(openAppendix(fx));
+        press(Qt::Key_Return);
+        field(u"120"_s);
+        for (int r = 1; r < 6; ++r)
+            field(u"0"_s);
+        QCOMPARE(focused(), candidate(form, 6));
+        QCOMPARE(child<QLabel>(form, "R_LabKandidat")->text(), u"Kandidát 6. Michal Kučera"_s);
+        QVERIFY(candidate(form, 6)->toolTip().contains(u"Michal Kučera"_s));
+        field(u"130"_s);
+
+        QCOMPARE(hand.titles(), QStringList{u"Chyba č. 18"_s});
+        const DialogHand::Report& report = hand.shown.first();
+        QVERIFY2(report.text.contains(u"kandidát 6 Michal Kučera: 130 přednostních hlasů, "
+                                      "strana 120 hlasů"_s),
+                 qPrintable(report.text));
+        TSEdit* pole = candidate(form, 6);
+        const QRect napole(pole->mapToGlobal(QPoint(0, 0)), pole->size());
+        QVERIFY2(!report.where.intersects(napole),
+                 qPrintable(u"%1,%2 %3x%4 over %5,%6"_s.arg(report.where.x())
+                                .arg(report.where.y())
+                                .arg(report.where.width())
+                                .arg(report.where.height())
+                                .arg(napole.x())
+                                .arg(napole.y())));
+        QVERIFY(form.screen()->availableGeometry().contains(report.where));
     }
 
     void tooManyPartyVotesAreRefused() {

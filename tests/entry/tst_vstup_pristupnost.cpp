@@ -74,6 +74,7 @@ private slots:
         }
     }
 
+    // The order number of the paper and the name of the counting sheet.
     void candidatesAreNamedAfterTheirParty() {
         EntryFixture fx;
         TR_Vstupni_Form& form = fx.form();
@@ -83,7 +84,7 @@ private slots:
         QVERIFY(form.vyberStranku(2));
         settle();
         QCOMPARE(accessibleText(child(form, "R_EdPrefHl12")),
-                 u"Strana 3, přednostní hlasy kandidáta 12"_s);
+                 u"Strana 3, přednostní hlasy kandidáta 12, David Pešek"_s);
     }
 
     void gridCellsNameRowAndColumn() {
@@ -136,11 +137,12 @@ private slots:
                                            u"Počet platných hlasů ve volebním okrsku celkem"_s,
                                            u" 1: Hnutí Lipový list"_s}
                             << u"Zrušit"_s << 31;
-        QTest::newRow("příloha") << 2
-                                 << QStringList{u" 1: Hnutí Lipový list"_s, u"Počet hlasů strany"_s,
-                                                u"Strana 1, přednostní hlasy kandidáta 1"_s,
-                                                u"Strana 1, přednostní hlasy kandidáta 2"_s}
-                                 << u"Poslední kandidát s přednostními hlasy"_s << 31;
+        QTest::newRow("příloha")
+            << 2
+            << QStringList{u" 1: Hnutí Lipový list"_s, u"Počet hlasů strany"_s,
+                           u"Strana 1, přednostní hlasy kandidáta 1, Filip Mareš"_s,
+                           u"Strana 1, přednostní hlasy kandidáta 2, Miroslav Holub"_s}
+            << u"Poslední kandidát s přednostními hlasy"_s << 31;
         QTest::newRow("III") << 3
                              << QStringList{u"Celkový počet členů komise"_s,
                                             u"Počet přítomných členů komise"_s,

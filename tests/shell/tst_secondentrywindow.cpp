@@ -191,8 +191,10 @@ private slots:
             typeSheet(w, u"300"_s);
 
             QCOMPARE(w->stranka(), int(TKontrolniPorizeni_F::kRozdily));
-            QCOMPARE(rows(w->rozdilyTw), (QStringList{u"Strana 1 – počet hlasů|300|190"_s,
-                                                      u"Strana 2 – počet hlasů|190|300"_s}));
+            // Each party by its number and its name.
+            QCOMPARE(rows(w->rozdilyTw),
+                     (QStringList{u"Strana 1 (Hnutí Lipový list) – počet hlasů|300|190"_s,
+                                  u"Strana 2 (Strana poctivé práce) – počet hlasů|190|300"_s}));
             QCOMPARE(QApplication::focusWidget(), w->rozdilyTw);
 
             // Down to the second difference, Enter opens the entry form there.

@@ -3,12 +3,15 @@
 #include "entry/enterkeys.h"
 #include "entry/entryrecords.h"
 #include "storage/precinctrecords.h"
+#include "ui/application.h"
 #include "ui/centre.h"
 #include "ui/fitscreen.h"
 #include "ui/fonts.h"
 #include "ui/help.h"
 #include "ui/sedit.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -183,19 +186,40 @@ bool TKontrolniPorizeni_F::priprav() {
 }
 
 void TKontrolniPorizeni_F::spust() {
-    if (priprav())
+    if (nabidnoutNove() && priprav())
         exec();
+}
+
+bool TKontrolniPorizeni_F::nabidnoutNove() {
+    bool dal = false;
+    run([&] {
+        const PrecinctContext ctx = m_host.context();
+        TVysledky v;
+        THlasovani h;
+        TKomiseList komise;
+        loadPrecinctRecords(ctx, {v, h, komise});
+        const SecondEntryStatus stav = secondEntryStatus(ctx, v);
+        dal = stav.state != SecondEntryStatus::State::Matches ||
+              m_host.messages.question(kCaption,
+                                       secondEntryStatusLine(stav) +
+                                           u"\r\rChcete přesto pořídit nové kontrolní pořízení?"_s,
+                                       platform::DefaultButton::No);
+    });
+    return dal;
 }
 
 void TKontrolniPorizeni_F::pokracovatClick() {
     for (int i = 0; i < kSecondEntryTotals; ++i)
         m_porizeni.totals[size_t(i)] = qint32(hodnota(soucty[size_t(i)]));
-    m_porizeni.parties.clear();
     m_frontaStran.clear();
     for (const QCheckBox* box : zaskrtavatka) {
         if (box->isChecked())
             m_frontaStran.append(box->property("strana").toInt());
     }
+    // Sheets typed before going back to the totals stay for the parties
+    // still ticked.
+    m_porizeni.parties.removeIf(
+        [this](const SecondEntryParty& p) { return !m_frontaStran.contains(p.number); });
     if (m_frontaStran.isEmpty()) {
         porovnej();
         return;
@@ -240,21 +264,60 @@ void TKontrolniPorizeni_F::vytvorPrilohu(QWidget* page) {
     grid->setHorizontalSpacing(12);
     layout->addLayout(grid);
     layout->addStretch();
+    layout->addWidget(popis(page, u"Ctrl+Enter ukončí list (kandidáti bez přednostních hlasů "
+                                  u"zůstanou 0), PageDown přejde na další list, PageUp "
+                                  u"na předchozí list a z prvního zpět na součty."_s));
+    auto* tlacitka = new QHBoxLayout;
+    zpetBtn = new QPushButton(u"Zpět na součty"_s, page);
+    zpetBtn->setObjectName(u"Z_Zpet_Btn"_s);
     dalsiBtn = new QPushButton(u"Další strana"_s, page);
     dalsiBtn->setObjectName(u"Z_Dalsi_Btn"_s);
-    layout->addWidget(dalsiBtn, 0, Qt::AlignRight);
+    tlacitka->addWidget(zpetBtn);
+    tlacitka->addStretch();
+    tlacitka->addWidget(dalsiBtn);
+    layout->addLayout(tlacitka);
     setTabOrder(predchozi, dalsiBtn);
+    setTabOrder(dalsiBtn, zpetBtn);
     connect(dalsiBtn, &QPushButton::clicked, this, [this] { run([this] { dalsiClick(); }); });
+    connect(zpetBtn, &QPushButton::clicked, this, [this] { run([this] { zpetClick(); }); });
+
+    // The entry form's keys for a sheet.
+    struct Klavesa {
+        QList<QKeySequence> keys;
+        void (TKontrolniPorizeni_F::*handler)();
+    };
+    const Klavesa klavesy[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+         &TKontrolniPorizeni_F::konecListu},
+        {{QKeySequence(Qt::Key_PageDown)}, &TKontrolniPorizeni_F::dalsiClick},
+        {{QKeySequence(Qt::Key_PageUp)}, &TKontrolniPorizeni_F::zpetClick},
+    };
+    for (const Klavesa& k : klavesy) {
+        auto* action = new QAction(this);
+        action->setShortcuts(k.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        const auto handler = k.handler;
+        connect(action, &QAction::triggered, this, [this, handler] {
+            // Only the sheets have these keys.
+            if (stranka() == kPriloha)
+                run([this, handler] { (this->*handler)(); });
+        });
+    }
 }
 
 void TKontrolniPorizeni_F::ukazStranu(int index) {
     m_indexStrany = index;
     const int k = m_frontaStran.at(index);
     const TStranaInfo* s = najdiStranu(m_strany, k);
-    stranaLbl->setText(u"%1 (strana %2 z %3)"_s.arg(s ? popisZaskrtnuti(*s) : QString::number(k))
+    // "Strana" is the party; the sheets of the appendix are "listy".
+    stranaLbl->setText(u"Strana %1 – list přílohy %2 z celkem %3"_s
+                           .arg(s ? popisZaskrtnuti(*s).trimmed() : QString::number(k))
                            .arg(index + 1)
                            .arg(m_frontaStran.size()));
-    hlasyEd->setText(u"0"_s);
+    // A sheet typed before shows what was typed on it.
+    const SecondEntryParty* napsano = m_porizeni.party(k);
+    hlasyEd->setText(QString::number(napsano ? napsano->votes : 0));
     const int m = s ? pocetKandidatu(*s) : 0;
     for (int r = 1; r <= kPocetKandidatu; ++r) {
         TSEdit* edit = prednostni[size_t(r - 1)];
@@ -264,10 +327,15 @@ void TKontrolniPorizeni_F::ukazStranu(int index) {
         edit->setVisible(nabidnut);
         poradi[size_t(r - 1)]->setVisible(nabidnut);
         edit->setEnabled(nabidnut && !odstoupil);
-        edit->setText(odstoupil ? u"N"_s : u"0"_s);
+        const qint32 hlasy = napsano ? napsano->preferential.value(r, 0) : 0;
+        edit->setText(odstoupil ? u"N"_s : QString::number(hlasy));
     }
     const bool posledni = index + 1 == m_frontaStran.size();
     dalsiBtn->setText(posledni ? u"Porovnat"_s : u"Další strana"_s);
+    // Back to the totals only while the entry is typed for the first time;
+    // a sheet opened from the differences has nothing before it.
+    zpetBtn->setText(index > 0 ? u"Předchozí strana"_s : u"Zpět na součty"_s);
+    zpetBtn->setVisible(index > 0 || !m_dokonceno);
     hlasyEd->setFocus(Qt::OtherFocusReason);
 }
 
@@ -281,10 +349,10 @@ bool TKontrolniPorizeni_F::refuseTooLarge(TSEdit* edit, qint64 maximum) {
     return true;
 }
 
-void TKontrolniPorizeni_F::dalsiClick() {
+bool TKontrolniPorizeni_F::ulozList() {
     const int k = m_frontaStran.at(m_indexStrany);
     if (refuseTooLarge(hlasyEd, secondEntryVotesMaximum(k)))
-        return;
+        return false;
     SecondEntryParty party{k, qint32(hodnota(hlasyEd)), {}};
     for (int r = 1; r <= kPocetKandidatu; ++r) {
         const TSEdit* edit = prednostni[size_t(r - 1)];
@@ -302,12 +370,34 @@ void TKontrolniPorizeni_F::dalsiClick() {
             ++at;
     }
     parties.insert(std::min(at, parties.size()), party);
+    return true;
+}
 
+void TKontrolniPorizeni_F::dalsiClick() {
+    if (!ulozList())
+        return;
     if (m_indexStrany + 1 < m_frontaStran.size())
         ukazStranu(m_indexStrany + 1);
     else
         porovnej();
 }
+
+void TKontrolniPorizeni_F::zpetClick() {
+    if (m_indexStrany == 0 && m_dokonceno) {
+        QApplication::beep(); // a sheet opened from the differences: nothing before it
+        return;
+    }
+    if (!ulozList())
+        return;
+    if (m_indexStrany > 0) {
+        ukazStranu(m_indexStrany - 1);
+        return;
+    }
+    m_stranky->setCurrentIndex(kOddilII);
+    soucty.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void TKontrolniPorizeni_F::konecListu() { dalsiBtn->setFocus(Qt::ShortcutFocusReason); }
 
 // --- the comparison ----------------------------------------------------------------
 
@@ -419,9 +509,16 @@ void TKontrolniPorizeni_F::opravitClick() {
         return;
     const EntryDifference pole = *d;
     m_host.openEntryAt(this, pole);
-    activateWindow(); // the user goes on here
-    // Compared again with what the entry form has stored.
+    // The user goes on here, whatever window the entry form's save went
+    // through (the checks protocol, the export and the print).
+    ui::bringToFront(this);
+    // Compared again with what the entry form has stored, and said.
     porovnej();
+    m_host.messages.information(
+        kCaption,
+        m_rozdily.isEmpty()
+            ? u"Po opravě zápisu jsou obě pořízení shodná."_s
+            : u"Po opravě zápisu se pořízení stále liší (rozdílů: %1)."_s.arg(m_rozdily.size()));
 }
 
 void TKontrolniPorizeni_F::prepsatClick() {

@@ -53,7 +53,8 @@ public:
     ~TKontrolniPorizeni_F() override;
 
     // The main window's command: empty fields, the first total focused,
-    // shown modally.
+    // shown modally. When a second entry already matches the record, the
+    // user is told so (with its time) and asked before a new one starts.
     void spust();
     // The preparation of spust() without the modal loop; false when the
     // code lists could not be read.
@@ -74,6 +75,7 @@ public:
     std::array<QLabel*, kPocetKandidatu> poradi{};
     std::array<TSEdit*, kPocetKandidatu> prednostni{};
     QPushButton* dalsiBtn = nullptr;
+    QPushButton* zpetBtn = nullptr; // the previous sheet, or back to the totals
 
     QLabel* vysledekLbl = nullptr;
     QTreeWidget* rozdilyTw = nullptr;
@@ -97,6 +99,13 @@ private:
     void pokracovatClick();
     void ukazStranu(int index);
     void dalsiClick();
+    // Back one sheet (PageUp); from the first one back to the totals.
+    void zpetClick();
+    // Ctrl+Enter: the sheet is finished, the button that goes on has the focus.
+    void konecListu();
+    // The typed sheet into the second entry; false when a value is refused.
+    bool ulozList();
+    bool nabidnoutNove();
     // Stores the second entry with the stored record's fingerprint, logs the
     // outcome and shows the differences.
     void porovnej();

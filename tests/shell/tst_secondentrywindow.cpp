@@ -155,6 +155,25 @@ void typeSheet(const TKontrolniPorizeni_F* w, const QString& votes) {
     enter();
 }
 
+// One party's sheet up to candidate 5 (preferential votes 40, 25 and 12
+// for candidates 1, 2 and 5), then Ctrl+Enter ends it.
+void typeSheetShort(const TKontrolniPorizeni_F* w, const QString& votes) {
+    QCOMPARE(QApplication::focusWidget(), w->hlasyEd);
+    typeAndEnter(votes);
+    for (;;) {
+        const auto* at =
+            std::find(w->prednostni.begin(), w->prednostni.end(), QApplication::focusWidget());
+        QVERIFY2(at != w->prednostni.end(), "Enter left the candidates");
+        const int r = int(at - w->prednostni.begin()) + 1;
+        typeIntoFocus(r == 1 ? u"40"_s : r == 2 ? u"25"_s : r == 5 ? u"12"_s : u"0"_s);
+        if (r == 5)
+            break;
+        enter();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), w->dalsiBtn);
+}
+
 QStringList rows(const QTreeWidget* tree) {
     QStringList out;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
@@ -212,8 +231,12 @@ private slots:
             QTest::keyClick(w->rozdilyTw, Qt::Key_Return);
             QVERIFY(!p.entryForm->isVisible());
             QVERIFY(QTest::qWaitForWindowActive(w));
-            // Compared again with the record as saved: still the two.
+            // Compared again with the record as saved: still the two, and
+            // the member is told so.
             QCOMPARE(w->rozdily().size(), 2);
+            QCOMPARE(p.messages.calls.last().text,
+                     u"Po opravě zápisu se pořízení stále liší (rozdílů: 2)."_s);
+            QCOMPARE(QApplication::activeWindow(), w);
 
             // The second member's values typed again, one by one.
             for (const char* value : {"300", "190"}) {
@@ -264,6 +287,97 @@ private slots:
         p.window->KontrolniPorizeni_MI->trigger();
         QCOMPARE(said, u"Obě pořízení jsou shodná."_s);
         QCOMPARE(logCodes(p), QStringList{u"71 shodné"_s});
+        p.messages.answers.enqueue(true);
+        p.window->close();
+    }
+
+    // A sheet ends with Ctrl+Enter as in the entry form; PageUp goes back a
+    // sheet and from the first to the totals, PageDown on; what was typed
+    // stays. The label calls the party "strana" and the sheet "list".
+    void sheetsEndWithCtrlEnterAndGoBack() {
+        Program p;
+        QVERIFY(showActive(p.window.get()));
+        TKontrolniPorizeni_F* w = p.secondEntry.get();
+        QString said;
+        whenModal([&](QWidget*) {
+            typeSectionII(w);
+            QCOMPARE(w->stranaLbl->text(),
+                     u"Strana 1: Hnutí Lipový list – list přílohy 1 z celkem 2"_s);
+            typeSheetShort(w, u"300"_s);
+            enter(); // "Další strana"
+            QCOMPARE(w->stranaLbl->text(),
+                     u"Strana 2: Strana poctivé práce – list přílohy 2 z celkem 2"_s);
+            QCOMPARE(w->dalsiBtn->text(), u"Porovnat"_s);
+            typeSheetShort(w, u"190"_s);
+
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+            QVERIFY(w->stranaLbl->text().contains(u"list přílohy 1 z celkem 2"_s));
+            QCOMPARE(QApplication::focusWidget(), w->hlasyEd);
+            QCOMPARE(w->hlasyEd->text(), u"300"_s);
+            QCOMPARE(w->prednostni[0]->text(), u"40"_s);
+            QCOMPARE(w->prednostni[4]->text(), u"12"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+            QCOMPARE(w->stranka(), int(TKontrolniPorizeni_F::kOddilII));
+            QCOMPARE(QApplication::focusWidget(), w->soucty[0]);
+            QCOMPARE(w->soucty[0]->text(), u"712"_s);
+
+            // On again: the totals and the ticks as they were, both sheets kept.
+            while (QApplication::focusWidget() != w->pokracovatBtn)
+                enter();
+            enter();
+            QCOMPARE(w->hlasyEd->text(), u"300"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+            QCOMPARE(w->hlasyEd->text(), u"190"_s);
+            QCOMPARE(w->prednostni[1]->text(), u"25"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(QApplication::focusWidget(), w->dalsiBtn);
+            enter(); // "Porovnat"
+            said = w->vysledekLbl->text();
+            enter();
+        });
+        p.window->KontrolniPorizeni_MI->trigger();
+        QCOMPARE(said, u"Obě pořízení jsou shodná."_s);
+        p.messages.answers.enqueue(true);
+        p.window->close();
+    }
+
+    // F5 on a precinct whose second entry matches says so, with its time,
+    // and a new one starts only on "Ano" (the default is "Ne").
+    void matchingEntryIsToldFirst() {
+        Program p;
+        QVERIFY(showActive(p.window.get()));
+        TKontrolniPorizeni_F* w = p.secondEntry.get();
+        whenModal([&](QWidget*) {
+            typeSectionII(w);
+            typeSheet(w, u"300"_s);
+            typeSheet(w, u"190"_s);
+            enter();
+        });
+        p.window->KontrolniPorizeni_MI->trigger();
+        QCOMPARE(logCodes(p), QStringList{u"71 shodné"_s});
+        p.messages.calls.clear();
+
+        p.messages.answers.enqueue(false);
+        p.window->KontrolniPorizeni_MI->trigger();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(p.messages.calls.size(), 1);
+        const FakeMessages::Call& call = p.messages.calls[0];
+        QCOMPARE(call.kind, FakeMessages::Kind::Question);
+        QCOMPARE(call.defaultButton, platform::DefaultButton::No);
+        QCOMPARE(call.text, u"Kontrolní pořízení: shoduje se se zápisem (%1).\r\rChcete "
+                            "přesto pořídit nové kontrolní pořízení?"_s.arg(
+                                p.clock.now().toString(u"d. M. yyyy H:mm"_s)));
+
+        bool opened = false;
+        p.messages.answers.enqueue(true);
+        whenModal([&](QWidget* modal) {
+            opened = modal == w;
+            QCOMPARE(QApplication::focusWidget(), w->soucty[0]);
+            p.messages.answers.enqueue(true); // leave the unfinished entry
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        p.window->KontrolniPorizeni_MI->trigger();
+        QVERIFY(opened);
         p.messages.answers.enqueue(true);
         p.window->close();
     }

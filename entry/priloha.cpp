@@ -231,8 +231,7 @@ void TPriloha::ProcNatahniT2P(int k) {
         // sheet the commission counts from.
         const QString jmeno = r <= m ? jmenoKandidata(m_form.kandidati(), k, r) : QString();
         hlasy[r - 1]->setAccessibleName(nazevKandidata(k, r, jmeno));
-        hlasy[r - 1]->setToolTip(jmeno);
-        poradi[r - 1]->setToolTip(jmeno);
+        poradi[r - 1]->setToolTip(jmeno); // the field's own name says it already
         m_jmena[r - 1] = jmeno;
     }
     R_LabKandidat->clear();

@@ -206,7 +206,7 @@ private slots:
             field(u"0"_s);
         QCOMPARE(focused(), candidate(form, 6));
         QCOMPARE(child<QLabel>(form, "R_LabKandidat")->text(), u"Kandidát 6. Michal Kučera"_s);
-        QVERIFY(candidate(form, 6)->toolTip().contains(u"Michal Kučera"_s));
+        QCOMPARE(orderLabel(form, 6)->toolTip(), u"Michal Kučera"_s);
         field(u"130"_s);
 
         QCOMPARE(hand.titles(), QStringList{u"Chyba č. 18"_s});

@@ -22,7 +22,8 @@
 //
 // Every step reports through Messages with the installer's Czech texts and
 // returns how it ended; none lets an exception out. runInstallation() runs
-// the whole sequence for one request.
+// the whole sequence for one request. layOutPrecinct() runs a precinct's
+// steps from plain XML code lists, for kvtool's demo and the benchmarks.
 //
 // The installation works in a temporary folder of its own, which goes when
 // the Installation object goes, however the run ends. An installation that
@@ -249,8 +250,8 @@ private:
     bool precinctMayBeReplaced();
     StepResult pointEntriesComplete(const PointEntries& entries) const;
     bool pointMayBeReplaced(const PointEntries& entries);
-    // In place of PreparePackage: the temporary folder with copies of the
-    // XML code lists of `sourceDir`.
+    // In place of PreparePackage: the temporary folder, in the program
+    // folder, with copies of the XML code lists of `sourceDir`.
     void takeCodeLists(const QString& sourceDir);
     // A precinct's program folder and its data folder.
     void writePrecinct(CreatedPaths& created);

@@ -280,8 +280,7 @@ void Installation::installPrecinct(CreatedPaths& created) {
 }
 
 void Installation::takeCodeLists(const QString& sourceDir) {
-    m_createdFolders += makeInstallFolder(m_ctx.InstallDir);
-    m_work.create(m_ctx.InstallDir);
+    m_work.create(programFolder());
     // The lists only: whatever else lies beside them is no part of a package.
     const QDir source(sourceDir);
     for (const QString& name : source.entryList({u"*.xml"_s}, QDir::Files))
@@ -295,15 +294,23 @@ StepResult Installation::layOutPrecinct(const QString& sourceDir, const QString&
     const auto showErrorsAgain = qScopeGuard([this] { m_errorsThrown = false; });
     if (const StepResult r = CheckInstalledPrecincts(); r != StepResult::Ok)
         return r;
-    takeCodeLists(sourceDir);
-    if (const StepResult r = checkMunicipality(obec); r != StepResult::Ok)
-        return r;
-    if (const StepResult r = checkPrecinct(okrsek); r != StepResult::Ok)
-        return r;
+    // The temporary folder lies in the program folder: nothing is written
+    // beside it, and a refused or failed layout takes both back.
     CreatedPaths created;
     try {
+        created.makeDir(programFolder());
+        takeCodeLists(sourceDir);
+        StepResult checked = checkMunicipality(obec);
+        if (checked == StepResult::Ok)
+            checked = checkPrecinct(okrsek);
+        if (checked != StepResult::Ok) {
+            m_work.remove();
+            created.rollBack();
+            return checked;
+        }
         writePrecinct(created);
     } catch (...) {
+        m_work.remove();
         created.rollBack();
         throw;
     }

@@ -12,6 +12,7 @@
 #include "installer/shortcuts.h"
 #include "installer/xmlcodelist.h"
 #include "platform/filenames.h"
+#include "platform/filesync.h"
 #include "platform/osfacts.h"
 #include "storage/codepage.h"
 #include "storage/fileio.h"
@@ -24,6 +25,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +46,7 @@ namespace installfiles {
 
 void makeDir(const QString& path) {
     if (!QDir().mkpath(path))
-        throw KvError(u"Složku nelze vytvořit"_s, path);
+        throw KvError(u"Složku nelze vytvořit (%1)"_s.arg(platform::describeErrno(errno)), path);
 }
 
 // Name=value lines as the installer keeps them (its coco.txt).
@@ -259,6 +262,7 @@ Installation::Installation(InstallContext context, InstallServices services)
     : m_ctx(std::move(context)), m_services(services), m_kind(m_ctx.settings.kind()) {
     m_ctx.InstallDir = withSlash(m_ctx.InstallDir);
     m_ctx.packageDir = withSlash(m_ctx.packageDir);
+    m_ctx.programDir = withSlash(m_ctx.programDir);
     m_createdFolders = m_ctx.createdFolders;
 }
 
@@ -269,12 +273,14 @@ Installation::~Installation() {
 }
 
 QString Installation::programName() const { return packageProgramName(m_kind); }
-QString Installation::programFolder() const { return m_ctx.InstallDir + programName() + u'/'; }
+QString Installation::programFolder() const {
+    return m_ctx.programDir.isEmpty() ? m_ctx.InstallDir + programName() + u'/' : m_ctx.programDir;
+}
 
 StepResult Installation::stop(const QString& text) { return stopInstaller(m_services, text); }
 
 StepResult Installation::guarded(const std::function<StepResult()>& body) {
-    return guardedStep(m_services, body);
+    return m_errorsThrown ? body() : guardedStep(m_services, body);
 }
 
 StepResult Installation::PreparePackage() {

@@ -22,7 +22,8 @@
 //
 // Every step reports through Messages with the installer's Czech texts and
 // returns how it ended; none lets an exception out. runInstallation() runs
-// the whole sequence for one request.
+// the whole sequence for one request. layOutPrecinct() runs a precinct's
+// steps from plain XML code lists, for kvtool's demo and the benchmarks.
 //
 // The installation works in a temporary folder of its own, which goes when
 // the Installation object goes, however the run ends. An installation that
@@ -112,6 +113,9 @@ struct InstallContext {
     QString settingsFile;
     PackageSettings settings;
     QString InstallDir; // with a trailing '/'
+    // The program folder (with '/') when it is not InstallDir + the program
+    // name: a precinct laid out where its caller says (layOutPrecinct).
+    QString programDir;
     // The folders made for InstallDir before the installer began (outermost
     // first): they go again, when empty, unless an installation completes.
     QStringList createdFolders;
@@ -191,6 +195,15 @@ public:
     // event log and its users. A failure takes back what the installation
     // created (the shortcuts among them).
     StepResult install(const PointEntries& entries = {});
+    // Precinct `okrsek` of municipality `obec` laid out from the XML code
+    // lists in `sourceDir` (what an unpacked package holds), by the same
+    // steps: the earlier installation, the two checks, then the program and
+    // data folders. No package, no question about stored results, no
+    // shortcut, uninstaller, log or record: kvtool's demo layout and the
+    // benchmarks. A refusal returns as a step's does, its message shown; an
+    // error is thrown (KvError, with its file), and what the layout created
+    // goes again.
+    StepResult layOutPrecinct(const QString& sourceDir, const QString& obec, QString okrsek);
     // Whether install() was refused because the question about a full
     // installation over an existing set-up was answered No.
     bool reinstallDeclined() const { return m_reinstallDeclined; }
@@ -199,7 +212,7 @@ public:
 
     const InstallContext& context() const { return m_ctx; }
     QString programName() const;   // "Tallydesk" / "Tallypm"
-    QString programFolder() const; // InstallDir + program name + '/'
+    QString programFolder() const; // programDir, else InstallDir + program name + '/'
     // The installation's own temporary folder (with '/'); empty before
     // PreparePackage.
     QString tempFolder() const { return m_work.path(); }
@@ -237,7 +250,12 @@ private:
     bool precinctMayBeReplaced();
     StepResult pointEntriesComplete(const PointEntries& entries) const;
     bool pointMayBeReplaced(const PointEntries& entries);
+    // In place of PreparePackage: the temporary folder, in the program
+    // folder, with copies of the XML code lists of `sourceDir`.
+    void takeCodeLists(const QString& sourceDir);
     // A precinct's program folder and its data folder.
+    void writePrecinct(CreatedPaths& created);
+    // writePrecinct(), then the precinct's shortcuts.
     void installPrecinct(CreatedPaths& created);
     // The program folder's files and the precinct's records ("HLASO.RCD",
     // the station record) in `precinctDir`.
@@ -252,6 +270,8 @@ private:
     WorkFolder m_work;
     QStringList m_createdFolders; // made for InstallDir
     bool m_installed = false;
+    // The steps let an error out instead of showing it (layOutPrecinct).
+    bool m_errorsThrown = false;
 
     // A precinct.
     QString m_obec;

@@ -1,6 +1,7 @@
 // The precinct's own steps of an installation: the earlier installation of
 // a municipality, the municipality and precinct checks, and the program and
-// data folders of the checked precinct.
+// data folders of the checked precinct; and the same steps as a layout from
+// plain XML code lists (layOutPrecinct).
 
 #include "installer/installation.h"
 
@@ -15,6 +16,7 @@
 #include "installer/removal.h"
 #include "installer/xmlcodelist.h"
 #include "platform/filenames.h"
+#include "platform/filesync.h"
 #include "storage/fileio.h"
 #include "storage/hlasovani.h"
 #include "storage/kverror.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +40,40 @@ namespace {
 bool isDigits(const QString& text, qsizetype maxLength) {
     static const QRegularExpression digits(u"^[0-9]+$"_s);
     return text.size() <= maxLength && digits.match(text).hasMatch();
+}
+
+// Where the successor of the precinct folder `dataDir` is built: beside it,
+// hidden ("Data/.00001..new/" for "Data/00001./").
+QString stagedPrecinctFolder(const QString& dataDir) {
+    const QFileInfo folder(QDir::cleanPath(dataDir));
+    return joinPath(folder.absolutePath(), u'.' + folder.fileName() + u".new"_s) + u'/';
+}
+
+// Puts the complete folder `staged` in the place of `target` (which may not
+// exist yet); the old folder is deleted only once the new one is in place
+// and durable. On failure the old folder stays and `staged` is left to the
+// caller.
+void replacePrecinctFolder(const QString& staged, const QString& target) {
+    const QString from = QDir::cleanPath(staged);
+    const QString to = QDir::cleanPath(target);
+    const QString old = to + u".old"_s;
+    QDir(old).removeRecursively();
+    const bool hadOld = QFileInfo::exists(to);
+    if (hadOld) {
+        if (const platform::FsResult r = platform::renameReplacing(to, old); !r)
+            throw KvError(u"Složku nelze přejmenovat (%1)"_s.arg(r.error), to);
+    }
+    if (const platform::FsResult r = platform::renameReplacing(from, to); !r) {
+        if (hadOld)
+            platform::renameReplacing(old, to);
+        throw KvError(u"Složku nelze přejmenovat (%1)"_s.arg(r.error), from);
+    }
+    // Only a durable move counts as installed; the old folder goes either way,
+    // as the new one is in its place.
+    const platform::FsResult synced = platform::syncFolder(QFileInfo(to).absolutePath());
+    QDir(old).removeRecursively();
+    if (!synced)
+        throw KvError(u"Složku nelze zapsat na disk (%1)"_s.arg(synced.error), to);
 }
 
 } // namespace
@@ -207,10 +244,14 @@ void Installation::fillPrecinct(const QString& program, const QString& precinctD
     ConvertMunicipalities(program, station);
     ConvertPartiesAndCandidates(program);
     ConvertVoterCounts(program);
+    // Tallydesk's lookup of a special precinct reads KVRZVO.RCD beside it;
+    // every precinct's program folder carries it with the other lists.
+    ConvertSpecialPrecincts(program);
+    MakeSpecialPrecinctLookup(program);
     checkInterrupted(m_services);
 }
 
-void Installation::installPrecinct(CreatedPaths& created) {
+void Installation::writePrecinct(CreatedPaths& created) {
     const QString program = programFolder();
     const QString dataDir = dataFolder();
     created.makeDir(program);
@@ -230,8 +271,51 @@ void Installation::installPrecinct(CreatedPaths& created) {
         DeleteFolderTree(staged);
         throw;
     }
-    createInstallationShortcuts(m_ctx, program + programName(), m_okrsek + u'.' + m_obvod,
+}
+
+void Installation::installPrecinct(CreatedPaths& created) {
+    writePrecinct(created);
+    createInstallationShortcuts(m_ctx, programFolder() + programName(), m_okrsek + u'.' + m_obvod,
                                 precinctLinkName(m_okrsek), created);
+}
+
+void Installation::takeCodeLists(const QString& sourceDir) {
+    m_work.create(programFolder());
+    // The lists only: whatever else lies beside them is no part of a package.
+    const QDir source(sourceDir);
+    for (const QString& name : source.entryList({u"*.xml"_s}, QDir::Files))
+        copyFile(source.filePath(name), tempFolder() + name);
+}
+
+StepResult Installation::layOutPrecinct(const QString& sourceDir, const QString& obec,
+                                        QString okrsek) {
+    // The caller wants an error itself, with the file it names.
+    m_errorsThrown = true;
+    const auto showErrorsAgain = qScopeGuard([this] { m_errorsThrown = false; });
+    if (const StepResult r = CheckInstalledPrecincts(); r != StepResult::Ok)
+        return r;
+    // The temporary folder lies in the program folder: nothing is written
+    // beside it, and a refused or failed layout takes both back.
+    CreatedPaths created;
+    try {
+        created.makeDir(programFolder());
+        takeCodeLists(sourceDir);
+        StepResult checked = checkMunicipality(obec);
+        if (checked == StepResult::Ok)
+            checked = checkPrecinct(okrsek);
+        if (checked != StepResult::Ok) {
+            m_work.remove();
+            created.rollBack();
+            return checked;
+        }
+        writePrecinct(created);
+    } catch (...) {
+        m_work.remove();
+        created.rollBack();
+        throw;
+    }
+    m_installed = true;
+    return StepResult::Ok;
 }
 
 StepResult Installation::precinctChecked() const {

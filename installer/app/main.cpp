@@ -1,4 +1,6 @@
-// KVinstal, the installer of Tallydesk.
+// KVinstal, the installer of Tallydesk and Tallypm: without arguments its
+// window, with "--bezobsluzne" the unattended installation or removal
+// (unattended.h, unattendedremoval.h), with "--help" its usage (usage.h).
 
 #include "installer/ui/installerwindow.h"
 #include "interruption.h"

@@ -1,7 +1,7 @@
 // KVinstal without a window, run as a user would: its exit status and what it
 // says on stderr, in a temporary home with its own desktop and applications
-// folders. The quick layout of `kvtool demo` must give the same record files
-// as the installer does from the demo package.
+// folders. `kvtool demo`, the installer's steps without a package, gives the
+// same record files as an installation from the demo package.
 
 #include "codelists/station.h"
 #include "installer/package.h"

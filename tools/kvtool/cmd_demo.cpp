@@ -1,5 +1,6 @@
 // kvtool demo: the demo installation (precinct 999 of the training
-// municipality) laid out in a folder, as the demo script uses it.
+// municipality) laid out in a folder by the installer's own steps, from the
+// demo package's XML code lists without the package.
 
 #include "commands.h"
 

@@ -1,5 +1,7 @@
 #pragma once
-// The disk panel PDiskAdresar: the disk and the folder to install into.
+// The disk panel PDiskAdresar: the disk and the folder to install into. It
+// lists the local file systems with room for an installation and offers a
+// folder in the home folder (installrules.h decides both).
 
 #include "installer/ui/panels/panelwidgets.h"
 

@@ -27,8 +27,8 @@ bool TR_Vstupni_Form::R_TN_T2PRChange(int newTab) {
     if (!m_zrusit) {
         zaparkujFokus();
         prepocitejVse();
-        ulozPracovniSoubory();
         zmenenaData();
+        ulozPracovniSoubory();
     }
     zobrazStranku(newTab);
     if (newTab == kPriloha && (stara == kOddilII || m_priloha->vyberPrazdny()))
@@ -58,7 +58,10 @@ void TR_Vstupni_Form::ulozPracovniSoubory() {
 
 void TR_Vstupni_Form::zmenenaData() {
     // `Stav` "N": changed since the last export. The station file is written
-    // only when that changes it, as every write waits for the disk.
+    // only when that changes it, as every write waits for the disk. It is
+    // written before the results it is about: a kill between the two must
+    // never leave new results beside an "exported" flag, which would let
+    // the uninstaller delete them without asking.
     if (m_host.station().Stav.text() != "N"_L1)
         m_host.setStav(u"N"_s);
 }
@@ -71,11 +74,11 @@ void TR_Vstupni_Form::ulozitBtnClick() {
     // hears about it and corrects it before the record is confirmed.
     if (m_cekajiciOdmitnuti > 0)
         return;
+    zmenenaData();
     ulozPracovniSoubory();
 
     const bool kontrolyOK = m_host.kontroly(Vybrano::Kontroly);
     prepocitejVse();
-    zmenenaData();
 
     storeCheckedResults(m_host.context(), m_host.vysledky, !kontrolyOK);
     if (kontrolyOK &&

@@ -28,8 +28,10 @@ namespace {
 using platform::joinPath;
 
 void makeDir(const QString& path) {
-    if (!QDir().mkpath(path))
-        throw KvError(u"Složku nelze vytvořit (%1)"_s.arg(platform::describeErrno(errno)), path);
+    // The user's alone whatever the umask: the data folder holds the
+    // commission's names and the results.
+    if (const platform::FsResult made = platform::makePrivateFolders(path); !made)
+        throw KvError(u"Složku nelze vytvořit (%1)"_s.arg(made.error), path);
 }
 
 // The kvcoco.xml element of the municipality, or an error when there is none.

@@ -1,6 +1,8 @@
 #pragma once
 // One running copy of the program per user: a lock named after the main
-// window's title in the user's runtime folder. The lock is the kernel's
+// window's title in the user's runtime folder, a folder that must belong to
+// the user alone (owner and mode are checked): in a folder others may write
+// to, another user could hold the lock or put a link or FIFO in its place. The lock is the kernel's
 // (flock) on that file, so it goes with the process, also when it crashes or
 // is killed; nothing is written or synced to disk for it, so taking it costs
 // the start nothing when the folder lies on a busy disk. A refused start can
@@ -18,7 +20,9 @@ namespace kv::platform {
 class SingleInstance {
 public:
     // `name` identifies the program ("KV - okrskový program"); `folder`
-    // overrides the runtime folder (tests).
+    // overrides the runtime folder (tests). Without it the folder is
+    // XDG_RUNTIME_DIR, else "kv-runtime-UID" in TMPDIR (or /tmp), made
+    // private when missing.
     explicit SingleInstance(const QString& name, const QString& folder = {});
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
@@ -41,7 +45,14 @@ public:
 private:
     QString requestPath() const { return m_path + QStringLiteral(".raise"); }
     void watchRequests();
+    // Why the lock's folder is unfit (missing, a link, another user's, open
+    // to others), or empty.
+    QString folderProblem() const;
+    // Empties the request file (made with `create`) or writes a request
+    // into the existing one; false when it is not a regular file.
+    bool writeRequest(bool create) const;
 
+    QString m_dir;
     QString m_path;
     int m_lockFd = -1; // open while the lock is held
     QString m_failure;

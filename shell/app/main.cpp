@@ -65,6 +65,7 @@ int main(int argc, char* argv[]) {
         messages.warning(kv::shell::kStartCaption.toString(), kv::shell::kStartRefusal.toString());
         return 1;
     }
+    kv::shell::makeDataPrivate(*dirs);
 
     kv::platform::SystemClock clock;
     kv::platform::SystemRandom random;

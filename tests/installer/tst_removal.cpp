@@ -234,8 +234,9 @@ private slots:
     }
 
     // An installation made before the record existed: a precinct's data
-    // folder is proved by its station record; the program folder is not
-    // proved by anything, so it stays and is reported.
+    // folder is proved by its station record; the program folder and the
+    // uninstaller copy are not proved by anything, so they stay and are
+    // reported.
     void anInstallationWithoutARecordKeepsWhatItCannotProve() {
         Machine m;
         m.install(u"1"_s);
@@ -244,7 +245,8 @@ private slots:
         Uninstaller uninstaller(m.folders, messages);
         const RemovalResult r = uninstaller.remove({line(u"00001"_s)});
         QCOMPARE(r.removed, QStringList{line(u"00001"_s)});
-        QCOMPARE(r.leftovers, QStringList{m.installDir + u"Tallydesk"_s});
+        QCOMPARE(r.leftovers,
+                 QStringList({m.installDir + u"Tallydesk"_s, m.installDir + u"Odebrat2024"_s}));
         QCOMPARE(r.end, RemovalEnd::FolderLeft);
         QVERIFY(!QFileInfo::exists(m.data(u"00001"_s)));
         QVERIFY(QFileInfo::exists(m.program() + u"Tallydesk"_s));

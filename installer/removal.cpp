@@ -8,12 +8,12 @@
 #include "platform/filesync.h"
 #include "storage/container.h"
 #include "storage/eventlog.h"
+#include "storage/fileio.h"
 #include "storage/hlasovani.h"
 #include "storage/komise.h"
-#include "storage/secondentry.h"
-#include "storage/fileio.h"
 #include "storage/kverror.h"
 #include "storage/precinctrecords.h"
+#include "storage/secondentry.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,10 +126,10 @@ bool hasResultsNotExported(const QString& dataFolder) {
 // that precinct in their kinds, the second entry, the event log, and the
 // work and temporary files of their saves.
 bool isPrecinctFileName(const QString& name, const TStaniceInfo& station) {
-    static const QStringList fixed{
-        QString(kStaniceFile),         QString(kHlasovaniFileName), QString(kKomiseFileName),
-        QString(kSecondEntryFileName), QString(kMonitorFileName),   QString(kTempPayloadName),
-        QString(kTempPackedName)};
+    static const QStringList fixed{QString(kStaniceFile),     QString(kHlasovaniFileName),
+                                   QString(kKomiseFileName),  QString(kSecondEntryFileName),
+                                   QString(kMonitorFileName), QString(kTempPayloadName),
+                                   QString(kTempPackedName)};
     QStringList names = fixed;
     for (const ResultsKind kind :
          {ResultsKind::Saved, ResultsKind::Confirmed, ResultsKind::PointCopy}) {
@@ -156,9 +156,9 @@ bool precinctLayoutProves(const QString& dataFolder) {
         const TStaniceInfo station = ReadStation(dataFolder);
         if (station.Okrsek != QFileInfo(withoutSlash(dataFolder)).fileName().left(5).toInt())
             return false;
-        const QFileInfoList entries =
-            QDir(dataFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                           QDir::NoDotAndDotDot);
+        const QFileInfoList entries = QDir(dataFolder)
+                                          .entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                         QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo& entry : entries) {
             if (entry.isDir() && !entry.isSymLink())
                 return false;

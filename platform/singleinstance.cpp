@@ -11,8 +11,8 @@
 #include <QFileSystemWatcher>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -95,8 +95,8 @@ bool SingleInstance::acquire() {
         return fail(problem);
     // Opened, never written: a link planted in its place is not followed,
     // a FIFO is not waited on.
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CREAT | kOpenFlags,
-                          0600);
+    const int fd =
+        ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CREAT | kOpenFlags, 0600);
     if (fd < 0)
         return fail(describeErrno(errno));
     if (!isRegular(fd)) {

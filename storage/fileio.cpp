@@ -79,10 +79,10 @@ void appendToExistingFile(const QString& path, const QByteArray& data, qsizetype
     }
     // Appending to a torn file would shift every later record.
     if (recordSize > 1 && file.size() % recordSize != 0)
-        throw KvError(u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s
-                          .arg(file.size())
-                          .arg(recordSize),
-                      path);
+        throw KvError(
+            u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s.arg(file.size())
+                .arg(recordSize),
+            path);
     if (const platform::FsResult written = file.append(data); !written)
         throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(written.error), path);
 }

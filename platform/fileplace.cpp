@@ -67,7 +67,8 @@ FsResult writeNewFile(const QString& path, const QByteArray& data, FileId* id) {
         return fromErrno(errno);
     struct stat st {};
     FsResult result;
-    if (::fstat(fd, &st) != 0)
+    // Whatever the umask (one of 0277 would leave 0400).
+    if (::fstat(fd, &st) != 0 || ::fchmod(fd, 0600) != 0)
         result = fromErrno(errno);
     if (result)
         result = writeToFile(fd, data, path);

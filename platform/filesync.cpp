@@ -63,6 +63,15 @@ FsResult fromCode(int code) {
     return code == kNotRegular ? FsResult{notRegularFileReason()} : fromErrno(code);
 }
 
+// The reason of a failed open for writing: a FIFO nobody reads answers a
+// non-blocking open with ENXIO, which is no missing device here.
+FsResult openFailure(const QByteArray& name, int error) {
+    struct stat st {};
+    if (error == ENXIO && ::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return {notRegularFileReason()};
+    return fromErrno(error);
+}
+
 // Writes all of `data`; 0 or the errno value of the write that failed.
 int writeAll(int fd, const QByteArray& data, const QString& path = {}) {
     if (const int fault = injectedFault(FsStep::Write, path))
@@ -387,10 +396,10 @@ FileAppender::~FileAppender() {
 FsResult FileAppender::open() {
     if (m_fd >= 0)
         return {};
-    const int fd =
-        ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | kWriteOpenFlags);
+    const QByteArray native = QFile::encodeName(m_path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | kWriteOpenFlags);
     if (fd < 0)
-        return fromErrno(errno);
+        return openFailure(native, errno);
     struct stat st {};
     int error = regularFileCheck(fd);
     if (error == 0 && ::fstat(fd, &st) != 0)
@@ -431,12 +440,13 @@ FsResult FileAppender::append(const QByteArray& data) {
 FsResult writeScratchFile(const QString& path, const QByteArray& data) {
     if (const int fault = injectedFault(FsStep::Create, path))
         return fromErrno(fault);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | kWriteOpenFlags,
-                          kPrivateFileMode);
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | kWriteOpenFlags, kPrivateFileMode);
     if (fd < 0)
-        return fromErrno(errno);
+        return openFailure(native, errno);
     int error = regularFileCheck(fd);
-    if (error == 0 && ::ftruncate(fd, 0) != 0)
+    // A umask of 0277 would leave the owner without writing next time.
+    if (error == 0 && (::fchmod(fd, kPrivateFileMode) != 0 || ::ftruncate(fd, 0) != 0))
         error = errno;
     if (error == 0)
         error = writeAll(fd, data, path);
@@ -484,8 +494,13 @@ FsResult makePrivateFolders(const QString& path) {
 FsResult makeFolderPrivate(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return fromErrno(errno);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        if (error == ENOTDIR && ::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            return fromErrno(ELOOP);
+        return fromErrno(error);
+    }
     struct stat st {};
     int error = ::fstat(fd, &st) == 0 ? 0 : errno;
     // Only the owner may change a folder's mode; another user's folder is

@@ -117,6 +117,17 @@ QString verifyCheck(const Fixture& f) {
     return ReadStation(f.dataDir).Stav.text() == "N"_L1 ? QString() : u"Stav is not N"_s;
 }
 
+struct DriverStatus {
+    quint32 inSave = 0;
+    quint32 saves = 0;
+};
+DriverStatus readStatus(const Fixture& f);
+
+// The driver marks the precinct exported ("A") before each round, as an
+// export of the content stored so far would. "A" beside results of the
+// round under way would let the uninstaller delete them without asking: an
+// exported flag must only ever stand beside the content of the last whole
+// round.
 QString verifyEntry(const Fixture& f) {
     if (!QFile::exists(f.resultsName(ResultsKind::Saved)))
         return u"the saved results file is missing"_s;
@@ -124,7 +135,14 @@ QString verifyEntry(const Fixture& f) {
     if (zapsOsoby != crash::kZapsOsoby[0] && zapsOsoby != crash::kZapsOsoby[1])
         return u"the saved file holds neither content (%1)"_s.arg(zapsOsoby);
     const QString stav = ReadStation(f.dataDir).Stav.text();
-    return stav == "A"_L1 || stav == "N"_L1 ? QString() : u"Stav is '%1'"_s.arg(stav);
+    if (stav == "N"_L1)
+        return {};
+    if (stav != "A"_L1)
+        return u"Stav is '%1'"_s.arg(stav);
+    const quint32 saves = readStatus(f).saves;
+    if (saves > 0 && zapsOsoby != crash::kZapsOsoby[(saves - 1) % 2])
+        return u"new results beside the exported flag"_s;
+    return {};
 }
 
 QString verifyStation(const Fixture& f) {
@@ -249,11 +267,6 @@ public:
     QString errors() { return QString::fromLocal8Bit(p.readAllStandardError()).trimmed(); }
 
     QProcess p;
-};
-
-struct DriverStatus {
-    quint32 inSave = 0;
-    quint32 saves = 0;
 };
 
 DriverStatus readStatus(const Fixture& f) {

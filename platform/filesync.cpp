@@ -441,7 +441,8 @@ FsResult writeScratchFile(const QString& path, const QByteArray& data) {
     if (const int fault = injectedFault(FsStep::Create, path))
         return fromErrno(fault);
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | kWriteOpenFlags, kPrivateFileMode);
+    const int fd =
+        ::open(native.constData(), O_WRONLY | O_CREAT | kWriteOpenFlags, kPrivateFileMode);
     if (fd < 0)
         return openFailure(native, errno);
     int error = regularFileCheck(fd);

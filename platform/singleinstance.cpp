@@ -62,6 +62,23 @@ SingleInstance::~SingleInstance() {
     // start has it open would let two copies lock two different files.
     if (m_lockFd >= 0)
         ::close(m_lockFd);
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
+}
+
+bool SingleInstance::acquireFolder(const QString& dir) {
+    if (m_folderFd >= 0)
+        return true;
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true; // the start finds the folder missing and says so itself
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error != EWOULDBLOCK;
+    }
+    m_folderFd = fd;
+    return true;
 }
 
 QString SingleInstance::folderProblem() const {

@@ -35,6 +35,14 @@ public:
     QString failure() const { return m_failure; }
     QString lockPath() const { return m_path; }
 
+    // The precinct's own lock, besides the user's: a lock (flock) on the
+    // data folder `dir` itself, so nothing is created in it. A second copy
+    // started with another runtime folder (another session's
+    // XDG_RUNTIME_DIR) still never runs on the same precinct. False when
+    // another process holds it; a folder that cannot be locked at all (a
+    // file system without locks) is no reason to refuse the start.
+    bool acquireFolder(const QString& dir);
+
     // The running copy (after acquire()): `raise` runs, in the event loop,
     // whenever another start asks for the window.
     void onRaiseRequest(std::function<void()> raise);
@@ -54,7 +62,8 @@ private:
 
     QString m_dir;
     QString m_path;
-    int m_lockFd = -1; // open while the lock is held
+    int m_lockFd = -1;   // open while the lock is held
+    int m_folderFd = -1; // the data folder, locked
     QString m_failure;
     std::unique_ptr<QFileSystemWatcher> m_watcher;
     std::function<void()> m_raise;

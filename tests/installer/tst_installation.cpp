@@ -309,8 +309,8 @@ private slots:
         QVERIFY(installed);
         QStringList open;
         for (const QString& root : {m.installDir, m.folders.startMenu}) {
-            QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot,
+            QDirIterator it(root,
+                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);
             QStringList all{root};
             while (it.hasNext())

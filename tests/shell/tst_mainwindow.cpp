@@ -18,10 +18,10 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QScopeGuard>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -199,6 +199,21 @@ private slots:
         platform::SingleInstance start(shell::kAppTitle.toString());
         QVERIFY(!start.acquire());
         QVERIFY(!start.failure().isEmpty());
+    }
+
+    // Two starts with different runtime folders (two sessions) on one
+    // precinct: the data folder's own lock keeps the second one out.
+    void twoSessionsNeverRunOnOnePrecinct() {
+        QTemporaryDir runtimeA, runtimeB, data;
+        platform::SingleInstance first(shell::kAppTitle.toString(), runtimeA.path());
+        platform::SingleInstance second(shell::kAppTitle.toString(), runtimeB.path());
+        QVERIFY(first.acquire() && second.acquire());
+        QVERIFY(first.acquireFolder(data.path()));
+        QVERIFY(!second.acquireFolder(data.path()));
+        QTemporaryDir otherPrecinct;
+        QVERIFY(second.acquireFolder(otherPrecinct.path()));
+        QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // A link at the request file beside the lock: neither the running copy

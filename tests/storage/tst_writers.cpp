@@ -141,8 +141,7 @@ private slots:
                  QStringList{u"dokument.odt"_s});
         QVERIFY2(error.isEmpty() != refused, qPrintable(error));
         if (refused)
-            QVERIFY2(error.contains(u"odkaz"_s) || error.contains(u"roura"_s),
-                     qPrintable(error));
+            QVERIFY2(error.contains(u"odkaz"_s) || error.contains(u"roura"_s), qPrintable(error));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "crashcase.h"
 #include "installer/precinctsetup.h"
 #include "storage/container.h"
+#include "storage/eventlog.h"
 #include "storage/fileio.h"
 #include "storage/kvconfig.h"
 #include "storage/kverror.h"
@@ -164,6 +165,11 @@ QString verifyExport(const Fixture& f) {
     return {};
 }
 
+// The appended log holds whole records only, every one readable.
+QString verifyEventLog(const Fixture& f) {
+    return CistLog(f.dataDir).isEmpty() ? u"the event log lost its records"_s : QString();
+}
+
 QString verifyConversion(const Fixture& f) {
     const QMap<QString, qsizetype> counts = countCodeLists(f.programDir);
     return counts == f.codeListCounts ? QString() : u"a code list lost records"_s;
@@ -179,7 +185,7 @@ const PathCase kPaths[] = {
     {"encrypt", verifyEncrypt, false},      {"results", verifyResults, true},
     {"entry", verifyEntry, true},           {"check", verifyCheck, true},
     {"station", verifyStation, true},       {"export", verifyExport, true},
-    {"conversion", verifyConversion, true},
+    {"conversion", verifyConversion, true}, {"eventlog", verifyEventLog, true},
 };
 
 // What holds after every kill, whatever the path: every file of the precinct

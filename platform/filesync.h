@@ -147,7 +147,9 @@ enum class FsStep { Create, Write, Sync, Rename, Remove, Read };
 // For tests of what a save does when the disk refuses it: when set, `hook`
 // is asked before every step with the file or folder concerned and a
 // non-zero errno value makes that step fail as the system would (the step
-// is then not performed). Unset, which is all a program ever has, costs
+// is then not performed). A replace asks it at the open of its temporary
+// file itself and again at the removal of a leftover that follows a
+// refused open, so a test sees which reason is told. Unset, which is all a program ever has, costs
 // one test of a null pointer.
 using FsFaultHook = int (*)(FsStep step, const QString& path);
 void setFsFaultHook(FsFaultHook hook);

@@ -76,8 +76,8 @@ void TR_Vstupni_Form::ulozZmeny() {
     if (!zmenenoOdZapisu())
         return; // only looked at: the files, the confirmation and `Stav` stay
     prepocitejVse();
-    ulozPracovniSoubory();
     zmenenaData();
+    ulozPracovniSoubory();
 }
 
 void TR_Vstupni_Form::ulozPracovniSoubory() {
@@ -87,7 +87,10 @@ void TR_Vstupni_Form::ulozPracovniSoubory() {
 
 void TR_Vstupni_Form::zmenenaData() {
     // `Stav` "N": changed since the last export. The station file is written
-    // only when that changes it, as every write waits for the disk.
+    // only when that changes it, as every write waits for the disk. It is
+    // written before the results it is about: a kill between the two must
+    // never leave new results beside an "exported" flag, which would let
+    // the uninstaller delete them without asking.
     if (m_host.station().Stav.text() != "N"_L1)
         m_host.setStav(u"N"_s);
 }
@@ -100,11 +103,11 @@ void TR_Vstupni_Form::ulozitBtnClick() {
     // hears about it and corrects it before the record is confirmed.
     if (m_cekajiciOdmitnuti > 0)
         return;
+    zmenenaData();
     ulozPracovniSoubory();
 
     const bool kontrolyOK = m_host.kontroly(Vybrano::Kontroly);
     prepocitejVse();
-    zmenenaData();
 
     storeCheckedResults(m_host.context(), m_host.vysledky, !kontrolyOK);
     if (kontrolyOK &&

@@ -45,8 +45,9 @@ QString withSlash(const QString& dir) {
 namespace installfiles {
 
 void makeDir(const QString& path) {
-    if (!QDir().mkpath(path))
-        throw KvError(u"Složku nelze vytvořit (%1)"_s.arg(platform::describeErrno(errno)), path);
+    // The user's alone whatever the umask.
+    if (const platform::FsResult made = platform::makePrivateFolders(path); !made)
+        throw KvError(u"Složku nelze vytvořit (%1)"_s.arg(made.error), path);
 }
 
 // Name=value lines as the installer keeps them (its coco.txt).
@@ -90,7 +91,12 @@ void copyFile(const QString& from, const QString& to) {
         out.write(piece);
     }
     out.commit();
-    if (!QFile::setPermissions(to, QFileInfo(from).permissions()))
+    // The owner's rights of the package's file (a program stays runnable),
+    // none for anybody else.
+    const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                         QFileDevice::WriteUser | QFileDevice::ExeUser;
+    if (!QFile::setPermissions(to, QFileInfo(from).permissions() & own))
         throw KvError(u"Nelze nastavit oprávnění souboru"_s, to);
 }
 

@@ -1,12 +1,19 @@
 #include "installer/removal.h"
 
+#include "codelists/codelistfiles.h"
 #include "codelists/station.h"
 #include "installer/installrecord.h"
 #include "installer/shortcuts.h"
+#include "platform/fileplace.h"
 #include "platform/filesync.h"
+#include "storage/container.h"
+#include "storage/eventlog.h"
 #include "storage/fileio.h"
+#include "storage/hlasovani.h"
+#include "storage/komise.h"
 #include "storage/kverror.h"
 #include "storage/precinctrecords.h"
+#include "storage/secondentry.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,12 +121,51 @@ bool hasResultsNotExported(const QString& dataFolder) {
     }
 }
 
-// Whether the station record in `dataFolder` names the precinct of the
-// folder's name ("00001." is precinct 1): the installer wrote it there.
-bool stationNamesFolder(const QString& dataFolder) {
+// Whether `name` is a file of a precinct's data folder as the programs
+// make it: the station, voting and commission records, the results of
+// that precinct in their kinds, the second entry, the event log, and the
+// work and temporary files of their saves.
+bool isPrecinctFileName(const QString& name, const TStaniceInfo& station) {
+    static const QStringList fixed{QString(kStaniceFile),     QString(kHlasovaniFileName),
+                                   QString(kKomiseFileName),  QString(kSecondEntryFileName),
+                                   QString(kMonitorFileName), QString(kTempPayloadName),
+                                   QString(kTempPackedName)};
+    QStringList names = fixed;
+    for (const ResultsKind kind :
+         {ResultsKind::Saved, ResultsKind::Confirmed, ResultsKind::PointCopy}) {
+        try {
+            names << resultsFileName(kind, station.Obec.text(), station.Okrsek);
+        } catch (const KvError&) {
+            // a station record that names no file: only the fixed names
+        }
+    }
+    for (const QString& known : std::as_const(names)) {
+        if (name.compare(known, Qt::CaseInsensitive) == 0 ||
+            platform::isTempFileNameOf(name.toUpper(), known.toUpper()))
+            return true;
+    }
+    return false;
+}
+
+// Whether `dataFolder` is a precinct's data folder as the installer made
+// it: its station record names the precinct of the folder's name ("00001."
+// is precinct 1), and it holds nothing but the files of a precinct. A copy
+// of a station record in a folder of the user's own proves nothing.
+bool precinctLayoutProves(const QString& dataFolder) {
     try {
-        return ReadStation(dataFolder).Okrsek ==
-               QFileInfo(withoutSlash(dataFolder)).fileName().left(5).toInt();
+        const TStaniceInfo station = ReadStation(dataFolder);
+        if (station.Okrsek != QFileInfo(withoutSlash(dataFolder)).fileName().left(5).toInt())
+            return false;
+        const QFileInfoList entries = QDir(dataFolder)
+                                          .entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                         QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo& entry : entries) {
+            if (entry.isDir() && !entry.isSymLink())
+                return false;
+            if (!isPrecinctFileName(entry.fileName(), station))
+                return false;
+        }
+        return true;
     } catch (const KvError&) {
         return false;
     }
@@ -248,7 +294,7 @@ RemovalResult Uninstaller::remove(const QStringList& ticked) {
     const auto madeByInstallation = [&](const QString& folder, bool stationProves) {
         if (record.present)
             return record.contains(recordEntryOf(installDir, folder, true));
-        return stationProves && stationNamesFolder(folder);
+        return stationProves && precinctLayoutProves(folder);
     };
     // Removes `folder` when an installation made it; what stays is said in
     // `problems`.
@@ -317,10 +363,18 @@ RemovalResult Uninstaller::remove(const QStringList& ticked) {
         if (existsOrLink(uninstallerLink) && !QFile::remove(uninstallerLink))
             problems << notRemovedText(uninstallerLink, QString());
         QDir().rmdir(m_folders.startMenu);
+        // The uninstaller copy goes only when the record names it: the
+        // shortcut that says where it lies is a file the user can edit, and
+        // the file there may be the user's own.
         const QString uninstaller = childNoCase(installDir, kUninstallerName);
-        if (existsOrLink(uninstaller) && !QFile::remove(uninstaller)) {
-            problems << notRemovedText(uninstaller, QString());
-            result.leftovers << uninstaller;
+        if (existsOrLink(uninstaller)) {
+            if (!record.contains(kUninstallerName)) {
+                problems << unprovenText(uninstaller);
+                result.leftovers << uninstaller;
+            } else if (!QFile::remove(uninstaller)) {
+                problems << notRemovedText(uninstaller, QString());
+                result.leftovers << uninstaller;
+            }
         }
         try {
             if (record.present) {

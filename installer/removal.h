@@ -10,7 +10,9 @@
 // of the form the installer writes. Of those folders only what the
 // installation folder's record (installrecord.h) names as made by an
 // installation is deleted; an installation older than the record proves a
-// precinct's data folder by its station record and nothing else. Folder
+// precinct's data folder by its station record and a content that is only
+// a precinct's files, and nothing else (its program folder and uninstaller
+// copy stay and are reported). Folder
 // trees are removed without following symbolic links: a link is removed as
 // a link. What cannot be removed is reported, and its shortcuts stay.
 

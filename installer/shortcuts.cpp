@@ -212,8 +212,8 @@ bool CreateShortcut(const QString& target, const QString& arguments, const QStri
     writeFileAtomic(linkFile, text.toUtf8());
 
     QFile file(linkFile);
-    if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                             QFileDevice::ExeOther))
+    // Runnable for its owner only: the shortcut names the precinct's folders.
+    if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner))
         throw KvError(u"Zástupce nelze označit jako spustitelný"_s, linkFile);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 using namespace Qt::StringLiterals;
@@ -67,13 +68,17 @@ QStringList makeInstallFolder(const QString& dir) {
     }
     QStringList created;
     for (const QString& folder : std::as_const(missing)) {
-        if (!QDir().mkdir(folder)) {
+        // The user's alone whatever the umask.
+        const QByteArray native = QFile::encodeName(folder);
+        const bool made = ::mkdir(native.constData(), 0700) == 0;
+        if (made)
+            created << folder;
+        if (!made || ::chmod(native.constData(), 0700) != 0) {
             const int error = errno;
             removeEmptyFolders(created);
             throw KvError(u"Složku nelze vytvořit (%1)"_s.arg(platform::describeErrno(error)),
                           folder);
         }
-        created << folder;
     }
     return created;
 }

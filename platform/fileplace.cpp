@@ -59,14 +59,16 @@ FsResult writeNewFile(const QString& path, const QByteArray& data, FileId* id) {
     if (const int fault = injectedFsFault(FsStep::Create, path))
         return fromErrno(fault);
     const QByteArray native = QFile::encodeName(path);
-    // 0666 less the umask, as any new file of the user's.
+    // The user's alone whatever the umask (a removable disk's file system
+    // may ignore the mode).
     const int fd =
-        ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return fromErrno(errno);
     struct stat st {};
     FsResult result;
-    if (::fstat(fd, &st) != 0)
+    // Whatever the umask (one of 0277 would leave 0400).
+    if (::fstat(fd, &st) != 0 || ::fchmod(fd, 0600) != 0)
         result = fromErrno(errno);
     if (result)
         result = writeToFile(fd, data, path);

@@ -1,5 +1,6 @@
 #include "platform/filesync.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -37,10 +38,38 @@ int fsyncRetrying(int fd, const QString& path = {}) {
     return 0;
 }
 
-mode_t modeForNewFile() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// What the programs write is the user's alone, whatever the umask: a new
+// file is 0600, a replaced one keeps its owner's bits only.
+constexpr mode_t kPrivateFileMode = 0600;
+constexpr mode_t kPrivateFolderMode = 0700;
+
+// The opens of the writes below: never through a link, never waiting for a
+// reader at a FIFO (O_NONBLOCK is harmless on a regular file).
+constexpr int kWriteOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
+// 0 when `fd` is a regular file, else the reason's errno-like code
+// (kNotRegular for a FIFO, socket or device).
+constexpr int kNotRegular = -1;
+int regularFileCheck(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    return S_ISREG(st.st_mode) ? 0 : kNotRegular;
+}
+
+FsResult fromCode(int code) {
+    return code == kNotRegular ? FsResult{notRegularFileReason()} : fromErrno(code);
+}
+
+// The reason of a failed open for writing: a FIFO nobody reads answers a
+// non-blocking open with ENXIO, which is no missing device here.
+FsResult openFailure(const QByteArray& name, int error) {
+    struct stat st {};
+    if (error == ENXIO && ::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return {notRegularFileReason()};
+    return fromErrno(error);
 }
 
 // Writes all of `data`; 0 or the errno value of the write that failed.
@@ -64,24 +93,45 @@ int writeAll(int fd, const QByteArray& data, const QString& path = {}) {
     return 0;
 }
 
+// unlink(2) as a step the fault hook sees: 0 or the errno value.
+int removeStep(const QByteArray& name, const QString& path) {
+    if (const int fault = injectedFault(FsStep::Remove, path))
+        return fault;
+    return ::unlink(name.constData()) == 0 ? 0 : errno;
+}
+
 // Opens the temporary file of a replace, locked against a second writer of
 // the same file, and empties it. A file left there by a save that was cut
 // short (the process killed) is taken over, not piled up beside. A writer
 // that waited for the lock may hold a file the first one has meanwhile
 // renamed into place: it lets go and opens the name anew.
-int openTempFile(const QByteArray& name, int& error) {
+int openTempFile(const QByteArray& name, const QString& path, int& error) {
     bool cleared = false;
     for (;;) {
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        int fd = -1;
+        int openError = injectedFault(FsStep::Create, path);
+        if (openError == 0) {
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | kWriteOpenFlags, kPrivateFileMode);
+            openError = fd < 0 ? errno : 0;
+        }
+        // A FIFO, socket or device under the name is no leftover of ours to
+        // write into: it goes like a link.
+        if (fd >= 0 && regularFileCheck(fd) == kNotRegular) {
+            ::close(fd);
+            fd = -1;
+            openError = ENXIO;
+        }
         if (fd < 0) {
             // A leftover that cannot be opened for writing (it got the mode
-            // of a read-only target) or is a link: removed, made anew.
-            if ((errno == EACCES || errno == ELOOP) && !cleared &&
-                ::unlink(name.constData()) == 0) {
+            // of a read-only target), a link or a FIFO: removed, made anew.
+            // The open's reason is the one told: the removal's own failure
+            // (nothing there in a read-only folder) must not replace it.
+            if ((openError == EACCES || openError == ELOOP || openError == ENXIO) && !cleared &&
+                removeStep(name, path) == 0) {
                 cleared = true;
                 continue;
             }
-            error = errno;
+            error = openError == ENXIO ? kNotRegular : openError;
             return -1;
         }
         // A file system without locks still gets the file, unlocked.
@@ -89,7 +139,7 @@ int openTempFile(const QByteArray& name, int& error) {
         }
         struct stat held {};
         struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 &&
+        if (::fstat(fd, &held) == 0 && ::lstat(name.constData(), &named) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             if (::ftruncate(fd, 0) == 0)
                 return fd;
@@ -224,15 +274,11 @@ FsResult renameReplacing(const QString& from, const QString& to) {
 }
 
 AtomicFileWriter::AtomicFileWriter(const QString& path) {
-    QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.symLinkTarget();
-        if (target.isEmpty()) {
-            m_openError = ENOENT;
-            return;
-        }
-        info = QFileInfo(target);
-    }
+    const QFileInfo info(path);
+    // A link under the name is refused, not followed: the file it points at
+    // may lie anywhere, a user's document among them.
+    if (info.isSymLink())
+        m_openError = ELOOP;
     m_targetPath = info.absoluteFilePath();
     m_dir = info.absolutePath();
     m_tempName = QFile::encodeName(m_dir + u'/' + tempFileNameFor(info.fileName()));
@@ -252,15 +298,15 @@ FsResult AtomicFileWriter::open() {
     if (m_openError != 0)
         return fromErrno(m_openError);
     struct stat existing {};
-    const bool replacing = ::stat(QFile::encodeName(m_targetPath).constData(), &existing) == 0;
-    const mode_t mode = replacing ? (existing.st_mode & 07777) : modeForNewFile();
+    const bool replacing = ::lstat(QFile::encodeName(m_targetPath).constData(), &existing) == 0;
+    if (replacing && S_ISLNK(existing.st_mode))
+        return fromErrno(ELOOP); // made since the writer was built
+    const mode_t mode = replacing ? (existing.st_mode & 0700) : kPrivateFileMode;
 
-    if (const int fault = injectedFault(FsStep::Create, m_targetPath))
-        return fromErrno(fault);
     int error = 0;
-    m_fd = openTempFile(m_tempName, error);
+    m_fd = openTempFile(m_tempName, m_targetPath, error);
     if (m_fd < 0)
-        return fromErrno(error);
+        return fromCode(error);
     if (::fchmod(m_fd, mode) != 0) {
         error = errno;
         discard();
@@ -335,6 +381,135 @@ FsResult writeToFile(int fileDescriptor, const QByteArray& data, const QString& 
     if (fileDescriptor < 0)
         return fromErrno(EBADF);
     const int error = writeAll(fileDescriptor, data, path);
+    return error == 0 ? FsResult{} : fromErrno(error);
+}
+
+QString notRegularFileReason() { return u"místo souboru je tam roura nebo zařízení"_s; }
+
+FileAppender::FileAppender(const QString& path) : m_path(path) {}
+
+FileAppender::~FileAppender() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+FsResult FileAppender::open() {
+    if (m_fd >= 0)
+        return {};
+    const QByteArray native = QFile::encodeName(m_path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | kWriteOpenFlags);
+    if (fd < 0)
+        return openFailure(native, errno);
+    struct stat st {};
+    int error = regularFileCheck(fd);
+    if (error == 0 && ::fstat(fd, &st) != 0)
+        error = errno;
+    if (error != 0) {
+        ::close(fd);
+        return fromCode(error);
+    }
+    m_fd = fd;
+    m_size = st.st_size;
+    return {};
+}
+
+FsResult FileAppender::append(const QByteArray& data) {
+    if (m_fd < 0)
+        return fromErrno(EBADF);
+    int error = writeAll(m_fd, data, m_path);
+    if (error == 0)
+        error = fsyncRetrying(m_fd, m_path);
+    if (error != 0) {
+        // A record written only in part would spoil every later one: the
+        // file goes back to its last complete record.
+        if (::ftruncate(m_fd, m_size) == 0)
+            fsyncRetrying(m_fd);
+        return fromErrno(error);
+    }
+    // A file whose name was taken away while it was open accepts the data
+    // and loses it with its last handle.
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        return fromErrno(errno);
+    if (st.st_nlink == 0)
+        return fromErrno(ENOENT);
+    m_size = st.st_size;
+    return {};
+}
+
+FsResult writeScratchFile(const QString& path, const QByteArray& data) {
+    if (const int fault = injectedFault(FsStep::Create, path))
+        return fromErrno(fault);
+    const QByteArray native = QFile::encodeName(path);
+    const int fd =
+        ::open(native.constData(), O_WRONLY | O_CREAT | kWriteOpenFlags, kPrivateFileMode);
+    if (fd < 0)
+        return openFailure(native, errno);
+    int error = regularFileCheck(fd);
+    // A umask of 0277 would leave the owner without writing next time.
+    if (error == 0 && (::fchmod(fd, kPrivateFileMode) != 0 || ::ftruncate(fd, 0) != 0))
+        error = errno;
+    if (error == 0)
+        error = writeAll(fd, data, path);
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    return error == 0 ? FsResult{} : fromCode(error);
+}
+
+FsResult makePrivateFolders(const QString& path) {
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    QStringList missing;
+    QString at = clean;
+    struct stat st {};
+    while (::lstat(QFile::encodeName(at).constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return fromErrno(errno);
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).absolutePath();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    if (missing.isEmpty() && !S_ISDIR(st.st_mode))
+        return fromErrno(S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR);
+    for (const QString& folder : std::as_const(missing)) {
+        const QByteArray native = QFile::encodeName(folder);
+        if (::mkdir(native.constData(), kPrivateFolderMode) != 0) {
+            // Made by someone else meanwhile: a folder is taken as it is.
+            if (errno != EEXIST)
+                return fromErrno(errno);
+            if (::lstat(native.constData(), &st) != 0)
+                return fromErrno(errno);
+            if (!S_ISDIR(st.st_mode))
+                return fromErrno(S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR);
+            continue;
+        }
+        // mkdir's mode passes the umask; a umask of 0277 would leave the
+        // owner without writing.
+        if (::chmod(native.constData(), kPrivateFolderMode) != 0)
+            return fromErrno(errno);
+    }
+    return {};
+}
+
+FsResult makeFolderPrivate(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        if (error == ENOTDIR && ::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            return fromErrno(ELOOP);
+        return fromErrno(error);
+    }
+    struct stat st {};
+    int error = ::fstat(fd, &st) == 0 ? 0 : errno;
+    // Only the owner may change a folder's mode; another user's folder is
+    // left as it is.
+    if (error == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0 &&
+        ::fchmod(fd, st.st_mode & 07700) != 0)
+        error = errno;
+    ::close(fd);
     return error == 0 ? FsResult{} : fromErrno(error);
 }
 

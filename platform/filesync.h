@@ -37,10 +37,11 @@ FsResult renameReplacing(const QString& from, const QString& to);
 // over `path`, and the folder is synced. On a failure before the rename the
 // temporary file is removed and `path` is untouched. The temporary file has
 // a fixed name (tempFileNameFor): a save cut short leaves at most that one
-// file, which the next save of `path` takes over; two writers of one file
-// take turns on it. A symbolic link is
-// followed: the file it points to is replaced. A new file gets the mode
-// 0666 less the umask, a replaced one keeps its mode.
+// file, which the next save of `path` takes over (a link, FIFO or device
+// left under that name is removed, never written into); two writers of one
+// file take turns on it. A symbolic link at `path` is refused ("místo
+// souboru je tam odkaz"), never followed. A new file gets the mode 0600
+// whatever the umask, a replaced one keeps its owner's bits only.
 FsResult replaceFileAtomically(const QString& path, const QByteArray& data);
 
 // The same for content that comes piece by piece (a file too large to be
@@ -97,6 +98,46 @@ FsResult removeFileDurably(const QString& path);
 // hook only.
 FsResult writeToFile(int fileDescriptor, const QByteArray& data, const QString& path = {});
 
+// The reason given for a FIFO, socket or device where a file is written.
+QString notRegularFileReason();
+
+// Appends to an existing regular file, for logs of fixed-size records: a
+// link under the name is refused, a FIFO or device is refused without
+// waiting, a missing file is an error (nothing is created).
+class FileAppender {
+public:
+    explicit FileAppender(const QString& path);
+    ~FileAppender();
+    FileAppender(const FileAppender&) = delete;
+    FileAppender& operator=(const FileAppender&) = delete;
+
+    FsResult open();
+    // The file's size when opened, or after the last append.
+    qint64 size() const { return m_size; }
+    // Writes all of `data` at the end and syncs it; on a failure the file
+    // is cut back to its size before. A file removed while open is an error.
+    FsResult append(const QByteArray& data);
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    qint64 m_size = 0;
+};
+
+// Writes `data` as the whole content of a work file that is deleted after
+// use (no sync): created 0600 or emptied, never through a link, never into
+// a FIFO or device.
+FsResult writeScratchFile(const QString& path, const QByteArray& data);
+
+// Creates `path` and every missing folder above it with the mode 0700
+// whatever the umask; folders that exist are left as they are. A link or
+// file where a folder should be is an error.
+FsResult makePrivateFolders(const QString& path);
+
+// Takes group's and others' rights from an existing folder of the user's
+// (not through a link); another user's folder is left as it is.
+FsResult makeFolderPrivate(const QString& path);
+
 // The steps of the calls above (and of fileplace.h) that change what a disk
 // holds: creating a file, writing, syncing a file or folder, renaming,
 // removing; and reading a file back from the device, which a verified copy
@@ -106,7 +147,9 @@ enum class FsStep { Create, Write, Sync, Rename, Remove, Read };
 // For tests of what a save does when the disk refuses it: when set, `hook`
 // is asked before every step with the file or folder concerned and a
 // non-zero errno value makes that step fail as the system would (the step
-// is then not performed). Unset, which is all a program ever has, costs
+// is then not performed). A replace asks it at the open of its temporary
+// file itself and again at the removal of a leftover that follows a
+// refused open, so a test sees which reason is told. Unset, which is all a program ever has, costs
 // one test of a null pointer.
 using FsFaultHook = int (*)(FsStep step, const QString& path);
 void setFsFaultHook(FsFaultHook hook);

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "platform/filenames.h"
+#include "platform/filesync.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,11 @@ std::optional<StartupDirs> resolveStartupDirs(const QString& programDirIn,
     dirs.dataDir = dirs.programDir + u"Data/"_s + args.first() + u'/';
     dirs.workDir = dirs.dataDir;
     return dirs;
+}
+
+void makeDataPrivate(const StartupDirs& dirs) {
+    platform::makeFolderPrivate(dirs.dataDir);
+    platform::makeFolderPrivate(dirs.programDir + u"Export"_s);
 }
 
 } // namespace kv::shell

@@ -29,4 +29,10 @@ struct StartupDirs {
 // refused as well: it must not lead outside the data folder.
 std::optional<StartupDirs> resolveStartupDirs(const QString& programDir, const QStringList& args);
 
+// Takes other users' access from the folders that hold the precinct's
+// personal data (the data folder and the program folder's "Export/"), which
+// an installation made before they were created private may still allow.
+// Best effort: a folder that is missing or not the user's is left alone.
+void makeDataPrivate(const StartupDirs& dirs);
+
 } // namespace kv::shell

@@ -60,14 +60,9 @@ void writeOutput(const QString& path, const QByteArray& data, Output mode) {
         writeFileAtomic(path, data);
         return;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw KvError(u"Soubor nelze vytvořit (%1)"_s.arg(platform::describeErrno(errno)), path);
-    if (const platform::FsResult written = platform::writeToFile(f.handle(), data); !written) {
-        f.close();
-        f.remove();
+    // Never through a link or into a FIFO left under the work file's name.
+    if (const platform::FsResult written = platform::writeScratchFile(path, data); !written)
         throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(written.error), path);
-    }
 }
 
 void packFile(const QString& source, const QString& target, Output mode) {

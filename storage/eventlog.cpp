@@ -53,12 +53,8 @@ void ZapisUdalost(const QString& dir, const QString& kod, const QString& uzivate
                   const QString& text, const QDateTime& kdy) {
     const QString path = existingFileNoCase(dir, kMonitorFileName);
     // Appending to a torn file would shift every later record.
-    const qint64 size = QFileInfo(path).size();
-    if (size % kUdalostRecordSize != 0)
-        throw KvError(u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s.arg(size).arg(
-                          kUdalostRecordSize),
-                      path);
-    appendToExistingFile(path, udalostToRecord(novaUdalost(kod, uzivatel, text, kdy)));
+    appendToExistingFile(path, udalostToRecord(novaUdalost(kod, uzivatel, text, kdy)),
+                         kUdalostRecordSize);
 }
 
 QList<TUdalost> CistLog(const QString& dir) {

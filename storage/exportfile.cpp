@@ -125,7 +125,9 @@ ExportFolder hardDiskExportFolder(const QString& programDir) {
     const QByteArray native = QFile::encodeName(folder.path);
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) {
-        if (errno == ENOENT && ::mkdir(native.constData(), 0777) == 0)
+        // The user's alone whatever the umask: it holds the results.
+        if (errno == ENOENT && ::mkdir(native.constData(), 0700) == 0 &&
+            ::chmod(native.constData(), 0700) == 0)
             return folder;
         // Made by someone else in the meantime: look at what it is.
         if (errno != EEXIST || ::lstat(native.constData(), &st) != 0) {

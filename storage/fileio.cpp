@@ -70,28 +70,21 @@ void removeFileIfExists(const QString& path) {
         throw KvError(u"Soubor nelze smazat"_s, path);
 }
 
-void appendToExistingFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    if (!f.exists())
-        throw KvError(u"Soubor neexistuje"_s, path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        throw KvError(u"Soubor nelze otevřít pro zápis (%1)"_s.arg(platform::describeErrno(errno)),
-                      path);
-    const qint64 before = f.size();
-    const platform::FsResult written = platform::writeToFile(f.handle(), data);
-    const platform::FsResult synced = written ? platform::syncFile(f.handle()) : written;
-    if (!synced) {
-        // A record written only in part would make the whole file unreadable:
-        // the file goes back to its last complete record.
-        f.resize(before);
-        platform::syncFile(f.handle());
-        throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(synced.error), path);
+void appendToExistingFile(const QString& path, const QByteArray& data, qsizetype recordSize) {
+    platform::FileAppender file(path);
+    if (const platform::FsResult opened = file.open(); !opened) {
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            throw KvError(u"Soubor neexistuje"_s, path);
+        throw KvError(u"Soubor nelze otevřít pro zápis (%1)"_s.arg(opened.error), path);
     }
-    // A file whose folder was taken away while it was open accepts the data
-    // and loses it with its last handle.
-    if (!QFileInfo::exists(path))
-        throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(platform::describeErrno(ENOENT)),
-                      path);
+    // Appending to a torn file would shift every later record.
+    if (recordSize > 1 && file.size() % recordSize != 0)
+        throw KvError(
+            u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s.arg(file.size())
+                .arg(recordSize),
+            path);
+    if (const platform::FsResult written = file.append(data); !written)
+        throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(written.error), path);
 }
 
 QList<QByteArray> readRecordFile(const QString& path, qsizetype recordSize) {

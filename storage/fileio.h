@@ -54,8 +54,11 @@ private:
 void removeFileIfExists(const QString& path);
 
 // Appends `data` to an existing file (missing file: error) and syncs it to
-// the device; on failure the file is cut back to its previous size.
-void appendToExistingFile(const QString& path, const QByteArray& data);
+// the device; on failure the file is cut back to its previous size. A link
+// under the name, a FIFO or a device is refused and nothing is written.
+// With `recordSize`, a file that is not a whole number of such records is
+// refused too.
+void appendToExistingFile(const QString& path, const QByteArray& data, qsizetype recordSize = 1);
 
 // The records of a file of fixed-size records. A size that is not a whole
 // number of records means a damaged or short file and is an error.

@@ -65,6 +65,13 @@ int main(int argc, char* argv[]) {
         messages.warning(kv::shell::kStartCaption.toString(), kv::shell::kStartRefusal.toString());
         return 1;
     }
+    kv::shell::makeDataPrivate(*dirs);
+    // A copy started from another session has another runtime folder: the
+    // precinct's own lock still keeps it from running beside this one.
+    if (!instance.acquireFolder(dirs->dataDir)) {
+        messages.plain(kv::shell::kAlreadyRunning.toString());
+        return 0;
+    }
 
     kv::platform::SystemClock clock;
     kv::platform::SystemRandom random;

@@ -19,6 +19,7 @@
 #include "storage/exportfile.h"
 #include "storage/kverror.h"
 #include "storage/precinctrecords.h"
+#include "storage/secondentry.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
 #include "support/sessioncommands.h"
@@ -85,6 +86,13 @@ Save checkSave(const Dirs& d) {
         crash::storeRecord(d.program, d.data, round % 2 == 0 ? 0 : 2);
         messages->calls.clear();
         session->commandKontroly();
+    };
+}
+
+// The event log as the second entry's comparisons append to it.
+Save eventLogSave(const Dirs& d) {
+    return [d](quint32 round) {
+        logSecondEntryOutcome(d.data, int(round % 3), QDateTime(QDate(2024, 6, 8), QTime(22, 0)));
     };
 }
 
@@ -182,8 +190,9 @@ Save entrySave(const Dirs& d) {
 }
 
 const std::map<QString, Save (*)(const Dirs&)> kSaves = {
-    {u"results"_s, resultsSave}, {u"check"_s, checkSave}, {u"station"_s, stationSave},
-    {u"export"_s, exportSave},   {u"entry"_s, entrySave}, {u"conversion"_s, conversionSave},
+    {u"results"_s, resultsSave},   {u"check"_s, checkSave}, {u"station"_s, stationSave},
+    {u"export"_s, exportSave},     {u"entry"_s, entrySave}, {u"conversion"_s, conversionSave},
+    {u"eventlog"_s, eventLogSave},
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "crashcase.h"
 #include "installer/precinctsetup.h"
 #include "storage/container.h"
+#include "storage/eventlog.h"
 #include "storage/fileio.h"
 #include "storage/kvconfig.h"
 #include "storage/kverror.h"
@@ -117,6 +118,17 @@ QString verifyCheck(const Fixture& f) {
     return ReadStation(f.dataDir).Stav.text() == "N"_L1 ? QString() : u"Stav is not N"_s;
 }
 
+struct DriverStatus {
+    quint32 inSave = 0;
+    quint32 saves = 0;
+};
+DriverStatus readStatus(const Fixture& f);
+
+// The driver marks the precinct exported ("A") before each round, as an
+// export of the content stored so far would. "A" beside results of the
+// round under way would let the uninstaller delete them without asking: an
+// exported flag must only ever stand beside the content of the last whole
+// round.
 QString verifyEntry(const Fixture& f) {
     if (!QFile::exists(f.resultsName(ResultsKind::Saved)))
         return u"the saved results file is missing"_s;
@@ -124,7 +136,14 @@ QString verifyEntry(const Fixture& f) {
     if (zapsOsoby != crash::kZapsOsoby[0] && zapsOsoby != crash::kZapsOsoby[1])
         return u"the saved file holds neither content (%1)"_s.arg(zapsOsoby);
     const QString stav = ReadStation(f.dataDir).Stav.text();
-    return stav == "A"_L1 || stav == "N"_L1 ? QString() : u"Stav is '%1'"_s.arg(stav);
+    if (stav == "N"_L1)
+        return {};
+    if (stav != "A"_L1)
+        return u"Stav is '%1'"_s.arg(stav);
+    const quint32 saves = readStatus(f).saves;
+    if (saves > 0 && zapsOsoby != crash::kZapsOsoby[(saves - 1) % 2])
+        return u"new results beside the exported flag"_s;
+    return {};
 }
 
 QString verifyStation(const Fixture& f) {
@@ -146,6 +165,11 @@ QString verifyExport(const Fixture& f) {
     return {};
 }
 
+// The appended log holds whole records only, every one readable.
+QString verifyEventLog(const Fixture& f) {
+    return CistLog(f.dataDir).isEmpty() ? u"the event log lost its records"_s : QString();
+}
+
 QString verifyConversion(const Fixture& f) {
     const QMap<QString, qsizetype> counts = countCodeLists(f.programDir);
     return counts == f.codeListCounts ? QString() : u"a code list lost records"_s;
@@ -161,7 +185,7 @@ const PathCase kPaths[] = {
     {"encrypt", verifyEncrypt, false},      {"results", verifyResults, true},
     {"entry", verifyEntry, true},           {"check", verifyCheck, true},
     {"station", verifyStation, true},       {"export", verifyExport, true},
-    {"conversion", verifyConversion, true},
+    {"conversion", verifyConversion, true}, {"eventlog", verifyEventLog, true},
 };
 
 // What holds after every kill, whatever the path: every file of the precinct
@@ -249,11 +273,6 @@ public:
     QString errors() { return QString::fromLocal8Bit(p.readAllStandardError()).trimmed(); }
 
     QProcess p;
-};
-
-struct DriverStatus {
-    quint32 inSave = 0;
-    quint32 saves = 0;
 };
 
 DriverStatus readStatus(const Fixture& f) {

@@ -16,6 +16,7 @@
 #include "support/smallfilesystem.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace kv;
@@ -294,6 +296,35 @@ private slots:
     // The installation folder may be one the user had, with a "temp" of
     // their own: the installer works in a folder it makes itself and leaves
     // the user's as they were.
+    // With the usual umask 022 nothing the installation makes is open to
+    // other users of the computer: the commission's names and the results
+    // lie in these folders.
+    void whatTheInstallationMakesIsPrivate() {
+        Machine m;
+        m.buildPackage(false);
+        const mode_t before = ::umask(022);
+        FakeMessages messages;
+        const bool installed = m.install(u"999991"_s, u"1"_s, messages);
+        ::umask(before);
+        QVERIFY(installed);
+        QStringList open;
+        for (const QString& root : {m.installDir, m.folders.startMenu}) {
+            QDirIterator it(root,
+                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            QStringList all{root};
+            while (it.hasNext())
+                all << it.next();
+            for (const QString& path : std::as_const(all)) {
+                struct stat st {};
+                QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+                if ((st.st_mode & 077) != 0)
+                    open << u"%1 %2"_s.arg(st.st_mode & 0777, 0, 8).arg(path);
+            }
+        }
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(u'\n')));
+    }
+
     void installsIntoAFolderTheUserHad() {
         Machine m;
         m.buildPackage(false);

@@ -234,8 +234,9 @@ private slots:
     }
 
     // An installation made before the record existed: a precinct's data
-    // folder is proved by its station record; the program folder is not
-    // proved by anything, so it stays and is reported.
+    // folder is proved by its station record; the program folder and the
+    // uninstaller copy are not proved by anything, so they stay and are
+    // reported.
     void anInstallationWithoutARecordKeepsWhatItCannotProve() {
         Machine m;
         m.install(u"1"_s);
@@ -244,7 +245,8 @@ private slots:
         Uninstaller uninstaller(m.folders, messages);
         const RemovalResult r = uninstaller.remove({line(u"00001"_s)});
         QCOMPARE(r.removed, QStringList{line(u"00001"_s)});
-        QCOMPARE(r.leftovers, QStringList{m.installDir + u"Tallydesk"_s});
+        QCOMPARE(r.leftovers,
+                 QStringList({m.installDir + u"Tallydesk"_s, m.installDir + u"Odebrat2024"_s}));
         QCOMPARE(r.end, RemovalEnd::FolderLeft);
         QVERIFY(!QFileInfo::exists(m.data(u"00001"_s)));
         QVERIFY(QFileInfo::exists(m.program() + u"Tallydesk"_s));
@@ -344,6 +346,76 @@ private slots:
         QVERIFY(QFileInfo::exists(m.data(u"00001"_s) + u"STANICE.RCD"_s));
         QVERIFY(m.links(line(u"00001"_s)));
         QVERIFY(m.outsideIntact());
+    }
+
+    // Two edited shortcuts make a folder of the user's ("home", say, outside
+    // every installation) look like an installation older than the record:
+    // the uninstaller's shortcut names it, a precinct's shortcut a data
+    // folder in it. Neither the user's file under the uninstaller's name nor
+    // a folder holding a copy of a station record (and the user's own file)
+    // is proved an installation's: both stay, and that is reported.
+    void forgedShortcutsRemoveNothingOfTheUsers_data() {
+        QTest::addColumn<bool>("stationCopy");
+        QTest::newRow("the user's file named like the uninstaller") << false;
+        QTest::newRow("a folder with a copy of a station record") << true;
+    }
+    void forgedShortcutsRemoveNothingOfTheUsers() {
+        QFETCH(bool, stationCopy);
+        Machine m;
+        m.install(u"1"_s);
+        const QString home = m.tmp.filePath(u"home"_s) + u'/';
+        const QString data = home + u"Tallydesk/Data/00001./"_s;
+        QDir().mkpath(home);
+        writeFileAtomic(home + u"Odebrat2024"_s, "the user's own");
+        if (stationCopy) {
+            QDir().mkpath(data);
+            QVERIFY(QFile::copy(m.data(u"00001"_s) + u"STANICE.RCD"_s, data + u"STANICE.RCD"_s));
+            writeFileAtomic(data + u"mine.txt"_s, "the user's own");
+        }
+        const QString forged = u"KV-Pořízení 00009"_s;
+        CreateShortcut(home + u"Odebrat2024"_s, QString(),
+                       m.folders.startMenu + u"Odebrat2024.desktop"_s, QString());
+        CreateShortcut(home + u"Tallydesk/Tallydesk"_s, u"00001."_s,
+                       m.folders.startMenu + forged + u".desktop"_s, QString());
+        // The real precinct's shortcut is gone: the forged one is all that is listed.
+        QVERIFY(QFile::remove(m.folders.startMenu + line(u"00001"_s) + u".desktop"_s));
+
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        const RemovalResult r = uninstaller.remove({forged});
+        QCOMPARE(readWholeFile(home + u"Odebrat2024"_s), QByteArray("the user's own"));
+        if (stationCopy) {
+            QCOMPARE(readWholeFile(data + u"mine.txt"_s), QByteArray("the user's own"));
+            QVERIFY(QFileInfo::exists(data + u"STANICE.RCD"_s));
+            QCOMPARE(r.notRemoved, QStringList{forged});
+        }
+        QVERIFY(!messages.calls.isEmpty());
+        QVERIFY(messages.calls[0].text.contains(u"nelze doložit"_s));
+        QVERIFY(QFileInfo::exists(m.data(u"00001"_s) + u"STANICE.RCD"_s));
+        QVERIFY(m.outsideIntact());
+    }
+
+    // A link planted at the record: the removal's rewrite of the record is
+    // refused, never written into the file the link points at.
+    void theRecordIsNeverRewrittenThroughALink() {
+        Machine m;
+        m.install(u"1"_s);
+        m.install(u"2"_s);
+        const QString record = m.installDir + kInstallRecordName;
+        const QString victim = m.outside + u"keep.txt"_s;
+        const QByteArray recordText = readWholeFile(record);
+        writeFileAtomic(victim, recordText);
+        QVERIFY(QFile::remove(record));
+        QVERIFY(QFile::link(victim, record));
+
+        FakeMessages messages;
+        Uninstaller uninstaller(m.folders, messages);
+        uninstaller.remove({line(u"00001"_s)});
+        QCOMPARE(readWholeFile(victim), recordText);
+        QVERIFY(QFileInfo(record).isSymLink());
+        QVERIFY(!messages.calls.isEmpty());
+        QVERIFY2(messages.calls.last().text.contains(u"odkaz"_s),
+                 qPrintable(messages.calls.last().text));
     }
 
     void linksAreRemovedNotFollowed() {

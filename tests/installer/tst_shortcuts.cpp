@@ -67,8 +67,10 @@ private slots:
         QVERIFY(text.contains(u"\nType=Application\n"_s));
         QVERIFY(text.contains(u"\nName="_s + QFileInfo(link).completeBaseName().trimmed()));
         const auto perms = QFile::permissions(linkFile);
+        // Runnable by its owner, and the user's alone: it names the precinct.
         QVERIFY(perms.testFlag(QFileDevice::ExeOwner));
-        QVERIFY(perms.testFlag(QFileDevice::ExeOther));
+        QVERIFY(!perms.testAnyFlags(QFileDevice::ReadOther | QFileDevice::ExeOther |
+                                    QFileDevice::ReadGroup | QFileDevice::ExeGroup));
     }
 
     // The entry shows the program's own icon where it ships one beside the

@@ -12,8 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace kv::platform;
 using namespace Qt::StringLiterals;
@@ -28,6 +33,73 @@ QByteArray contentOf(const QString& path) {
 QStringList entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                QDir::NoDotAndDotDot);
+}
+
+// Unblocks a write that waits at a FIFO (opening it for both ends) when a
+// writer under test is still at it after some seconds: the test then fails
+// instead of hanging.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(QStringList fifos) : m_fifos(std::move(fifos)) {
+        m_thread = std::thread([this] {
+            for (int i = 0; i < 500 && !m_done; ++i)
+                QThread::msleep(10);
+            if (m_done)
+                return;
+            m_fired = true;
+            for (const QString& fifo : m_fifos)
+                m_fds << ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        });
+    }
+    ~FifoWatchdog() { stop(); }
+    // True when the writer had to be unblocked.
+    bool stop() {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        for (int fd : std::as_const(m_fds))
+            if (fd >= 0)
+                ::close(fd);
+        m_fds.clear();
+        return m_fired;
+    }
+
+private:
+    QStringList m_fifos;
+    QList<int> m_fds;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
+};
+
+// Runs one of the platform's writers on `path`; empty when it succeeded,
+// else its reason.
+QString runWriter(const QString& writer, const QString& path) {
+    const QByteArray data("new content");
+    if (writer == "replace"_L1)
+        return replaceFileAtomically(path, data).error;
+    if (writer == "pieces"_L1) {
+        AtomicFileWriter w(path);
+        FsResult r = w.open();
+        if (r)
+            r = w.write(data);
+        if (r)
+            r = w.commit();
+        return r.error;
+    }
+    if (writer == "append"_L1) {
+        FileAppender a(path);
+        FsResult r = a.open();
+        return (r ? a.append(data) : r).error;
+    }
+    if (writer == "scratch"_L1)
+        return writeScratchFile(path, data).error;
+    return placeFile(path, data).error;
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
 } // namespace
@@ -183,6 +255,174 @@ private slots:
         const FsResult r = third.take(dir.path(), 5000);
         release.join();
         QVERIFY2(r.ok() && third.held(), qPrintable(r.error));
+    }
+
+    // Every writer of the platform against what a user (or bad luck) may
+    // leave under the name it writes or under its temporary name: a link to
+    // a document elsewhere, a link to nowhere, a FIFO. Nothing outside is
+    // ever written or created, no writer waits at a FIFO, and what is
+    // refused says why in Czech.
+    void writersNeverFollowALinkNorWaitAtAFifo_data() {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("obstacle"); // "link", "dangling", "fifo", "fifo at temp"
+        QTest::addColumn<QString>("reason");   // empty: written, the obstacle replaced
+        const QString link = describeErrno(ELOOP);
+        const QString fifo = notRegularFileReason();
+        const struct {
+            const char* writer;
+            QString link, dangling, fifo;
+        } rows[] = {
+            {"replace", link, link, QString()},
+            {"pieces", link, link, QString()},
+            {"append", link, link, fifo},
+            {"scratch", link, link, fifo},
+            {"place", QString(), QString(), QString()},
+        };
+        for (const auto& row : rows) {
+            const QString w = QString::fromLatin1(row.writer);
+            QTest::addRow("%s, link", row.writer) << w << u"link"_s << row.link;
+            QTest::addRow("%s, dangling link", row.writer) << w << u"dangling"_s << row.dangling;
+            QTest::addRow("%s, FIFO", row.writer) << w << u"fifo"_s << row.fifo;
+        }
+        QTest::newRow("replace, FIFO at its temporary name")
+            << u"replace"_s << u"fifo at temp"_s << QString();
+        QTest::newRow("pieces, FIFO at its temporary name")
+            << u"pieces"_s << u"fifo at temp"_s << QString();
+    }
+    void writersNeverFollowALinkNorWaitAtAFifo() {
+        QFETCH(QString, writer);
+        QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
+        QTemporaryDir dir, elsewhere;
+        const QString path = dir.filePath(u"MONITOR.RCD"_s);
+        const QString victim = elsewhere.filePath(u"dokument.odt"_s);
+        const QString gone = elsewhere.filePath(u"gone"_s);
+        QVERIFY(replaceFileAtomically(victim, "the user's document").ok());
+        QString fifo;
+        if (obstacle == "link"_L1)
+            QVERIFY(QFile::link(victim, path));
+        if (obstacle == "dangling"_L1)
+            QVERIFY(QFile::link(gone, path));
+        if (obstacle == "fifo"_L1)
+            fifo = path;
+        if (obstacle == "fifo at temp"_L1) {
+            QVERIFY(replaceFileAtomically(path, "old").ok());
+            fifo = dir.filePath(tempFileNameFor(u"MONITOR.RCD"_s));
+        }
+        if (!fifo.isEmpty())
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+        FifoWatchdog watchdog({fifo});
+        const QString error = runWriter(writer, path);
+        QVERIFY2(!watchdog.stop(), "the writer waited at the FIFO");
+        QCOMPARE(error, reason);
+        QCOMPARE(contentOf(victim), QByteArray("the user's document"));
+        QVERIFY(!QFileInfo::exists(gone));
+        QCOMPARE(entries(elsewhere.path()), QStringList{u"dokument.odt"_s});
+        if (reason.isEmpty()) {
+            QCOMPARE(contentOf(path), QByteArray("new content"));
+            QCOMPARE(entries(dir.path()), QStringList{u"MONITOR.RCD"_s});
+        } else {
+            QVERIFY(QFileInfo(path).isSymLink() || !QFileInfo(path).isFile());
+        }
+    }
+
+    // What the programs write and the folders they make are the user's
+    // alone whatever the umask; a replaced file loses group's and others'
+    // rights and keeps its owner's (a program stays runnable).
+    void filesAndFoldersArePrivate_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 0") << 0;
+        QTest::newRow("umask 0277") << 0277;
+    }
+    void filesAndFoldersArePrivate() {
+        QFETCH(int, mask);
+        QTemporaryDir dir;
+        const QString older = dir.filePath(u"Tallydesk"_s);
+        QVERIFY(replaceFileAtomically(older, "program").ok());
+        QCOMPARE(::chmod(QFile::encodeName(older).constData(), 0755), 0);
+        const mode_t before = ::umask(mode_t(mask));
+        const QString folders = dir.filePath(u"Volby/Tallydesk/Data/00001."_s);
+        const FsResult made = makePrivateFolders(folders);
+        const FsResult replaced = replaceFileAtomically(older, "program 2");
+        const FsResult written = replaceFileAtomically(folders + u"/KOMISE.RCD"_s, "names");
+        const FsResult scratch = writeScratchFile(folders + u"/data.temp"_s, "work");
+        const FsResult placed = placeFile(folders + u"/zapis.pdf"_s, "%PDF");
+        ::umask(before);
+        QVERIFY(made && replaced && written && scratch && placed);
+        for (const QString& folder : {u"Volby"_s, u"Volby/Tallydesk"_s, u"Volby/Tallydesk/Data"_s,
+                                      u"Volby/Tallydesk/Data/00001."_s})
+            QCOMPARE(modeOf(dir.filePath(folder)), mode_t(0700));
+        for (const QString& file : {u"KOMISE.RCD"_s, u"data.temp"_s, u"zapis.pdf"_s})
+            QCOMPARE(modeOf(folders + u'/' + file), mode_t(0600));
+        QCOMPARE(modeOf(older), mode_t(0700));
+    }
+
+    // An installation made before: its folder loses group's and others'
+    // rights; a link is not followed to make another folder private.
+    void anExistingFolderIsMadePrivate() {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(u"00001."_s);
+        const QString other = dir.filePath(u"other"_s);
+        QVERIFY(QDir().mkpath(data) && QDir().mkpath(other));
+        QCOMPARE(::chmod(QFile::encodeName(data).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(other).constData(), 0755), 0);
+        QVERIFY(makeFolderPrivate(data).ok());
+        QCOMPARE(modeOf(data), mode_t(0700));
+        QVERIFY(QFile::link(other, dir.filePath(u"link"_s)));
+        QCOMPARE(makeFolderPrivate(dir.filePath(u"link"_s)).error, describeErrno(ELOOP));
+        QCOMPARE(modeOf(other), mode_t(0755));
+    }
+
+    // A save refused by a read-only folder says so: the removal of a
+    // leftover temporary file that follows the failed open (and fails
+    // itself, there being none) does not replace the open's reason. Run as
+    // an ordinary user, since root writes into a read-only folder.
+    void aReadOnlyFolderIsNamedAsSuch() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"ro"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        int pipeFds[2];
+        QCOMPARE(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(2);
+            const QByteArray reason =
+                replaceFileAtomically(folder + u"/HLASO.RCD"_s, "x").error.toUtf8();
+            const bool sent = ::write(pipeFds[1], reason.constData(), size_t(reason.size())) ==
+                              ssize_t(reason.size());
+            ::_exit(sent ? 0 : 3);
+        }
+        ::close(pipeFds[1]);
+        QByteArray said;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, n);
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(QString::fromUtf8(said), describeErrno(EACCES));
+
+        // The same through the fault injection, which reaches the steps
+        // after the open: the removal's own failure is not what is told.
+        static int removals = 0;
+        removals = 0;
+        setFsFaultHook([](FsStep step, const QString&) {
+            if (step == FsStep::Remove)
+                ++removals;
+            return step == FsStep::Create ? int(EACCES) : step == FsStep::Remove ? int(ENOENT) : 0;
+        });
+        const FsResult r = replaceFileAtomically(dir.filePath(u"KOMISE.RCD"_s), "x");
+        setFsFaultHook(nullptr);
+        QCOMPARE(removals, 1);
+        QCOMPARE(r.error, describeErrno(EACCES));
     }
 
     // The system's errors in words, never as a bare number.

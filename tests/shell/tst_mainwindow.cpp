@@ -6,6 +6,7 @@
 #include "platform/singleinstance.h"
 #include "shell/mainwindow.h"
 #include "shell/session.h"
+#include "shell/startup.h"
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
@@ -13,12 +14,17 @@
 #include "testutil_precinct.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +137,134 @@ private slots:
         QVERIFY(!start.acquire());
         QVERIFY2(start.failure().startsWith(reason + u": "_s), qPrintable(start.failure()));
         QVERIFY(start.failure().endsWith(start.lockPath()));
+    }
+
+    // The lock's folder must be the user's alone: in a folder another user
+    // owns or may write to, that user could hold the lock (the start would
+    // claim a running copy) or put a link or FIFO in its place.
+    void aLockFolderOthersShareIsRefused_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("open to others") << u"0777"_s << u"mají přístup i jiní"_s;
+        QTest::newRow("another user's") << u"owner"_s << u"patří jinému uživateli"_s;
+    }
+    void aLockFolderOthersShareIsRefused() {
+        QFETCH(QString, situation);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString folder = dir.filePath(u"runtime"_s);
+        QVERIFY(QDir().mkpath(folder));
+        if (situation == u"0777"_s)
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        else if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        else
+            folder = u"/"_s; // root's
+        platform::SingleInstance start(shell::kAppTitle.toString(), folder);
+        QVERIFY(!start.acquire());
+        QVERIFY2(start.failure().contains(reason), qPrintable(start.failure()));
+    }
+
+    // Without XDG_RUNTIME_DIR the lock lies in a folder of the user's own in
+    // TMPDIR, or in /tmp when TMPDIR names no folder: never relative to the
+    // current folder. That folder made by another user stops the start.
+    void theDefaultLockFolderIsTheUsers() {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            qputenv("TMPDIR", tmpdir);
+            if (runtime.isNull())
+                qunsetenv("XDG_RUNTIME_DIR");
+            if (tmpdir.isNull())
+                qunsetenv("TMPDIR");
+        });
+        qunsetenv("XDG_RUNTIME_DIR");
+        QTemporaryDir dir;
+        qputenv("TMPDIR", QFile::encodeName(dir.filePath(u"missing"_s)));
+        {
+            platform::SingleInstance start(shell::kAppTitle.toString());
+            QVERIFY2(start.lockPath().startsWith(u"/tmp/kv-runtime-%1/"_s.arg(::geteuid())),
+                     qPrintable(start.lockPath()));
+        }
+        qputenv("TMPDIR", QFile::encodeName(dir.path()));
+        const QString own = dir.filePath(u"kv-runtime-%1"_s.arg(::geteuid()));
+        {
+            platform::SingleInstance start(shell::kAppTitle.toString());
+            QCOMPARE(QFileInfo(start.lockPath()).absolutePath(), own);
+            QVERIFY(start.acquire());
+            QCOMPARE(QFileInfo(own).permissions() & 0x0077, QFileDevice::Permissions());
+        }
+        QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0777), 0);
+        platform::SingleInstance start(shell::kAppTitle.toString());
+        QVERIFY(!start.acquire());
+        QVERIFY(!start.failure().isEmpty());
+    }
+
+    // Two starts with different runtime folders (two sessions) on one
+    // precinct: the data folder's own lock keeps the second one out.
+    void twoSessionsNeverRunOnOnePrecinct() {
+        QTemporaryDir runtimeA, runtimeB, data;
+        platform::SingleInstance first(shell::kAppTitle.toString(), runtimeA.path());
+        platform::SingleInstance second(shell::kAppTitle.toString(), runtimeB.path());
+        QVERIFY(first.acquire() && second.acquire());
+        QVERIFY(first.acquireFolder(data.path()));
+        QVERIFY(!second.acquireFolder(data.path()));
+        QTemporaryDir otherPrecinct;
+        QVERIFY(second.acquireFolder(otherPrecinct.path()));
+        QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // A link at the request file beside the lock: neither the running copy
+    // nor a second start writes into what it points at. A FIFO at the lock
+    // or at the request file is no reason to wait.
+    void theLockAndItsRequestFileAreNeverWrittenThroughALink() {
+        QTemporaryDir dir, outside;
+        const QString victim = outside.filePath(u"dokument.odt"_s);
+        writeFileAtomic(victim, "the user's document");
+        platform::SingleInstance first(shell::kAppTitle.toString(), dir.path());
+        const QString request = first.lockPath() + u".raise"_s;
+        QVERIFY(QFile::link(victim, request));
+        QVERIFY(first.acquire());
+        first.onRaiseRequest([] {});
+        platform::SingleInstance second(shell::kAppTitle.toString(), dir.path());
+        QVERIFY(!second.acquire());
+        QVERIFY(!second.requestRaise());
+        QCOMPARE(readWholeFile(victim), QByteArray("the user's document"));
+
+        QVERIFY(QFile::remove(request));
+        QCOMPARE(::mkfifo(QFile::encodeName(request).constData(), 0600), 0);
+        QVERIFY(!second.requestRaise()); // returns at once, nothing reads the FIFO
+
+        QTemporaryDir other;
+        platform::SingleInstance fifoLock(shell::kAppTitle.toString(), other.path());
+        QCOMPARE(::mkfifo(QFile::encodeName(fifoLock.lockPath()).constData(), 0600), 0);
+        QVERIFY(!fifoLock.acquire());
+        QVERIFY2(fifoLock.failure().contains(u"roura"_s), qPrintable(fifoLock.failure()));
+
+        QTemporaryDir third;
+        platform::SingleInstance running(shell::kAppTitle.toString(), third.path());
+        QCOMPARE(::mkfifo(QFile::encodeName(running.lockPath() + u".raise"_s).constData(), 0600),
+                 0);
+        QVERIFY(running.acquire());
+        running.onRaiseRequest([] {}); // returns at once: no window waits for a reader
+    }
+
+    // An installation made while folders were created open to others gets
+    // its data folder and export folder closed at the next start.
+    void theStartMakesTheDataPrivate() {
+        QTemporaryDir dir;
+        const QString program = dir.path() + u'/';
+        const QString data = program + u"Data/00001./"_s;
+        QVERIFY(QDir().mkpath(data) && QDir().mkpath(program + u"Export"_s));
+        for (const QString& folder : {data, program + u"Export"_s})
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        const auto dirs = shell::resolveStartupDirs(program, {u"00001."_s});
+        QVERIFY(dirs);
+        shell::makeDataPrivate(*dirs);
+        for (const QString& folder : {data, program + u"Export"_s})
+            QCOMPARE(QFileInfo(folder).permissions() & 0x0077, QFileDevice::Permissions());
     }
 
     // The lock belongs to the process that holds it: while another process

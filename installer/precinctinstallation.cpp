@@ -230,8 +230,9 @@ void Installation::installPrecinct(CreatedPaths& created) {
         DeleteFolderTree(staged);
         throw;
     }
-    createInstallationShortcuts(m_ctx, program + programName(), m_okrsek + u'.' + m_obvod,
-                                precinctLinkName(m_okrsek), created);
+    m_shortcut =
+        createInstallationShortcuts(m_ctx, program + programName(), m_okrsek + u'.' + m_obvod,
+                                    precinctLinkName(m_okrsek), created);
 }
 
 StepResult Installation::precinctChecked() const {

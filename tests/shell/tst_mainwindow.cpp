@@ -13,8 +13,8 @@
 #include "testutil_precinct.h"
 #include "ui/messageboxes.h"
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenuBar>

@@ -233,8 +233,8 @@ void Installation::installPointFully(const PointEntries& entries, const QDateTim
     ConvertPartiesAndCandidates(program);
     ConvertVoterCounts(program);
 
-    createInstallationShortcuts(m_ctx, program + programName(), QString(), pointLinkName(),
-                                created);
+    m_shortcut = createInstallationShortcuts(m_ctx, program + programName(), QString(),
+                                             pointLinkName(), created);
 }
 
 void Installation::installPointPartly(const PointEntries& entries, const QDateTime& now) {

@@ -283,6 +283,22 @@ QString Installation::programFolder() const {
     return m_ctx.programDir.isEmpty() ? m_ctx.InstallDir + programName() + u'/' : m_ctx.programDir;
 }
 
+QString Installation::endText() const {
+    QString text = u"Konec instalace\r\r"_s;
+    if (m_kind == PackageKind::Precinct)
+        text += u"Program "_s + programName() + u" pro okrsek "_s + m_okrsek + u" obce "_s +
+                m_nazevObce + u" ("_s + m_obec + u") je nainstalován v adresáři\r"_s +
+                programFolder() + u",\rdata okrsku jsou v adresáři\r"_s + dataFolder() + u'.';
+    else
+        text += u"Program "_s + programName() + u" je nainstalován v adresáři\r"_s +
+                programFolder() + u'.';
+    if (!m_shortcut.isEmpty())
+        text += u"\rProgram spustíte zástupcem na ploše\r"_s + m_shortcut +
+                u"\rnebo z nabídky aplikací (složka "_s + QDir(m_ctx.folders.startMenu).dirName() +
+                u")."_s;
+    return text;
+}
+
 StepResult Installation::stop(const QString& text) { return stopInstaller(m_services, text); }
 
 StepResult Installation::guarded(const std::function<StepResult()>& body) {
@@ -358,7 +374,7 @@ StepResult Installation::install(const PointEntries& entries) {
         m_installed = true;
 
         printInstallProtocol(m_ctx, m_services, protocolLines(entries, now));
-        m_services.messages->plain(u"Konec instalace"_s);
+        m_services.messages->plain(endText());
         return StepResult::Ok;
     });
 }
@@ -382,9 +398,9 @@ void lookUpDistrict(const QString& temp, const QString& okres, TStaniceInfo& sta
     }
 }
 
-void createInstallationShortcuts(const InstallContext& ctx, const QString& target,
-                                 const QString& arguments, const QString& linkName,
-                                 CreatedPaths& created) {
+QString createInstallationShortcuts(const InstallContext& ctx, const QString& target,
+                                    const QString& arguments, const QString& linkName,
+                                    CreatedPaths& created) {
     created.makeDir(ctx.folders.desktop);
     created.makeDir(ctx.folders.startMenu);
     const QString uninstallerLink = ctx.folders.startMenu + kUninstallerName + kLinkExtension;
@@ -396,6 +412,7 @@ void createInstallationShortcuts(const InstallContext& ctx, const QString& targe
         else
             CreateShortcut(target, arguments, link, QString());
     }
+    return ctx.folders.desktop + linkName;
 }
 
 void printInstallProtocol(const InstallContext& ctx, const InstallServices& services,

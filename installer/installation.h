@@ -219,6 +219,8 @@ public:
     WorkFolder& workFolder() { return m_work; }
 
     QString dataFolder() const; // of the checked precinct, with '/'
+    // The closing message: what was installed where, and where its shortcut is.
+    QString endText() const;
     QString ECisloObce() const { return m_obec; }
     QString LNazevObce() const { return m_nazevObce; }
     QString ECisloOkrsku() const { return m_okrsek; }
@@ -272,6 +274,7 @@ private:
     bool m_installed = false;
     // The steps let an error out instead of showing it (layOutPrecinct).
     bool m_errorsThrown = false;
+    QString m_shortcut; // the desktop's shortcut this installation made
 
     // A precinct.
     QString m_obec;
@@ -324,10 +327,11 @@ void copyUninstaller(const InstallContext& context, CreatedPaths& created);
 
 // The shortcuts of an installation: `linkName` on the desktop and in the
 // group, starting `target` with `arguments`, and the uninstaller's own
-// shortcut in the group; the folders are made when missing.
-void createInstallationShortcuts(const InstallContext& context, const QString& target,
-                                 const QString& arguments, const QString& linkName,
-                                 CreatedPaths& created);
+// shortcut in the group; the folders are made when missing. Returns the
+// desktop's shortcut.
+QString createInstallationShortcuts(const InstallContext& context, const QString& target,
+                                    const QString& arguments, const QString& linkName,
+                                    CreatedPaths& created);
 
 // Prints the installation protocol `lines` when the setting Protokol is
 // "A"; a printer that fails gives a warning.

@@ -13,7 +13,7 @@ KV_PACKAGES=(
   clang-format clang libfuzzer-14-dev
   cups cups-client printer-driver-cups-pdf libcups2-dev
   dbus python3-dbusmock
-  xvfb xauth at-spi2-core python3-pyatspi
+  xvfb xauth at-spi2-core python3-pyatspi openbox xdotool
 )
 
 kv_as_root() {

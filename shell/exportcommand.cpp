@@ -83,6 +83,7 @@ void exportTisk(TallySession& session, const ExportServices& services, QWidget* 
     const int copies = services.askCopies(parent);
     services.printRecordDirect(session, copies);
     services.previewRecord(session);
+    services.offerRemoval(parent);
 }
 
 std::function<void(TallySession&, QWidget*, Vybrano)> exportCommand(ExportServices services) {

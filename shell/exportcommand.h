@@ -28,6 +28,10 @@ struct ExportServices {
     // more in the preview window.
     std::function<void(const TallySession&, int copies)> printRecordDirect;
     std::function<void(const TallySession&)> previewRecord;
+    // Once the record printed: the safe removal of the USB disk the export
+    // went to, offered again when it was not removed from the export's
+    // result.
+    std::function<void(QWidget*)> offerRemoval;
 };
 
 // The command as started from the menu (`odkud` ExportKontroly: the checks

@@ -10,10 +10,12 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 
 namespace kv::platform {
 class Drives;
 class Messages;
+struct TZarExp;
 } // namespace kv::platform
 
 namespace kv::shell {
@@ -22,6 +24,10 @@ namespace kv::shell {
 // folder on the hard disk ("do adresáře /opt/Volby/Export ").
 QString driveItem(const QString& mountPoint);
 QString hardDiskItem(const QString& programDir);
+// The line under the list that names the chosen target whole: a drive's
+// name, size, free space and mount point; the hard-disk folder.
+QString driveDescription(const platform::TZarExp& drive);
+QString hardDiskDescription(const QString& programDir);
 // Whether an item of the list names the hard-disk folder.
 bool isHardDiskItem(const QString& item);
 
@@ -57,6 +63,8 @@ public:
     // The folder an export goes to, with a trailing "/": the export folder
     // of the program for the hard-disk item, else the item's drive.
     QString targetDirectory() const;
+    // The line under the list for the chosen target.
+    QString descriptionText() const;
 
     // "Zrušit" and Esc: no export.
     void reject() override;
@@ -69,6 +77,7 @@ protected:
 private:
     void ulozitClick();
     void editTextChanged(const QString& text);
+    void showDescription();
 
     platform::Drives& m_drives;
     platform::Messages& m_messages;
@@ -76,6 +85,7 @@ private:
     ShowResult m_showResult;
     PrecinctContext m_ctx;
     QComboBox* m_seznam;
+    QLabel* m_popis;
     bool m_exportDone = false;
 };
 

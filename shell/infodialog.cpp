@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace kv::shell {
@@ -40,7 +42,8 @@ QIcon ejectIcon() {
 
 TZ_infoE_F::TZ_infoE_F(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_titulek2(new QLabel(this)), m_titulek3(new QLabel(this)), m_odebrat(new QPushButton(this)) {
+      m_titulek2(new QLabel(this)), m_titulek3(new QLabel(this)),
+      m_ok(new QPushButton(u"OK"_s, this)), m_odebrat(new QPushButton(this)) {
     setWindowTitle(kInfoDialogCaption.toString());
     setFixedSize(460, 315);
     ui::fitToScreen(this);
@@ -56,20 +59,32 @@ TZ_infoE_F::TZ_infoE_F(QWidget* parent)
     m_titulek3->setWordWrap(true);
     m_titulek3->setFont(ui::arial(14));
 
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(u"OK_Btn"_s);
-    ok->setGeometry(192, 250, 75, 30);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ok->setObjectName(u"OK_Btn"_s);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The safe removal is a step of its own, named in words and reached by
+    // Tab or Alt+B; Enter on it removes the disk (it is auto-default), never
+    // the OK that starts the print.
     m_odebrat->setObjectName(u"Odebrat_Btn"_s);
-    m_odebrat->setGeometry(410, 250, 30, 30);
+    m_odebrat->setText(u"&Bezpečně odebrat USB disk"_s);
     m_odebrat->setIcon(QIcon::fromTheme(u"media-eject"_s, ejectIcon()));
     m_odebrat->setToolTip(u"Bezpečně odebrat USB disk"_s);
-    m_odebrat->setAccessibleName(m_odebrat->toolTip()); // the button shows an icon only
-    m_odebrat->setAutoDefault(false);
+    m_odebrat->setAccessibleName(m_odebrat->toolTip());
+    m_odebrat->setAutoDefault(true);
     m_odebrat->hide();
     connect(m_odebrat, &QPushButton::clicked, this, &TZ_infoE_F::odebratClick);
+    setTabOrder(m_odebrat, m_ok);
+    placeButtons();
+}
+
+void TZ_infoE_F::placeButtons() {
+    if (m_odebrat->isHidden()) {
+        m_ok->setGeometry(192, 250, 75, 30);
+        return;
+    }
+    m_odebrat->setGeometry(20, 250, 290, 30);
+    m_ok->setGeometry(330, 250, 110, 30);
 }
 
 void TZ_infoE_F::setTexts(const QString& caption, const QString& title, const QString& body) {
@@ -90,9 +105,33 @@ void TZ_infoE_F::showModal(const QString& caption, const QString& title, const Q
 void TZ_infoE_F::showExportResult(const QString& title, const QString& body,
                                   platform::Drives& drives, platform::Messages& messages,
                                   const QString& mountPoint) {
+    m_pendingRemoval.clear();
     if (!mountPoint.isEmpty())
         offerRemoval(drives, messages, mountPoint);
     showModal(kInfoDialogCaption.toString(), title, body);
+    // A disk not removed now is offered again once the record has printed.
+    if (!mountPoint.isEmpty() && !m_removed)
+        m_pendingRemoval = mountPoint;
+    withdrawRemoval();
+}
+
+void TZ_infoE_F::offerPendingRemoval(platform::Drives& drives, platform::Messages& messages) {
+    const QString mountPoint = std::exchange(m_pendingRemoval, QString());
+    if (mountPoint.isEmpty())
+        return;
+    bool stillIn = false;
+    ui::runGuarded(messages, [&] {
+        const ui::BusyCursor busy;
+        for (const platform::TZarExp& d : platform::withMedium(drives.NactiZarizeni()))
+            stillIn |= d.Pozice == mountPoint;
+    });
+    if (!stillIn)
+        return; // taken out or removed meanwhile: nothing left to offer
+    offerRemoval(drives, messages, mountPoint);
+    showModal(kInfoDialogCaption.toString(), u"USB disk je stále připojen."_s,
+              u"Export dat je uložen na USB disku v jednotce "_s + mountPoint +
+                  u"/.\r\rPřed vytažením disk bezpečně odeberte tlačítkem\r"
+                  u"„Bezpečně odebrat USB disk“."_s);
     withdrawRemoval();
 }
 
@@ -101,11 +140,18 @@ void TZ_infoE_F::offerRemoval(platform::Drives& drives, platform::Messages& mess
     m_drives = &drives;
     m_messages = &messages;
     m_mountPoint = mountPoint;
+    m_removed = false;
     m_odebrat->show();
+    placeButtons();
+    // The removal is the step offered first: Enter removes the disk, and a
+    // second Enter goes on with OK.
+    m_odebrat->setFocus(Qt::OtherFocusReason);
 }
 
 void TZ_infoE_F::withdrawRemoval() {
     m_odebrat->hide();
+    placeButtons();
+    m_ok->setFocus(Qt::OtherFocusReason);
     m_drives = nullptr;
     m_messages = nullptr;
     m_mountPoint.clear();
@@ -115,7 +161,7 @@ QString TZ_infoE_F::titleText() const { return m_titulek2->text(); }
 QString TZ_infoE_F::bodyText() const { return m_titulek3->text(); }
 
 QString TZ_infoE_F::removedText(const QString& mountPoint) {
-    return u"Odebrán vyjímatelný disk "_s + mountPoint + u'.';
+    return u"Odebrán vyjímatelný disk "_s + mountPoint + u".\rUSB disk nyní můžete vytáhnout."_s;
 }
 
 void TZ_infoE_F::odebratClick() {
@@ -130,8 +176,14 @@ void TZ_infoE_F::odebratClick() {
             const ui::BusyCursor busy;
             result = m_drives->OdeberZarizeni(mountPoint);
         }
+        // Whatever came of it, Enter now goes on with OK; a disk that stays
+        // in keeps its button for another try.
+        m_ok->setFocus(Qt::OtherFocusReason);
         switch (result.outcome) {
         case platform::RemovalResult::Outcome::Removed:
+            m_removed = true;
+            m_odebrat->hide();
+            placeButtons();
             messages.plain(removedText(mountPoint));
             break;
         case platform::RemovalResult::Outcome::NotRemoved:

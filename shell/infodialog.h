@@ -36,6 +36,10 @@ public:
     void showExportResult(const QString& title, const QString& body, platform::Drives& drives,
                           platform::Messages& messages, const QString& mountPoint);
 
+    // After the record printed: when the last export's disk was not removed
+    // from its result and is still in, the dialog offers its removal again.
+    void offerPendingRemoval(platform::Drives& drives, platform::Messages& messages);
+
     // The removal button is shown for `mountPoint` from now on, until
     // withdrawRemoval (showExportResult does both around its showing).
     void offerRemoval(platform::Drives& drives, platform::Messages& messages,
@@ -54,13 +58,17 @@ protected:
 
 private:
     void odebratClick();
+    void placeButtons();
 
     QLabel* m_titulek2;
     QLabel* m_titulek3;
+    QPushButton* m_ok;
     QPushButton* m_odebrat;
     platform::Drives* m_drives = nullptr;
     platform::Messages* m_messages = nullptr;
     QString m_mountPoint;
+    bool m_removed = false;   // the offered disk was removed
+    QString m_pendingRemoval; // the last export's disk, not removed from its result
 };
 
 } // namespace kv::shell

@@ -120,12 +120,15 @@ void TallySession::ProcDopoctiTS() {
                       m_random.below(999999));
 }
 
+// Yes to either question after an export throws the export and the printed
+// record away, so a stray Enter answers No.
 void TallySession::commandPorizeniDat(QWidget* parent) {
     if (exported() &&
         !m_messages.question(kCaptionVstup,
                              u"Data okrsku byla již vyexportována.\rV případě znovuotevření dat "
                              "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
-                             "znovu upravovat data?"_s))
+                             "znovu upravovat data?"_s,
+                             platform::DefaultButton::No))
         return;
     m_commands.entryForm(*this, parent);
 }
@@ -135,7 +138,8 @@ void TallySession::commandKontroly() {
         !m_messages.question(kCaptionVstup,
                              u"Data okrsku byla již vyexportována.\rV případě opakovaných kontrol "
                              "budete muset zopakovat export dat i tisk zápisu.\rChcete opravdu "
-                             "znovu zkontrolovat data?"_s))
+                             "znovu zkontrolovat data?"_s,
+                             platform::DefaultButton::No))
         return;
     const PrecinctContext ctx = context();
     if (!storedResultsKind(ctx)) {

@@ -3,6 +3,7 @@
 #include "storage/kverror.h"
 #include "ui/focusstyle.h"
 #include "ui/guard.h"
+#include "ui/windowbelow.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -28,6 +29,8 @@ void bringToFront(QWidget* window) {
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Focus frames and a legible highlight in every window of the program.
     setStyle(new FocusFrameStyle);
+    // The keyboard goes back to the window below whenever one closes.
+    new WindowBelow(this);
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {

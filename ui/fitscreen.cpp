@@ -112,19 +112,21 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-QMargins ScreenFit::frameMargins() const {
-    if (const QWindow* handle = m_window->windowHandle()) {
-        if (!handle->frameMargins().isNull() || (m_window->isVisible() && handle->isExposed()))
-            return marginsOf(m_window);
+QMargins expectedFrameMargins(const QWidget* window) {
+    if (const QWindow* handle = window->windowHandle()) {
+        if (!handle->frameMargins().isNull() || (window->isVisible() && handle->isExposed()))
+            return marginsOf(window);
     }
     // Not framed yet: the program's other windows are framed alike; the
     // first one takes a title bar of the style's height until it is mapped.
     for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other != m_window && visibleFramedWindow(other) && other->windowHandle()->isExposed())
+        if (other != window && visibleFramedWindow(other) && other->windowHandle()->isExposed())
             return marginsOf(other);
     }
-    return QMargins(0, m_window->style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
 }
+
+QMargins ScreenFit::frameMargins() const { return expectedFrameMargins(m_window); }
 
 void ScreenFit::fit() {
     if (m_fitting)

@@ -23,6 +23,11 @@ namespace kv::ui {
 // the direction that scrolls, as far as the room allows.
 QSize fittedSize(const QSize& natural, const QSize& room, int scrollBar);
 
+// The frame the window manager puts around `window`: its own once it is
+// framed, else that of another framed window of the program, else a title
+// bar of the style's height.
+QMargins expectedFrameMargins(const QWidget* window);
+
 class ScreenFit : public QObject {
     Q_OBJECT
 public:

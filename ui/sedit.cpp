@@ -167,6 +167,7 @@ void TSEdit::keyPressEvent(QKeyEvent* event) {
         // this key is finished before the focus moves (and before the exit
         // handler of this edit runs); the focus chain skips disabled fields.
         event->accept();
+        m_leftByEnter = true;
         QCoreApplication::postEvent(
             this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, u"\t"_s));
         return;
@@ -185,6 +186,7 @@ void TSEdit::focusInEvent(QFocusEvent* event) {
     if (m_entered)
         return; // back from another window or a popup: still the same visit
     m_entered = true;
+    m_leftByEnter = false;
     applyAlignment();
     if (m_autoSelect) {
         // Posted, so that the selection follows the mouse click that may have

@@ -42,6 +42,9 @@ public:
 
     // Whether the user is in the edit (entered and not yet left).
     bool isEntered() const { return m_entered; }
+    // Whether the last visit ended with Enter (not Tab, a click or another
+    // key), for a handler that sends Enter further than the next field.
+    bool leftByEnter() const { return m_leftByEnter; }
 
     // Ends the user's visit as leaving the edit does (default value, display
     // alignment, no selection) but without the exit handler: for a form that
@@ -84,6 +87,7 @@ private:
     Alignment m_alignment = Alignment::Left;
     bool m_autoSelect = true;
     bool m_entered = false;
+    bool m_leftByEnter = false;
     bool m_displayOnly = false;
     bool m_userInput = false; // inside the handling of the user's input
     bool m_menuOpen = false;  // the edit's context menu is open

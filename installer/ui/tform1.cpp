@@ -43,7 +43,21 @@ const QString kHelpFile = u":/help/KVinstal.html"_s;
 } // namespace
 
 QString browseForFolder(QWidget* parent, const QString& caption, const QString& root) {
-    return QFileDialog::getExistingDirectory(parent, caption, root);
+    // Qt's own dialog with Czech words on every control, whatever the
+    // desktop's dialog or the machine's language would bring.
+    QFileDialog dialog(parent, caption.isEmpty() ? u"Vyberte adresář pro instalaci"_s : caption,
+                       root);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::LookIn, u"Hledat v:"_s);
+    dialog.setLabelText(QFileDialog::FileName, u"Adresář:"_s);
+    dialog.setLabelText(QFileDialog::FileType, u"Zobrazit:"_s);
+    dialog.setLabelText(QFileDialog::Accept, u"Vybrat"_s);
+    dialog.setLabelText(QFileDialog::Reject, u"Zrušit"_s);
+    dialog.setNameFilter(u"Adresáře"_s);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 TForm1::TForm1(platform::Messages& messages, InstallActions& actions, InstallLog& log,
@@ -353,7 +367,11 @@ void TForm1::EInstalovatNaDiskExit() {
     for (const FixedDisk& d : std::as_const(m_disks)) {
         if (d.mountPoint == disk) {
             m_disk->EAdresar->setText(defaultFolderOn(disk, m_homeDir, m_disks));
-            focusAfterCheck(m_disk->BPokracovat);
+            // Enter goes on to "Pokračovat"; Tab, Shift+Tab and a click go
+            // where they went, so "Adresář" and "Změnit adresář" are reached.
+            QWidget* now = focusWidget();
+            if (m_disk->EInstalovatNaDisk->leftByEnter() || !now || !m_disk->isAncestorOf(now))
+                focusAfterCheck(m_disk->BPokracovat);
             return;
         }
     }
@@ -366,7 +384,8 @@ void TForm1::EInstalovatNaDiskExit() {
 void TForm1::ZmenitAdresar() {
     const QString previous = m_disk->EAdresar->text();
     m_disk->EAdresar->clear();
-    const QString chosen = m_folderDialog(this, QString(), m_disk->EInstalovatNaDisk->text());
+    // The dialog opens in the home folder, where the folder is offered first.
+    const QString chosen = m_folderDialog(this, QString(), m_homeDir);
     // A cancelled dialog leaves the folder as it was.
     m_disk->EAdresar->setText(chosen.isEmpty() ? previous : volbyFolderIn(chosen));
     m_disk->BPokracovat->setFocus();

@@ -5,6 +5,7 @@
 #include "ui/centre.h"
 #include "ui/guard.h"
 #include "ui/help.h"
+#include "ui/keeponscreen.h"
 
 #include <QAbstractPrintDialog>
 #include <QComboBox>
@@ -106,6 +107,7 @@ TpreviewF::TpreviewF(PrinterSettings& printer, platform::Messages& messages,
     setSizeGripEnabled(true);
     setMinimumWidth(MinimumWidth);
     resize(801, 412);
+    m_keepOnScreen = new ui::KeepOnScreen(this);
 
     m_previewP->setObjectName(u"previewP"_s);
     m_previewP->setFixedHeight(kPanelHeight);
@@ -231,25 +233,25 @@ void TpreviewF::FormShow() {
     m_PocetKopii = 1;
     growToReadable();
     ui::centreOnScreen(this);
+    // Centred on the screen, then wholly within its free area (a panel, the
+    // frame); again once the window manager has framed it.
+    m_keepOnScreen->keep();
     FormResize();
     m_PrintPreview->setFocus(Qt::OtherFocusReason);
 }
 
-// A page is read at the width of the screen: the whole available area on a
-// small screen, most of it on a large one; a larger window stays as it is.
+// A page is read at the width of the screen: the whole free area on a small
+// screen, most of it on a large one; a larger window stays as it is, but
+// never larger than the screen with the window manager's frame.
 void TpreviewF::growToReadable() {
     const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!display)
         return;
     const QRect area = display->availableGeometry();
-    const QMargins frame(geometry().left() - frameGeometry().left(),
-                         geometry().top() - frameGeometry().top(),
-                         frameGeometry().right() - geometry().right(),
-                         frameGeometry().bottom() - geometry().bottom());
-    const QSize room = area.size().shrunkBy(frame);
+    const QSize room = ui::clientRoom(this);
     const bool small = area.width() <= 1440 || area.height() <= 900;
     const QSize wanted = small ? room : QSize(room.width() * 85 / 100, room.height() * 9 / 10);
-    resize(size().expandedTo(wanted));
+    resize(size().expandedTo(wanted).boundedTo(room).expandedTo(minimumSize()));
 }
 
 void TpreviewF::resizeEvent(QResizeEvent* event) {

@@ -19,6 +19,10 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
+namespace kv::ui {
+class KeepOnScreen;
+}
+
 namespace kv::printing {
 
 class TPrintPreview;
@@ -133,6 +137,7 @@ private:
     QPushButton* m_zavritBtn;
     QLabel* m_statusL = nullptr;
     TPrintPreview* m_PrintPreview;
+    ui::KeepOnScreen* m_keepOnScreen = nullptr;
 };
 
 } // namespace kv::printing

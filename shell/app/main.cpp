@@ -227,6 +227,10 @@ int main(int argc, char* argv[]) {
                         preview->showModal(kv::shell::buildRecord(session), recordSent);
                         recordSent.clear();
                     },
+                .offerRemoval =
+                    [&exportResult, &drives, &messages](QWidget*) {
+                        exportResult->offerPendingRemoval(drives, messages);
+                    },
             }),
             .print = kv::shell::printCommands({
                 .preview =

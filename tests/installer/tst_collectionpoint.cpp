@@ -182,7 +182,8 @@ private slots:
         m.buildPackage("program v1", /*protokol=*/true);
         FakeMessages messages;
         QVERIFY(m.install(u"5"_s, kPassword, u"Novák Jaroslav Dlouhý"_s, false, messages));
-        QCOMPARE(texts(messages), QStringList{u"Konec instalace"_s});
+        QCOMPARE(texts(messages).size(), 1);
+        QCOMPARE(texts(messages).value(0).section(u"\r\r"_s, 0, 0), u"Konec instalace"_s);
         const QString p = m.program();
 
         // "pm.txt": the point's record in document order, then the station.
@@ -261,7 +262,8 @@ private slots:
         m.buildPackage("program v2");
         FakeMessages messages;
         QVERIFY(m.install(QString(), QString(), u"Petr"_s, true, messages));
-        QCOMPARE(texts(messages), QStringList{u"Konec instalace"_s});
+        QCOMPARE(texts(messages).size(), 1);
+        QCOMPARE(texts(messages).value(0).section(u"\r\r"_s, 0, 0), u"Konec instalace"_s);
         QCOMPARE(readWholeFile(p + u"Tallypm"_s), QByteArray("program v2"));
         QCOMPARE(ReadStation(p).MD5Prog.text(), m.md5Prog);
         QCOMPARE(ReadStation(p).Stanice.text(), u"12"_s);
@@ -340,7 +342,8 @@ private slots:
             QCOMPARE(messages.calls.first().kind, FakeMessages::Kind::Question);
             QCOMPARE(messages.calls.first().defaultButton, platform::DefaultButton::No);
         } else {
-            QCOMPARE(texts(messages), QStringList{u"Konec instalace"_s});
+            QCOMPARE(texts(messages).size(), 1);
+            QCOMPARE(texts(messages).value(0).section(u"\r\r"_s, 0, 0), u"Konec instalace"_s);
         }
         if (!installed) {
             QCOMPARE(test::fileContents(m.tmp.path()), before);

@@ -131,7 +131,8 @@ private slots:
         m.buildPackage(false);
         FakeMessages messages;
         QVERIFY(m.install(u"999991"_s, u"1"_s, messages));
-        QCOMPARE(texts(messages), QStringList{u"Konec instalace"_s});
+        QCOMPARE(texts(messages).size(), 1);
+        QCOMPARE(texts(messages).value(0).section(u"\r\r"_s, 0, 0), u"Konec instalace"_s);
 
         // No earlier installation: no district suffix, the name ends with a dot.
         const QString data = m.program() + u"Data/00001./"_s;

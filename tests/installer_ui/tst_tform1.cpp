@@ -16,11 +16,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -447,8 +449,62 @@ private slots:
         h.start();
         h.dialogAnswer = chosen;
         h.form.ZmenitAdresar();
-        QCOMPARE(h.dialogRoots, QStringList{u"/srv"_s});
+        QCOMPARE(h.dialogRoots, QStringList{h.path(u"home"_s)}); // the home folder
         QTEST(h.edit("EAdresar")->text(), "folder");
+    }
+
+    // By keyboard: Tab reaches every control of the disk panel, Enter in
+    // the disk field goes on to "Pokračovat".
+    void diskPanelByKeyboard() {
+        Harness h;
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        h.start();
+        QCOMPARE(h.form.focusWidget()->objectName(), u"BPokracovat"_s);
+        QStringList reached;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(h.form.focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents(); // the field's exit runs queued
+            reached << h.form.focusWidget()->objectName();
+        }
+        QCOMPARE(reached, (QStringList{u"EInstalovatNaDisk"_s, u"EAdresar"_s, u"BZmenitAdresar"_s,
+                                       u"BPokracovat"_s}));
+        h.edit("EInstalovatNaDisk")->setFocus();
+        QTest::keyClick(h.form.focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(h.form.focusWidget()->objectName(), u"BPokracovat"_s);
+        QVERIFY(h.messages.calls.isEmpty());
+        // The panel's help speaks of mounted disks, not of drive letters.
+        const QString help = h.form.findChild<QPlainTextEdit*>(u"MDiskAdresar"_s)->toPlainText();
+        QVERIFY2(!help.contains(u"písmen"_s) && help.contains(u"místa připojení"_s),
+                 qPrintable(help));
+    }
+
+    // The real folder dialog: Qt's own, in Czech, at the folder given.
+    void folderDialogInCzech() {
+        QTemporaryDir home;
+        QStringList texts;
+        QString at;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            at = dialog->directory().absolutePath();
+            texts << dialog->windowTitle();
+            for (auto* b : dialog->findChildren<QAbstractButton*>())
+                if (b->isVisible())
+                    texts << b->text();
+            for (auto* l : dialog->findChildren<QLabel*>())
+                if (l->isVisible())
+                    texts << l->text();
+            dialog->reject();
+        });
+        QCOMPARE(browseForFolder(nullptr, QString(), home.path()), QString());
+        QCOMPARE(at, home.path());
+        for (const QString& english : {u"Look in"_s, u"Directory"_s, u"Files of type"_s,
+                                       u"Choose"_s, u"Cancel"_s, u"Find"_s, u"Open"_s})
+            for (const QString& t : texts)
+                QVERIFY2(!t.contains(english), qPrintable(t));
+        QVERIFY(texts.contains(u"Vyberte adresář pro instalaci"_s));
+        QVERIFY(texts.contains(u"Zrušit"_s));
     }
 
     void continueCreatesFolderAndShowsPrecinctPanel() {
@@ -728,9 +784,18 @@ private slots:
         QVERIFY2(h.messages.calls.isEmpty(), qPrintable(h.texts().join(u'|')));
         h.child<QPushButton>("BInstalovaOkrsek")->click();
 
-        QCOMPARE(h.texts(), QStringList{u"Konec instalace"_s});
+        QCOMPARE(h.texts().size(), 1);
         QCOMPARE(h.endedWith, 0);
         const QString data = installDir + u"Tallydesk/Data/00999./"_s;
+        // The end says what went where and where the shortcut is.
+        QCOMPARE(h.texts().first(),
+                 u"Konec instalace\r\rProgram Tallydesk pro okrsek 00999 obce "_s +
+                     h.child<QLabel>("LNazevObce")->text() +
+                     u" (999999) je nainstalován v "
+                     u"adresáři\r"_s +
+                     installDir + u"Tallydesk/,\rdata okrsku jsou v adresáři\r"_s + data +
+                     u".\rProgram spustíte zástupcem na ploše\r"_s + h.folders().desktop +
+                     u"KV-Pořízení 00999.desktop\rnebo z nabídky aplikací (složka Volby2024)."_s);
         QVERIFY(QFileInfo(data + u"STANICE.RCD"_s).isFile());
         QVERIFY(QFileInfo(data + u"HLASO.RCD"_s).isFile());
         QVERIFY(QFileInfo(h.folders().desktop + u"KV-Pořízení 00999.desktop"_s).isFile());

@@ -148,7 +148,8 @@ private slots:
             QTRY_VERIFY(w.child<QPushButton>("BInstalovatPM")->hasFocus());
             QTest::keyClick(w.child<QPushButton>("BInstalovatPM"), Qt::Key_Space);
             QTRY_COMPARE(w.endedWith, 0);
-            QCOMPARE(w.texts(), QStringList{u"Konec instalace"_s});
+            QCOMPARE(w.texts().size(), 1);
+            QCOMPARE(w.texts().value(0).section(u"\r\r"_s, 0, 0), u"Konec instalace"_s);
             QVERIFY(!readWholeFile(computer.program() + u"setup.log"_s).contains("TAJNE"));
         }
         QCOMPARE(readAccessList(computer.program()).at(0).Heslo.text(),

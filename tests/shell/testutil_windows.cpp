@@ -29,6 +29,8 @@ std::unique_ptr<QWidget> makeShellWindow(const QString& name, shell::TallySessio
     if (name == "result"_L1) {
         auto info = std::make_unique<shell::TZ_infoE_F>();
         info->setTexts(u"Export dat"_s, u"Export proběhl úspěšně"_s, u"Data jsou na disku"_s);
+        // With its labelled removal button, as after an export to a USB disk.
+        info->offerRemoval(drives, messages, u"/media/komise/USB_KOMISE"_s);
         return info;
     }
     return nullptr;

@@ -15,7 +15,8 @@ namespace kv::test {
 
 // "main" (the main window over `session`, without its start-up dialog),
 // "export", "copies", "info", "about" and "result" (the export's result
-// with a sample text); null for any other name.
+// with a sample text and the removal of a USB disk offered); null for any
+// other name.
 std::unique_ptr<QWidget> makeShellWindow(const QString& name, shell::TallySession& session,
                                          platform::Drives& drives, platform::Messages& messages,
                                          const platform::Clock& clock);

@@ -87,6 +87,7 @@ struct Recorder {
                     calls << u"print "_s + QString::number(copies);
                 },
             .previewRecord = [this](const shell::TallySession&) { calls << u"preview"_s; },
+            .offerRemoval = [this](QWidget*) { calls << u"offer removal"_s; },
         };
     }
 };
@@ -116,8 +117,9 @@ const QString kOboji =
     u"podepisovat protokoly."_s;
 const QString kBlokujici = u"warning|Export dat a tisk zápisu|CHYBY V DATECH.\r\rNELZE VYTVOŘIT "
                            u"EXPORT DAT ANI VYTISKNOUT ZÁPIS!!!"_s;
-const QStringList kCelyPrubeh{u"inform"_s, u"export 999999.999"_s, u"copies"_s, u"print 3"_s,
-                              u"preview"_s};
+// The safe removal of a disk not removed yet is offered once the record printed.
+const QStringList kCelyPrubeh{u"inform"_s,  u"export 999999.999"_s, u"copies"_s,
+                              u"print 3"_s, u"preview"_s,           u"offer removal"_s};
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "support/sessioncommands.h"
 #include "testutil_precinct.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -122,6 +124,38 @@ private slots:
         QCOMPARE(h.combo()->count(), 4);
         QVERIFY(items(h.combo()).contains(later + u" - vyjímatelné zařízení"_s));
         QCOMPARE(items(h.combo()).last(), h.hardDiskItem());
+        h.dialog.reject();
+    }
+
+    // Which drive is it: every item is shown whole in the open list, and
+    // the line under the list names the chosen target with its name, size,
+    // free space and place.
+    void eachTargetNamedWhole() {
+        DialogHarness h;
+        const QString drive = h.drives.addDrive();
+        h.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.dialog));
+        QComboBox* combo = h.combo();
+        auto* view = combo->view();
+        QCOMPARE(view->textElideMode(), Qt::ElideNone);
+        for (const QString& item : items(combo))
+            QVERIFY2(combo->fontMetrics().horizontalAdvance(item) < view->minimumWidth(),
+                     qPrintable(item));
+        const QString name = drive.section(u'/', -1);
+        const QString line = h.dialog.descriptionText();
+        QVERIFY2(line.startsWith(u"USB disk „"_s + name + u"“, "_s), qPrintable(line));
+        QVERIFY2(line.contains(QRegularExpression(u"\\d+(,\\d)? [kMGT]?B \\(volno "_s)),
+                 qPrintable(line));
+        QVERIFY2(line.endsWith(u"připojený v "_s + drive + u'/'), qPrintable(line));
+        auto* popis = h.dialog.findChild<QLabel*>(u"Z_Popis_Lbl"_s);
+        QVERIFY(popis->isVisible());
+        QVERIFY(popis->heightForWidth(popis->width()) <= popis->height());
+        QVERIFY(combo->accessibleDescription().contains(drive));
+
+        QTest::keyClick(combo, Qt::Key_Down); // the hard disk
+        QCOMPARE(combo->currentText(), h.hardDiskItem());
+        QCOMPARE(h.dialog.descriptionText(), u"Adresář na pevném disku tohoto počítače:\n"_s +
+                                                 h.precinct.dirs().programDir + u"Export/"_s);
         h.dialog.reject();
     }
 
@@ -243,7 +277,8 @@ private slots:
             QCOMPARE(h.reports[0].title, u"Export dat na pevný disk proveden."_s);
             QCOMPARE(h.reports[0].body, u"Soubor "_s + kFile + u"\rje uložen v adresáři "_s +
                                             h.precinct.dirs().programDir +
-                                            u"Export.\rSoubor překopírujte na technický nosič."_s +
+                                            u"Export.\rVe správci souborů jej překopírujte na "
+                                            u"USB disk."_s +
                                             kPredat);
             QVERIFY(h.reports[0].mountPoint.isEmpty()); // no removal for the hard disk
             QVERIFY(h.messages.calls.isEmpty());
@@ -282,7 +317,7 @@ private slots:
         QTest::addColumn<int>("waits");
         QTest::newRow("removed after a busy while")
             << 3 << QString() << int(FakeMessages::Kind::Plain) << QString()
-            << u"Odebrán vyjímatelný disk %1."_s << 3;
+            << u"Odebrán vyjímatelný disk %1.\rUSB disk nyní můžete vytáhnout."_s << 3;
         QTest::newRow("stays busy") << 20 << QString() << int(FakeMessages::Kind::Plain)
                                     << QString() << u"Odebrání se nepovedlo."_s << 19;
         QTest::newRow("power-off fails")
@@ -335,6 +370,70 @@ private slots:
         QCOMPARE(messages.calls[0].text, QString(text).replace(u"%1"_s, drive));
     }
 
+    // By keyboard: after a drive export the labelled removal button has the
+    // focus, so Enter removes the disk and the next Enter goes on with OK. A
+    // disk passed over with Tab is offered again after the print, unless it
+    // is gone by then.
+    void removalByKeyboard_data() {
+        QTest::addColumn<bool>("skipFirst");
+        QTest::addColumn<bool>("pulledOut"); // taken out before the print ended
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("removals");
+        const QString result = u"Export dat na vyjímatelné zařízení proveden."_s;
+        QTest::newRow("Enter removes at once") << false << false << QStringList{result} << 1;
+        QTest::newRow("passed over, offered after the print")
+            << true << false << QStringList{result, u"USB disk je stále připojen."_s} << 1;
+        QTest::newRow("passed over, pulled out meanwhile")
+            << true << true << QStringList{result} << 0;
+    }
+    void removalByKeyboard() {
+        QFETCH(bool, skipFirst);
+        QFETCH(bool, pulledOut);
+        QFETCH(QStringList, titles);
+        QFETCH(int, removals);
+        FakeDrives drives;
+        FakeMessages messages;
+        const QString drive = drives.addDrive();
+        TZ_infoE_F dialog;
+        QPushButton* odebrat = dialog.findChild<QPushButton*>(u"Odebrat_Btn"_s);
+        QCOMPARE(odebrat->text(), u"&Bezpečně odebrat USB disk"_s);
+
+        QStringList shown;
+        QList<bool> removalFocused;
+        QTimer keys;
+        keys.setInterval(20);
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &dialog || shown.size() > 3)
+                return;
+            shown << dialog.titleText();
+            removalFocused << (dialog.focusWidget() == odebrat);
+            const bool skip = skipFirst && shown.size() == 1;
+            if (skip)
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            else
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            QVERIFY(dialog.isVisible()); // the removal never closes the dialog
+            QVERIFY(odebrat->isHidden() || skip);
+            QCOMPARE(dialog.focusWidget()->objectName(), u"OK_Btn"_s);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        });
+        keys.start();
+        dialog.showExportResult(u"Export dat na vyjímatelné zařízení proveden."_s, u"..."_s, drives,
+                                messages, drive);
+        if (pulledOut)
+            drives.drive(drive).removed = true;       // the desktop lists it no more
+        dialog.offerPendingRemoval(drives, messages); // the record has printed meanwhile
+        dialog.offerPendingRemoval(drives, messages); // offered once only
+        keys.stop();
+
+        QCOMPARE(shown, titles);
+        QCOMPARE(removalFocused, QList<bool>(titles.size(), true));
+        QCOMPARE(drives.removalRequests.size(), removals);
+        QCOMPARE(messages.calls.size(), removals);
+        if (removals)
+            QCOMPARE(messages.calls[0].text, TZ_infoE_F::removedText(drive));
+    }
+
     void noRemovalAfterAHardDiskExport() {
         FakeDrives drives;
         FakeMessages messages;
@@ -358,7 +457,8 @@ private slots:
         QTest::addColumn<QString>("stav");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QStringList>("plain");
-        const QStringList whole{u"inform"_s, u"result"_s, u"copies"_s, u"print 3"_s, u"preview"_s};
+        const QStringList whole{u"inform"_s,  u"result"_s,  u"copies"_s,
+                                u"print 3"_s, u"preview"_s, u"offer removal"_s};
         QTest::newRow("drive") << Target::Drive << "A" << whole << QStringList{};
         QTest::newRow("hard disk") << Target::HardDisk << "A" << whole << QStringList{};
         QTest::newRow("failed copy") << Target::VanishedDrive << "N" << QStringList{u"inform"_s}
@@ -409,6 +509,7 @@ private slots:
                                             &follower);
                 },
             .previewRecord = [&](const shell::TallySession&) { ran << u"preview"_s; },
+            .offerRemoval = [&](QWidget*) { ran << u"offer removal"_s; },
         });
         shell::TallySession s(precinct.dirs(), messages, clock, random, commands);
         s.start();
@@ -446,7 +547,8 @@ private slots:
     // Election night by keyboard: on a confirmed precinct F4 runs to its end
     // with nothing but Enter, through the real dialogs: the instructions, the
     // export dialog (Enter in the list reaches "Uložit", Enter saves), the
-    // result, the copies (Enter, Enter: the 2 offered), the print, and the
+    // result (Enter removes the USB disk, Enter goes on), the copies (Enter,
+    // Enter: the 2 offered), the print, and the
     // preview, which Enter closes and which says what was sent.
     void wholeCommandByEnter() {
         DemoPrecinct precinct;
@@ -492,6 +594,7 @@ private slots:
                     preview.showModal(shell::buildRecord(session), sent);
                     shownNotice = preview.statusText();
                 },
+            .offerRemoval = [&](QWidget*) { notice.offerPendingRemoval(drives, messages); },
         });
         shell::TallySession s(precinct.dirs(), messages, clock, random, commands);
         s.start();
@@ -528,7 +631,10 @@ private slots:
         QCOMPARE(windows,
                  (QStringList{u"Export dat a tisk zápisu"_s, u"Export dat"_s,
                               u"Export dat a tisk zápisu"_s, u"Tisk zápisu"_s, u"Preview"_s}));
-        QVERIFY(messages.calls.isEmpty());
+        // The first Enter on the result removed the disk; the next went on.
+        QCOMPARE(drives.removalRequests, QStringList{drive});
+        QCOMPARE(messages.calls.size(), 1);
+        QCOMPARE(messages.calls[0].text, TZ_infoE_F::removedText(drive));
     }
 };
 

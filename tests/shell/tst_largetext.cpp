@@ -82,6 +82,9 @@ private slots:
         FakeDrives drives;
         PrinterSettings printer;
         shell::TallySession session(precinct.dirs(), messages, clock, random, notingCommands());
+        // A USB disk in the export's list: its line under the list is read whole.
+        if (window == "export"_L1)
+            drives.addDrive();
         // The shell's own windows, then those of the other parts.
         std::unique_ptr<QWidget> w = makeShellWindow(window, session, drives, messages, clock);
         if (w) {

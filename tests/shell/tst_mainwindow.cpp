@@ -12,11 +12,15 @@
 #include "support/fakemessages.h"
 #include "support/sessioncommands.h"
 #include "testutil_precinct.h"
+#include "ui/messageboxes.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -391,6 +395,50 @@ private slots:
         QTest::keyClick(h.window.get(), Qt::Key_F3);
         QTRY_VERIFY(!h.messages.calls.isEmpty());
         QVERIFY(h.messages.calls.last().text.startsWith(u"Data nejsou pořízena!\r"_s));
+    }
+
+    // After an export, F2 and F3 ask before they throw the export and the
+    // printed record away; a tired Enter in the real question box keeps both.
+    void strayEnterKeepsTheExport_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("F2") << int(Qt::Key_F2);
+        QTest::newRow("F3") << int(Qt::Key_F3);
+    }
+    void strayEnterKeepsTheExport() {
+        QFETCH(int, key);
+        DemoPrecinct precinct;
+        precinct.storeRecord(false);
+        precinct.checkStored();
+        precinct.setStav(u"A"_s);
+        ui::QtMessages messages(u"KV - okrskový program"_s);
+        SystemLikeClock clock;
+        ZeroRandom random;
+        QStringList ran;
+        shell::TallySession session(precinct.dirs(), messages, clock, random,
+                                    test::notingCommands(&ran));
+        shell::TKV_menu window(session);
+        window.setStartupDialog([] {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            asked = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::keyClick(&window, Qt::Key(key));
+        QTRY_VERIFY(!asked.isEmpty());
+        QVERIFY(asked.startsWith(u"Data okrsku byla již vyexportována."_s));
+        QCOMPARE(precinct.stav(), u"A"_s);
+        QVERIFY(precinct.hasFile(u"OE999999.00999"_s));
+        QVERIFY(ran.isEmpty());
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Yes)->click();
+        });
+        window.close();
     }
 
     // The menu items of the export and the prints run the commands handed

@@ -125,6 +125,7 @@ private slots:
             .askCopies = [](QWidget*) { return 1; },
             .printRecordDirect = [](const shell::TallySession&, int) {},
             .previewRecord = [](const shell::TallySession&) {},
+            .offerRemoval = [](QWidget*) {},
         });
         m_session = std::make_unique<shell::TallySession>(dirs, m_messages, m_clock, m_random,
                                                           std::move(commands));

@@ -26,14 +26,14 @@ DiskPanel::DiskPanel(QWidget* window) : InstallerPanel(window, "PDiskAdresar") {
     EInstalovatNaDisk->setAccessibleName(u"Instalovat na disk"_s);
     EAdresar->setAccessibleName(u"Adresář"_s);
 
-    MDiskAdresar = panelMemo(this, "MDiskAdresar",
-                             {u"Změna cílového disku: zadáním písmene "_s, u"označujícího "_s,
-                              u"příslušný disk v řádce instalovat na disk."_s, QString(),
-                              u"Program provede instalaci do adresáře uvedeného v "_s, u"řádce "_s,
-                              u"Adresář."_s, QString(),
-                              u"Volbou Změnit adresář můžete změnit cílový adresář, "_s, u"kam "_s,
-                              u"bude aplikace nainstalována."_s},
-                             QRect(16, 84, 360, 176));
+    MDiskAdresar = panelMemo(
+        this, "MDiskAdresar",
+        {u"Změna cílového disku: zadáním místa připojení "_s,
+         u"disku z výčtu vpravo (např. / nebo /home) "_s, u"v řádce Instalovat na disk."_s,
+         QString(), u"Program provede instalaci do adresáře uvedeného v "_s, u"řádce "_s,
+         u"Adresář."_s, QString(), u"Volbou Změnit adresář můžete změnit cílový adresář, "_s,
+         u"kam "_s, u"bude aplikace nainstalována."_s},
+        QRect(16, 84, 360, 176));
     QPalette red = MDiskAdresar->palette();
     red.setColor(QPalette::Text, kHelpRed);
     MDiskAdresar->setPalette(red);

@@ -8,7 +8,8 @@ using namespace Qt::StringLiterals;
 namespace kv {
 
 TStaniceInfo ReadStation(const QString& dir) {
-    const QList<TStaniceInfo> records = readRecords<TStaniceInfo>(dir, kStaniceFile);
+    // The station file holds the one record of its installation.
+    const QList<TStaniceInfo> records = readRecords<TStaniceInfo>(dir, kStaniceFile, 1);
     if (records.isEmpty())
         throw KvError(u"Soubor neobsahuje záznam stanice"_s, existingFile(dir, kStaniceFile));
     return records.first();

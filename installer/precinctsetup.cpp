@@ -4,6 +4,7 @@
 #include "codelists/lookups.h"
 #include "codelists/numbertext.h"
 #include "installer/conversion.h"
+#include "installer/package.h"
 #include "installer/xmlcodelist.h"
 #include "platform/filenames.h"
 #include "platform/filesync.h"
@@ -72,7 +73,7 @@ void copySources(const QString& sourceDir, const QString& programDir) {
     const QDir src(sourceDir);
     for (const QString& name : src.entryList({u"*.xml"_s, u"*.XML"_s}, QDir::Files)) {
         const QString target = joinPath(programDir, name);
-        writeFileAtomic(target, readWholeFile(src.filePath(name)));
+        writeFileAtomic(target, readWholeFile(src.filePath(name), kMaxPackageDataSize));
     }
 }
 
@@ -159,7 +160,7 @@ QString districtSuffix(const QString& programDir) {
     QString obvod;
     bool found = false;
     for (const QString& path : platform::filesMatchingNoCase(programDir, u"coco*.txt"_s)) {
-        obvod = valueOfLine(fromCp1250(readWholeFile(path)), u"OBVOD"_s).left(2);
+        obvod = valueOfLine(fromCp1250(readWholeFile(path, kMaxSettingsFileSize)), u"OBVOD"_s).left(2);
         found = true;
     }
     if (!found)

@@ -29,7 +29,7 @@ THlasovani hlasovaniFromRecord(const QByteArray& record, const QString& fileName
 
 void CistHlasovani(const QString& dataDir, THlasovani& h) {
     const QString path = existingFileNoCase(dataDir, kHlasovaniFileName);
-    const QList<QByteArray> records = readRecordFile(path, kHlasovaniRecordSize);
+    const QList<QByteArray> records = readRecordFile(path, kHlasovaniRecordSize, 1);
     if (records.isEmpty())
         throw KvError(u"Soubor neobsahuje žádný záznam"_s, path);
     h = hlasovaniFromRecord(records.first(), path);

@@ -139,7 +139,7 @@ QString verifyExport(const Fixture& f) {
     if (!QFile::exists(f.resultsName(ResultsKind::Confirmed)))
         return u"the confirmed results file is missing"_s;
     readKind(f, ResultsKind::Confirmed);
-    const TVysledky v = readResultsContainer(readWholeFile(f.exportFile()), true, f.exportFile());
+    const TVysledky v = readResultsContainer(readWholeFile(f.exportFile(), kv::kMaxAnyFileSize), true, f.exportFile());
     if (v.T2.Okrsek != kDemoPrecinct ||
         (v.T2.ZapsOsoby != crash::kZapsOsoby[0] && v.T2.ZapsOsoby != crash::kZapsOsoby[1]))
         return u"the export file holds neither content"_s;
@@ -257,7 +257,7 @@ struct DriverStatus {
 };
 
 DriverStatus readStatus(const Fixture& f) {
-    const QByteArray bytes = readWholeFile(f.statusFile);
+    const QByteArray bytes = readWholeFile(f.statusFile, kv::kMaxAnyFileSize);
     DriverStatus s;
     if (bytes.size() >= qsizetype(sizeof s))
         std::memcpy(&s, bytes.constData(), sizeof s);

@@ -106,7 +106,8 @@ void addOrReplaceAccessEntry(const QString& dir, const TPristup& entry) {
         return;
     const QString md5 = QString::fromLatin1(
         QCryptographicHash::hash(readWholeFile(path, containerSizeFor(kMaxAccessListPayload)),
-                                 QCryptographicHash::Md5).toHex());
+                                 QCryptographicHash::Md5)
+            .toHex());
     UpdateStation(dir, [&md5](TStaniceInfo& s) { s.MD5Pristupy.setText(md5); });
 }
 

@@ -224,7 +224,7 @@ void Installation::installPointFully(const PointEntries& entries, const QDateTim
         station.Obec.setText(m_obecPOU);
         station.MD5Prog.setText(m_ctx.settings.instalace(u"MD5Prog"_s));
         station.MD5Pristupy.setText(md5Hex(readWholeFile(joinPath(program, kPristupyFile),
-                                                             containerSizeFor(kMaxAccessListPayload))));
+                                                         containerSizeFor(kMaxAccessListPayload))));
         station.FontSuffix.setText(m_ctx.FontSuffix);
         station.KodWindows.setText(m_ctx.KodWindows);
         WriteStation(program, station);

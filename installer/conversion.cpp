@@ -223,8 +223,8 @@ void MakeSpecialPrecinctLookup(const QString& dir) {
         openFileForReading(source, kMaxCodeListRecords * TZvlOkrsekInfo::kSize);
     if (in->size() % TZvlOkrsekInfo::kSize != 0)
         throw KvError(
-            u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s.arg(in->size()).arg(
-                TZvlOkrsekInfo::kSize),
+            u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s.arg(in->size())
+                .arg(TZvlOkrsekInfo::kSize),
             source);
     RecordFileOutput<TZvlOkrsekInfo> out(dir, kKvrzvoFile);
     for (qint64 left = in->size() / TZvlOkrsekInfo::kSize; left > 0; --left)

@@ -165,8 +165,9 @@ PackageResult buildPackage(const PackageOptions& options, const QString& outDir)
         if (taken.contains(entry.toLower()))
             throw KvError(u"Dva číselníky dávají v archivu stejný název"_s, path);
         taken.insert(entry.toLower());
-        zip.add(entry, encipher ? encipherList(path, options.kind)
-                                        : readWholeFile(path, kMaxPackageDataSize),
+        zip.add(entry,
+                encipher ? encipherList(path, options.kind)
+                         : readWholeFile(path, kMaxPackageDataSize),
                 false);
     }
     const QByteArray archive = zip.finish();

@@ -160,7 +160,8 @@ QString districtSuffix(const QString& programDir) {
     QString obvod;
     bool found = false;
     for (const QString& path : platform::filesMatchingNoCase(programDir, u"coco*.txt"_s)) {
-        obvod = valueOfLine(fromCp1250(readWholeFile(path, kMaxSettingsFileSize)), u"OBVOD"_s).left(2);
+        obvod =
+            valueOfLine(fromCp1250(readWholeFile(path, kMaxSettingsFileSize)), u"OBVOD"_s).left(2);
         found = true;
     }
     if (!found)

@@ -38,8 +38,7 @@ QString reasonForMode(mode_t mode) {
 // The name is looked at before it is opened, so a device is never opened at
 // all; the open itself does not block (a FIFO swapped in meanwhile is caught
 // by the look at what was opened).
-int openChecked(const QString& path, qint64 maxBytes, Links links, FsResult& why,
-                qint64& size) {
+int openChecked(const QString& path, qint64 maxBytes, Links links, FsResult& why, qint64& size) {
     const QByteArray native = QFile::encodeName(path);
     struct stat named {};
     const int looked = links == Links::Refuse ? ::lstat(native.constData(), &named)
@@ -52,8 +51,8 @@ int openChecked(const QString& path, qint64 maxBytes, Links links, FsResult& why
         why = {reason};
         return -1;
     }
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY |
-                      (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const int flags =
+        O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
     const int fd = ::open(native.constData(), flags);
     if (fd < 0) {
         why = {describeErrno(errno)};

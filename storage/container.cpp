@@ -79,16 +79,14 @@ void packFile(const QString& source, const QString& target, Output mode,
 
 void unpackFile(const QString& source, const QString& target, Output mode,
                 const QString& nameForErrors, qint64 maxSize = kMaxReadPayloadSize) {
-    writeOutput(target,
-                unpackPayload(readWholeFile(source, packedSizeFor(maxSize)), nameForErrors,
-                              maxSize),
-                mode);
+    writeOutput(
+        target,
+        unpackPayload(readWholeFile(source, packedSizeFor(maxSize)), nameForErrors, maxSize), mode);
 }
 
 void encipherFile(const QString& source, const QString& target, const QString& key, Output mode,
                   qint64 maxSize = kMaxReadPayloadSize) {
-    writeOutput(target, encipherToBase64(readWholeFile(source, packedSizeFor(maxSize)), key),
-                mode);
+    writeOutput(target, encipherToBase64(readWholeFile(source, packedSizeFor(maxSize)), key), mode);
 }
 
 void decipherFile(const QString& source, const QString& target, const QString& key, Output mode,

@@ -187,7 +187,8 @@ ExportCopyResult KopirujVysledky(const QString& sourceDir, const QString& target
     if (sourcePath.isEmpty())
         return fail(withFile(u"Soubor výsledků neexistuje"_s, platform::joinPath(sourceDir, name)));
     QByteArray source;
-    if (const platform::FsResult read = platform::readFromDevice(sourcePath, source, containerSizeFor(kMaxResultsPayload));
+    if (const platform::FsResult read =
+            platform::readFromDevice(sourcePath, source, containerSizeFor(kMaxResultsPayload));
         !read)
         return fail(withFile(u"Soubor výsledků nelze přečíst (%1)"_s.arg(read.error), sourcePath));
     if (const QString problem = contentProblem(source, sourcePath, obec, prefix, okrsek);

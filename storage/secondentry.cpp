@@ -132,8 +132,8 @@ qint64 secondEntryPayloadMaximum() {
     constexpr qint64 digest = 7 + 64 + 1;
     constexpr qint64 totals = 6 + (1 + digits(99999)) + 3 * (1 + digits(9999)) + 1;
     constexpr qint64 candidate = 1 + digits(kPocetKandidatu) + 1 + digits(kSecondEntryPrefMaximum);
-    constexpr qint64 party = 7 + digits(kPocetStran) + 1 + digits(9999) +
-                             kPocetKandidatu * candidate + 1;
+    constexpr qint64 party =
+        7 + digits(kPocetStran) + 1 + digits(9999) + kPocetKandidatu * candidate + 1;
     return version + precinct + made + digest + totals + kPocetStran * party;
 }
 

@@ -94,8 +94,8 @@ QList<EntryDifference> compareEntries(const TVysledky& first, const SecondEntry&
 qint64 secondEntryPayloadMaximum();
 
 // The payload text and back. The reader treats the text as hostile: a text
-// longer than secondEntryPayloadMaximum(), an unknown version, a value beyond its field, a party or candidate out of
-// range or twice, a malformed line is a KvError naming `fileName`.
+// longer than secondEntryPayloadMaximum(), an unknown version, a value beyond its field, a party or
+// candidate out of range or twice, a malformed line is a KvError naming `fileName`.
 QByteArray formatSecondEntry(const SecondEntry& e);
 SecondEntry parseSecondEntry(const QByteArray& text, const QString& fileName);
 

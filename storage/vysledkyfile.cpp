@@ -96,14 +96,16 @@ void CistVysledky(const PrecinctContext& ctx, ResultsKind kind, TVysledky& v) {
     if (ctx.inMemory) {
         const QString path = findResultsFile(ctx, kind);
         if (!path.isEmpty())
-            takeResults(v, readPayloadInMemory(path, config::resultsKey(), kMaxResultsPayload), kind, path);
+            takeResults(v, readPayloadInMemory(path, config::resultsKey(), kMaxResultsPayload),
+                        kind, path);
         return;
     }
     const QString workDir = ctx.tempDir();
     try {
         const QString path = findResultsFile(ctx, kind);
         if (!path.isEmpty()) {
-            takeResults(v, readPayload(path, config::resultsKey(), workDir, kMaxResultsPayload), kind, path);
+            takeResults(v, readPayload(path, config::resultsKey(), workDir, kMaxResultsPayload),
+                        kind, path);
         }
     } catch (...) {
         removeTempFilesQuietly(workDir);

@@ -66,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KV_FUZZ_REQUIRE(read.isEmpty(), "a refused read left data behind");
     kv::fuzz::requirePrintable(r.error);
     if (regular)
-        KV_FUZZ_REQUIRE(r.error.contains(u"příliš velký"_s), "a large file refused for another reason");
+        KV_FUZZ_REQUIRE(r.error.contains(u"příliš velký"_s),
+                        "a large file refused for another reason");
     return 0;
 }

@@ -117,7 +117,8 @@ QStringList texts(const FakeMessages& messages) {
 
 QString md5Of(const QString& path) {
     return QString::fromLatin1(
-        QCryptographicHash::hash(readWholeFile(path, kv::kMaxAnyFileSize), QCryptographicHash::Md5).toHex());
+        QCryptographicHash::hash(readWholeFile(path, kv::kMaxAnyFileSize), QCryptographicHash::Md5)
+            .toHex());
 }
 
 // Every file under `dir` whose bytes hold `secret` (as typed or lower case).
@@ -272,7 +273,8 @@ private slots:
         QCOMPARE(events.at(2).Uzivatel.text(), u"Petr"_s);
         QCOMPARE(readWholeFile(p + u"PRISTUPY.T"_s, kv::kMaxAnyFileSize), access);
         QCOMPARE(readWholeFile(p + u"Seznam.T"_s, kv::kMaxAnyFileSize), seznam);
-        QCOMPARE(readWholeFile(p + u"Data/prijato.dat"_s, kv::kMaxAnyFileSize), QByteArray("received"));
+        QCOMPARE(readWholeFile(p + u"Data/prijato.dat"_s, kv::kMaxAnyFileSize),
+                 QByteArray("received"));
     }
 
     void partialWithoutEventLogFails() {
@@ -346,7 +348,8 @@ private slots:
             QCOMPARE(test::fileContents(m.tmp.path()), before);
             return;
         }
-        QCOMPARE(readWholeFile(p + u"Data/prijato.dat"_s, kv::kMaxAnyFileSize), QByteArray("received"));
+        QCOMPARE(readWholeFile(p + u"Data/prijato.dat"_s, kv::kMaxAnyFileSize),
+                 QByteArray("received"));
         QCOMPARE(readWholeFile(p + u"Seznam.T"_s, kv::kMaxAnyFileSize), seznam);
         QStringList codes;
         for (const TUdalost& u : CistLog(p))
@@ -364,7 +367,8 @@ private slots:
             QCOMPARE(station.Obec.text(), u"500062"_s);
         } else {
             // The station stays; only the access list's digest follows the new list.
-            QCOMPARE(readWholeFile(p + u"STANICE.RCD"_s, kv::kMaxAnyFileSize).left(60), stationBefore.left(60));
+            QCOMPARE(readWholeFile(p + u"STANICE.RCD"_s, kv::kMaxAnyFileSize).left(60),
+                     stationBefore.left(60));
         }
     }
 

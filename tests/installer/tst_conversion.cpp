@@ -329,7 +329,8 @@ private slots:
             QVERIFY2(e.message().contains(reason), qPrintable(e.text()));
             QCOMPARE(QFileInfo(e.fileName()).fileName(), u"cisakce.xml"_s);
         }
-        QCOMPARE(readWholeFile(dir.filePath(u"CISAKCE.RCD"_s), kv::kMaxAnyFileSize), QByteArray("earlier"));
+        QCOMPARE(readWholeFile(dir.filePath(u"CISAKCE.RCD"_s), kv::kMaxAnyFileSize),
+                 QByteArray("earlier"));
     }
 
     // A list is read in pieces: records, characters and the end of the root

@@ -141,8 +141,8 @@ private slots:
                 // in a FIFO or a device, and says so: it never opens them.
                 if (all[i].looksFirst && t.thing != Thing::Huge)
                     continue;
-                QTest::addRow("%s: %s", all[i].title, t.title) << int(i) << int(t.thing)
-                                                                << t.reason;
+                QTest::addRow("%s: %s", all[i].title, t.title)
+                    << int(i) << int(t.thing) << t.reason;
             }
         }
     }

@@ -146,14 +146,17 @@ private slots:
         QCOMPARE(station.Stav.text(), QString());
 
         QVERIFY(QFileInfo(m.program() + u"Export"_s).isDir());
-        QCOMPARE(readWholeFile(m.program() + u"Tallydesk"_s, kv::kMaxAnyFileSize), QByteArray("the program"));
+        QCOMPARE(readWholeFile(m.program() + u"Tallydesk"_s, kv::kMaxAnyFileSize),
+                 QByteArray("the program"));
         QVERIFY(QFileInfo(m.program() + u"Tallydesk"_s).isExecutable());
         for (const char* name : {"OKRSKY.RCD", "STRANY.RCD", "KANDIDAT.RCD", "KVRVOK.RCD",
                                  "CISCHYB.RCD", "coco.txt", "kvcoco.xml", "setup.log"})
             QVERIFY2(!platform::findFileNoCase(m.program(), QLatin1StringView(name)).isEmpty(),
                      name);
-        QVERIFY(readWholeFile(m.program() + u"setup.log"_s, kv::kMaxAnyFileSize).contains("Konec instalace\n\n"));
-        QCOMPARE(readWholeFile(m.installDir + u"Odebrat2024"_s, kv::kMaxAnyFileSize), QByteArray("the installer"));
+        QVERIFY(readWholeFile(m.program() + u"setup.log"_s, kv::kMaxAnyFileSize)
+                    .contains("Konec instalace\n\n"));
+        QCOMPARE(readWholeFile(m.installDir + u"Odebrat2024"_s, kv::kMaxAnyFileSize),
+                 QByteArray("the installer"));
         QVERIFY(!QFileInfo::exists(m.package + u"/Odebrat2024"_s));
         QCOMPARE(workFoldersIn(m.installDir), QStringList());
 
@@ -180,7 +183,9 @@ private slots:
         QVERIFY(printer.lines.isEmpty());
 
         const QString settings = m.package + u"/KVinstal.ini"_s;
-        writeFileAtomic(settings, readWholeFile(settings, kv::kMaxAnyFileSize).replace("Protokol=N", "Protokol=A"));
+        writeFileAtomic(
+            settings,
+            readWholeFile(settings, kv::kMaxAnyFileSize).replace("Protokol=N", "Protokol=A"));
         QVERIFY(m.install(u"999991"_s, u"2"_s, messages));
         QCOMPARE(printer.font, u"Courier New"_s);
         QCOMPARE(printer.lines.size(), 12);
@@ -510,7 +515,8 @@ private slots:
             writeFileAtomic(m.tmp.filePath(u"secret.kxml"_s), "outside");
             appendToSettings(settings, "0=../secret.kxml\n");
         } else {
-            const QByteArray hostile = readWholeFile(kZipFixtures + u"/traversal.zip"_s, kv::kMaxAnyFileSize);
+            const QByteArray hostile =
+                readWholeFile(kZipFixtures + u"/traversal.zip"_s, kv::kMaxAnyFileSize);
             writeFileAtomic(archive, hostile);
             QString text = QString::fromUtf8(readWholeFile(settings, kv::kMaxAnyFileSize));
             text.replace(QRegularExpression(u"DelkaArchivu=\\d+"_s),

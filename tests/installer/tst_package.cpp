@@ -82,8 +82,9 @@ private slots:
         QCOMPARE(settings.instalace(u"DelkaArchivu"_s).toLongLong(),
                  QFileInfo(r.archivePath).size());
         QCOMPARE(settings.instalace(u"MD5Prog"_s),
-                 QString::fromLatin1(QCryptographicHash::hash(readWholeFile(options.programFile, kv::kMaxAnyFileSize),
-                                                              QCryptographicHash::Md5)
+                 QString::fromLatin1(QCryptographicHash::hash(
+                                         readWholeFile(options.programFile, kv::kMaxAnyFileSize),
+                                         QCryptographicHash::Md5)
                                          .toHex()));
         QCOMPARE(checkPackageArchive(out, options.kind, settings), r.archivePath);
         QVERIFY(programMatchesMd5(r.archivePath, options.kind, settings));
@@ -102,7 +103,8 @@ private slots:
             QVERIFY2(isPlainEntryName(e), qPrintable(e));
         extractArchive(r.archivePath, temp);
         const QString program = temp + u'/' + packageProgramName(options.kind);
-        QCOMPARE(readWholeFile(program, kv::kMaxAnyFileSize), readWholeFile(options.programFile, kv::kMaxAnyFileSize));
+        QCOMPARE(readWholeFile(program, kv::kMaxAnyFileSize),
+                 readWholeFile(options.programFile, kv::kMaxAnyFileSize));
         QVERIFY(QFileInfo(program).isExecutable());
 
         const QStringList deciphered = decryptCodeLists(temp, options.kind);

@@ -149,7 +149,8 @@ private slots:
             QTest::keyClick(w.child<QPushButton>("BInstalovatPM"), Qt::Key_Space);
             QTRY_COMPARE(w.endedWith, 0);
             QCOMPARE(w.texts(), QStringList{u"Konec instalace"_s});
-            QVERIFY(!readWholeFile(computer.program() + u"setup.log"_s, kv::kMaxAnyFileSize).contains("TAJNE"));
+            QVERIFY(!readWholeFile(computer.program() + u"setup.log"_s, kv::kMaxAnyFileSize)
+                         .contains("TAJNE"));
         }
         QCOMPARE(readAccessList(computer.program()).at(0).Heslo.text(),
                  accessPasswordHash(u"TAJNEHESLO"_s));

@@ -23,15 +23,15 @@ namespace {
 
 // What a test puts at the path.
 enum class Thing {
-    File,           // "12345678"
-    LinkToFile,     // a link to that file
-    LinkToZero,     // a link to /dev/zero
-    LinkToNowhere,  // a link to a missing file
-    Fifo,           // a FIFO nobody writes to
-    Folder,         // a folder
-    Socket,         // a listening local socket
-    Growing,        // a file of /proc: its size says 0, its content is longer
-    Missing,        // nothing at all
+    File,          // "12345678"
+    LinkToFile,    // a link to that file
+    LinkToZero,    // a link to /dev/zero
+    LinkToNowhere, // a link to a missing file
+    Fifo,          // a FIFO nobody writes to
+    Folder,        // a folder
+    Socket,        // a listening local socket
+    Growing,       // a file of /proc: its size says 0, its content is longer
+    Missing,       // nothing at all
 };
 
 // Puts `thing` at `path`; false when the system does not let us.
@@ -56,8 +56,7 @@ bool make(Thing thing, const QString& path, const QString& dir, int& socketFd) {
         return ::mkfifo(native.constData(), 0600) == 0;
     case Thing::Folder:
         return ::mkdir(native.constData(), 0700) == 0;
-    case Thing::Socket:
-    {
+    case Thing::Socket: {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         if (size_t(native.size()) >= sizeof address.sun_path)
@@ -108,8 +107,8 @@ private slots:
             << int(Thing::LinkToFile) << qint64(100) << follow << QString();
         QTest::newRow("a link to a file, refused")
             << int(Thing::LinkToFile) << qint64(100) << refuse << u"místo souboru je tam odkaz"_s;
-        QTest::newRow("a link to /dev/zero")
-            << int(Thing::LinkToZero) << qint64(100) << follow << u"místo souboru je tam zařízení"_s;
+        QTest::newRow("a link to /dev/zero") << int(Thing::LinkToZero) << qint64(100) << follow
+                                             << u"místo souboru je tam zařízení"_s;
         QTest::newRow("a link to nowhere")
             << int(Thing::LinkToNowhere) << qint64(100) << follow << u"složka neexistuje"_s;
         QTest::newRow("a FIFO") << int(Thing::Fifo) << qint64(100) << follow

@@ -207,7 +207,8 @@ private slots:
         const bool done = h.dialog.exportuj(h.precinct.context());
 
         QVERIFY(!h.dialog.isVisible());
-        const QByteArray source = readWholeFile(h.precinct.dirs().dataDir + kFile, kv::kMaxAnyFileSize);
+        const QByteArray source =
+            readWholeFile(h.precinct.dirs().dataDir + kFile, kv::kMaxAnyFileSize);
         QCOMPARE(readWholeFile(voting, kv::kMaxAnyFileSize), votingBefore);
         switch (target) {
         case Target::ExportFolderLink:

@@ -87,9 +87,10 @@ private slots:
         QVERIFY(precinct.isValid());
         FakeMessages setupMessages;
         prepare(precinct, state, setupMessages);
-        const QByteArray before = state == State::Exported
-                                      ? readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s, kv::kMaxAnyFileSize)
-                                      : QByteArray();
+        const QByteArray before =
+            state == State::Exported
+                ? readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s, kv::kMaxAnyFileSize)
+                : QByteArray();
 
         FakeMessages messages;
         for (bool a : answers)
@@ -119,7 +120,9 @@ private slots:
             QVERIFY(!s.DataOK());
         }
         if (state == State::Exported && !ran)
-            QCOMPARE(readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s, kv::kMaxAnyFileSize), before);
+            QCOMPARE(
+                readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s, kv::kMaxAnyFileSize),
+                before);
         if (ran) {
             // The stored summary line carries the codes of this run.
             TVysledky stored;

@@ -81,7 +81,8 @@ using Setup = std::function<void(const QString& dataDir, const QString& target)>
 // Whether `path` is a plain file (not a link) holding exactly `content`.
 bool isFileWith(const QString& path, const QByteArray& content) {
     const QFileInfo info(path);
-    return info.isFile() && !info.isSymLink() && readWholeFile(path, kv::kMaxAnyFileSize) == content;
+    return info.isFile() && !info.isSymLink() &&
+           readWholeFile(path, kv::kMaxAnyFileSize) == content;
 }
 
 // What an export reported as success must have left: the verified file
@@ -207,7 +208,9 @@ private slots:
         const ExportCopyResult r = exportTo(data.path() + u'/', target + u'/', probe);
         QVERIFY2(r.reason.contains(reason), qPrintable(r.reason));
         const QString source = data.filePath(kName);
-        verifyFailure(r, target, QFile::exists(source) ? readWholeFile(source, kv::kMaxAnyFileSize) : QByteArray());
+        verifyFailure(r, target,
+                      QFile::exists(source) ? readWholeFile(source, kv::kMaxAnyFileSize)
+                                            : QByteArray());
         // Nothing stays: the earlier export differs and the copy is gone.
         QCOMPARE(exportsIn(target), (QMap<QString, QByteArray>()));
         if (QDir(target).exists())

@@ -72,7 +72,8 @@ private slots:
               u"CISCHYB.RCD"_s, u"Data/00999./STANICE.RCD"_s, u"Data/00999./HLASO.RCD"_s})
             QVERIFY2(QFile::exists(program + u"/"_s + name), qPrintable(name));
         QVERIFY(QDir(program + u"/Export"_s).exists());
-        QCOMPARE(readWholeFile(program + u"/Data/00999./HLASO.RCD"_s, kv::kMaxAnyFileSize), QByteArray(1194, '\0'));
+        QCOMPARE(readWholeFile(program + u"/Data/00999./HLASO.RCD"_s, kv::kMaxAnyFileSize),
+                 QByteArray(1194, '\0'));
 
         const Run station =
             kvtool({u"records"_s, program + u"/Data/00999./stanice.rcd"_s, u"--json"_s});
@@ -382,7 +383,8 @@ private slots:
         QCOMPARE(run.status, 0);
         const QString path = dir.filePath(written) + u"/OE999999.00999"_s;
         QCOMPARE(run.out, path + u'\n');
-        QCOMPARE(readWholeFile(path, kv::kMaxAnyFileSize), readWholeFile(dataDir + u"OE999999.00999"_s, kv::kMaxAnyFileSize));
+        QCOMPARE(readWholeFile(path, kv::kMaxAnyFileSize),
+                 readWholeFile(dataDir + u"OE999999.00999"_s, kv::kMaxAnyFileSize));
     }
 
     // kvtool export never writes through a link: one under the export name
@@ -420,7 +422,8 @@ private slots:
             QCOMPARE(run.status, 0);
             const QString path = dir.filePath(link);
             QVERIFY(!QFileInfo(path).isSymLink());
-            QCOMPARE(readWholeFile(path, kv::kMaxAnyFileSize), readWholeFile(dataDir + u"OE999999.00999"_s, kv::kMaxAnyFileSize));
+            QCOMPARE(readWholeFile(path, kv::kMaxAnyFileSize),
+                     readWholeFile(dataDir + u"OE999999.00999"_s, kv::kMaxAnyFileSize));
         } else {
             QCOMPARE(run.status, 1);
             QVERIFY2(run.err.contains(u"odkaz"_s), qPrintable(run.err));

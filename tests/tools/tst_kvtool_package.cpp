@@ -77,7 +77,8 @@ private slots:
                                      u"KVarchvo.compress"_s, u"KVinstal"_s, u"KVinstal.ini"_s,
                                      u"KVinstalO"_s, u"KVinstalO.ini"_s}));
         QVERIFY(QFileInfo(out + u"/KVinstalO"_s).isExecutable());
-        QCOMPARE(readWholeFile(out + u"/KVinstalO"_s, kv::kMaxAnyFileSize), readWholeFile(installer, kv::kMaxAnyFileSize));
+        QCOMPARE(readWholeFile(out + u"/KVinstalO"_s, kv::kMaxAnyFileSize),
+                 readWholeFile(installer, kv::kMaxAnyFileSize));
 
         const PackageSettings point = readPackageSettings(out + u"/KVinstalO.ini"_s);
         QCOMPARE(point.instalace(u"Misto"_s), u"PrebiraciMisto"_s);

@@ -117,7 +117,9 @@ void appendToExistingFile(const QString& path, const QByteArray& data) {
 }
 
 QList<QByteArray> readRecordFile(const QString& path, qsizetype recordSize, qint64 maxRecords) {
-    const QByteArray data = readWholeFile(path, recordSize * maxRecords);
+    // Up to a byte short of one record more: a torn last record is named as
+    // such, a whole record more is refused as too large.
+    const QByteArray data = readWholeFile(path, recordSize * (maxRecords + 1) - 1);
     if (data.size() % recordSize != 0)
         throw KvError(
             u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s.arg(data.size())

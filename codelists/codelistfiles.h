@@ -37,10 +37,15 @@ QString recordFilePath(const QString& dir, const QString& name);
 // case; `dir`/`name` itself stays.
 void removeOtherSpellings(const QString& dir, const QString& name);
 
-// Every record of the file at `path`, in file order.
+// The most records a code list is read with: the national lists (about
+// 15,000 precincts, 6,300 municipalities, a few thousand candidates) with
+// room to spare. A larger file is refused unread.
+inline constexpr qint64 kMaxCodeListRecords = 200000;
+
+// Every record of the file at `path`, in file order; at most `maxRecords`.
 template <typename T>
-QList<T> readRecordsAt(const QString& path) {
-    const QList<QByteArray> raw = readRecordFile(path, T::kSize);
+QList<T> readRecordsAt(const QString& path, qint64 maxRecords = kMaxCodeListRecords) {
+    const QList<QByteArray> raw = readRecordFile(path, T::kSize, maxRecords);
     QList<T> records;
     records.reserve(raw.size());
     for (const QByteArray& bytes : raw)
@@ -50,8 +55,9 @@ QList<T> readRecordsAt(const QString& path) {
 
 // Every record of the file `name` in `dir`, in file order.
 template <typename T>
-QList<T> readRecords(const QString& dir, const QString& name) {
-    return readRecordsAt<T>(existingFile(dir, name));
+QList<T> readRecords(const QString& dir, const QString& name,
+                     qint64 maxRecords = kMaxCodeListRecords) {
+    return readRecordsAt<T>(existingFile(dir, name), maxRecords);
 }
 
 // The bytes of a record file holding `records` in order.

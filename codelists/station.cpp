@@ -8,7 +8,9 @@ using namespace Qt::StringLiterals;
 namespace kv {
 
 TStaniceInfo ReadStation(const QString& dir) {
-    const QList<TStaniceInfo> records = readRecords<TStaniceInfo>(dir, kStaniceFile);
+    // The station file holds the one record of its installation; records
+    // another writer left after it are read past, as ever, a few of them.
+    const QList<TStaniceInfo> records = readRecords<TStaniceInfo>(dir, kStaniceFile, 64);
     if (records.isEmpty())
         throw KvError(u"Soubor neobsahuje záznam stanice"_s, existingFile(dir, kStaniceFile));
     return records.first();

@@ -29,9 +29,11 @@ bool isWholeList(const QString& text) {
 // not whole entries means a damaged list and is refused.
 QString readListText(const QString& dir) {
     const QString path = platform::findFileNoCase(dir, kPristupyFile);
-    if (path.isEmpty() || QFileInfo(path).size() == 0)
+    // Only an empty regular file is an empty list: a FIFO or a device says
+    // nothing about its size, and is refused by the read.
+    if (path.isEmpty() || (QFileInfo(path).isFile() && QFileInfo(path).size() == 0))
         return {};
-    const QString text = readPayloadText(path, config::listKey(), dir);
+    const QString text = readPayloadText(path, config::listKey(), dir, kMaxAccessListPayload);
     if (!isWholeList(text))
         throw KvError(u"Poškozený seznam přístupů"_s, path);
     return text;
@@ -103,7 +105,9 @@ void addOrReplaceAccessEntry(const QString& dir, const TPristup& entry) {
     if (platform::findFileNoCase(dir, kStaniceFile).isEmpty())
         return;
     const QString md5 = QString::fromLatin1(
-        QCryptographicHash::hash(readWholeFile(path), QCryptographicHash::Md5).toHex());
+        QCryptographicHash::hash(readWholeFile(path, containerSizeFor(kMaxAccessListPayload)),
+                                 QCryptographicHash::Md5)
+            .toHex());
     UpdateStation(dir, [&md5](TStaniceInfo& s) { s.MD5Pristupy.setText(md5); });
 }
 

@@ -12,6 +12,8 @@ namespace kv {
 
 inline constexpr QLatin1StringView kPristupyFile{"PRISTUPY.T"};
 inline constexpr int kAccessEntryLength = 83;
+// The most the list's payload is read with: 50,000 entries.
+inline constexpr qint64 kMaxAccessListPayload = 50000LL * kAccessEntryLength;
 
 struct TPristup {
     ShortString<15> Jmeno;

@@ -223,7 +223,8 @@ void Installation::installPointFully(const PointEntries& entries, const QDateTim
         station.Nazev.setText(m_nazevPM);
         station.Obec.setText(m_obecPOU);
         station.MD5Prog.setText(m_ctx.settings.instalace(u"MD5Prog"_s));
-        station.MD5Pristupy.setText(md5Hex(readWholeFile(joinPath(program, kPristupyFile))));
+        station.MD5Pristupy.setText(md5Hex(readWholeFile(joinPath(program, kPristupyFile),
+                                                         containerSizeFor(kMaxAccessListPayload))));
         station.FontSuffix.setText(m_ctx.FontSuffix);
         station.KodWindows.setText(m_ctx.KodWindows);
         WriteStation(program, station);

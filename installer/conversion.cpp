@@ -219,17 +219,16 @@ void ConvertSpecialPrecincts(const QString& dir) {
 void MakeSpecialPrecinctLookup(const QString& dir) {
     // Record by record: the file may be as long as its source list.
     const QString source = existingFile(dir, kPsrzvoFile);
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw KvError(u"Soubor nelze otevřít"_s, source);
-    if (in.size() % TZvlOkrsekInfo::kSize != 0)
+    const std::unique_ptr<QFile> in =
+        openFileForReading(source, kMaxCodeListRecords * TZvlOkrsekInfo::kSize);
+    if (in->size() % TZvlOkrsekInfo::kSize != 0)
         throw KvError(
-            u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s.arg(in.size()).arg(
-                TZvlOkrsekInfo::kSize),
+            u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s.arg(in->size())
+                .arg(TZvlOkrsekInfo::kSize),
             source);
     RecordFileOutput<TZvlOkrsekInfo> out(dir, kKvrzvoFile);
-    for (qint64 left = in.size() / TZvlOkrsekInfo::kSize; left > 0; --left)
-        out.append(fromBytes<TZvlOkrsekInfo>(in.read(TZvlOkrsekInfo::kSize), source));
+    for (qint64 left = in->size() / TZvlOkrsekInfo::kSize; left > 0; --left)
+        out.append(fromBytes<TZvlOkrsekInfo>(in->read(TZvlOkrsekInfo::kSize), source));
     out.commit();
 }
 

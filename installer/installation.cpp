@@ -7,12 +7,14 @@
 #include "installer/conversion.h"
 #include "installer/installfiles.h"
 #include "installer/installrecord.h"
+#include "installer/package.h"
 #include "installer/precinctsetup.h"
 #include "installer/removal.h"
 #include "installer/shortcuts.h"
 #include "installer/xmlcodelist.h"
 #include "platform/filenames.h"
 #include "platform/filesync.h"
+#include "platform/fileread.h"
 #include "platform/osfacts.h"
 #include "storage/codepage.h"
 #include "storage/fileio.h"
@@ -53,7 +55,7 @@ void makeDir(const QString& path) {
 // Name=value lines as the installer keeps them (its coco.txt).
 QStringList readNameValueLines(const QString& path) {
     QStringList lines;
-    for (const QString& raw : fromCp1250(readWholeFile(path)).split(u'\n')) {
+    for (const QString& raw : fromCp1250(readWholeFile(path, kMaxSettingsFileSize)).split(u'\n')) {
         QString line = raw;
         if (line.endsWith(u'\r'))
             line.chop(1);
@@ -80,14 +82,18 @@ QByteArray nameValueText(const QStringList& lines) {
 
 void copyFile(const QString& from, const QString& to) {
     // In pieces: a file of the package is never held in memory whole.
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        throw KvError(u"Soubor nelze otevřít"_s, from);
+    const std::unique_ptr<QFile> in = openFileForReading(from, kMaxPackageDataSize);
     AtomicFileOutput out(to);
-    while (!in.atEnd()) {
-        const QByteArray piece = in.read(256 * 1024);
+    qint64 copied = 0;
+    while (!in->atEnd()) {
+        const QByteArray piece = in->read(256 * 1024);
         if (piece.isEmpty())
             throw KvError(u"Chyba při čtení souboru"_s, from);
+        copied += piece.size();
+        if (copied > kMaxPackageDataSize)
+            throw KvError(u"Soubor nelze přečíst: "_s +
+                              platform::tooLargeReason(-1, kMaxPackageDataSize),
+                          from);
         out.write(piece);
     }
     out.commit();

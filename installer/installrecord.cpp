@@ -35,7 +35,8 @@ InstallRecord readInstallRecord(const QString& installDir) {
     if (!QFileInfo(path).isFile())
         return record;
     record.present = true;
-    for (const QString& raw : QString::fromUtf8(readWholeFile(path)).split(u'\n')) {
+    for (const QString& raw :
+         QString::fromUtf8(readWholeFile(path, kMaxInstallRecordSize)).split(u'\n')) {
         const QString line = raw.trimmed();
         if (!line.isEmpty() && !line.startsWith(u'#') && !record.entries.contains(line))
             record.entries << line;

@@ -13,6 +13,9 @@
 namespace kv {
 
 inline constexpr QLatin1StringView kInstallRecordName{"Odebrat2024.seznam"};
+// The most the record is read with: a line per folder, file and shortcut
+// that installations made, a few dozen for each.
+inline constexpr qint64 kMaxInstallRecordSize = 4 * 1024 * 1024;
 // The entry of the installation folder itself.
 inline constexpr QLatin1StringView kInstallFolderEntry{"./"};
 

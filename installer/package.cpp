@@ -50,7 +50,7 @@ bool hasProductPrefix(const QString& name) {
 }
 
 QByteArray encipherList(const QString& xmlPath, PackageKind kind) {
-    const QByteArray payload = readWholeFile(xmlPath);
+    const QByteArray payload = readWholeFile(xmlPath, kMaxPackageDataSize);
     if (payload.size() > kMaxPayloadSize)
         throw KvError(u"Číselník je pro kontejner příliš velký"_s, xmlPath);
     return encipherToBase64(packPayload(payload), codeListsKey(kind));
@@ -79,7 +79,7 @@ PackageSettings packageSettings(const PackageOptions& options, qint64 archiveSiz
 }
 
 void copyExecutable(const QString& from, const QString& to) {
-    writeFileAtomic(to, readWholeFile(from));
+    writeFileAtomic(to, readWholeFile(from, kMaxPackageDataSize));
     QFile file(to);
     if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
                              QFileDevice::ExeOther))
@@ -142,7 +142,7 @@ PackageResult buildPackage(const PackageOptions& options, const QString& outDir)
     }
 
     const QString programName = packageProgramName(options.kind);
-    const QByteArray program = readWholeFile(options.programFile);
+    const QByteArray program = readWholeFile(options.programFile, kMaxPackageDataSize);
 
     ZipWriter zip;
     zip.add(programName, program, /*executable=*/true);
@@ -154,7 +154,7 @@ PackageResult buildPackage(const PackageOptions& options, const QString& outDir)
         if (taken.contains(fileName.toLower()))
             throw KvError(u"Dva soubory dávají v archivu stejný název"_s, path);
         taken.insert(fileName.toLower());
-        zip.add(fileName, readWholeFile(path), false);
+        zip.add(fileName, readWholeFile(path, kMaxPackageDataSize), false);
     }
     for (const QString& path : lists) {
         if (path == pointList)
@@ -165,7 +165,10 @@ PackageResult buildPackage(const PackageOptions& options, const QString& outDir)
         if (taken.contains(entry.toLower()))
             throw KvError(u"Dva číselníky dávají v archivu stejný název"_s, path);
         taken.insert(entry.toLower());
-        zip.add(entry, encipher ? encipherList(path, options.kind) : readWholeFile(path), false);
+        zip.add(entry,
+                encipher ? encipherList(path, options.kind)
+                         : readWholeFile(path, kMaxPackageDataSize),
+                false);
     }
     const QByteArray archive = zip.finish();
 
@@ -248,7 +251,7 @@ PackageSettings readPackageSettings(const QString& path) {
     PackageSettings settings;
     if (!QFileInfo::exists(path))
         return settings;
-    const QString text = QString::fromUtf8(readWholeFile(path));
+    const QString text = QString::fromUtf8(readWholeFile(path, kMaxSettingsFileSize));
     QString section;
     for (const QString& raw : text.split(u'\n')) {
         const QString line = raw.trimmed();

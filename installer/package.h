@@ -33,6 +33,9 @@ enum class PackageKind { Precinct, CollectionPoint };
 // many times that, and still stops an archive that would fill the disk (a
 // few MB of packed zeros unpack to gigabytes) before anything is written.
 inline constexpr qint64 kMaxPackageDataSize = 128LL * 1024 * 1024;
+// The most a small text file of an installation is read with: the settings
+// file, the district file "coco*.txt", a shortcut. They hold a few lines.
+inline constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
 
 inline constexpr QLatin1StringView kProductPrefix{"KV"};
 inline constexpr QLatin1StringView kCodeListExtension{".kxml"};

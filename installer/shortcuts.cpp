@@ -1,5 +1,6 @@
 #include "installer/shortcuts.h"
 
+#include "platform/fileread.h"
 #include "storage/fileio.h"
 #include "storage/kverror.h"
 
@@ -14,6 +15,8 @@ namespace kv {
 namespace {
 
 constexpr QLatin1StringView kEntryGroup{"[Desktop Entry]"};
+// A shortcut and the user-dirs file are a few lines each.
+constexpr qint64 kMaxShortcutSize = 1024 * 1024;
 
 QString withSlash(const QString& dir) { return dir.endsWith(u'/') ? dir : dir + u'/'; }
 
@@ -221,7 +224,7 @@ bool CreateShortcut(const QString& target, const QString& arguments, const QStri
 TShellLinkInfo GetShellLinkInfo(const QString& linkFile) {
     if (!QFileInfo(linkFile).isFile())
         throw KvError(u"Zástupce neexistuje"_s, linkFile);
-    const QString text = QString::fromUtf8(readWholeFile(linkFile));
+    const QString text = QString::fromUtf8(readWholeFile(linkFile, kMaxShortcutSize));
 
     bool inEntry = false;
     bool sawEntry = false;
@@ -268,9 +271,10 @@ TShellLinkInfo GetShellLinkInfo(const QString& linkFile) {
 QString desktopFolder(const QProcessEnvironment& env) {
     const QString homeDir = home(env);
     const QString config = xdgBase(env, u"XDG_CONFIG_HOME"_s, u"/.config"_s);
-    QFile dirs(config + u"/user-dirs.dirs"_s);
-    if (dirs.open(QIODevice::ReadOnly)) {
-        const QString text = QString::fromUtf8(dirs.readAll());
+    // A missing or unreadable file leaves the usual folder.
+    if (QByteArray bytes;
+        platform::readRegularFile(config + u"/user-dirs.dirs"_s, bytes, kMaxShortcutSize)) {
+        const QString text = QString::fromUtf8(bytes);
         for (const QString& raw : text.split(u'\n')) {
             const QString line = raw.trimmed();
             if (!line.startsWith("XDG_DESKTOP_DIR="_L1))

@@ -2,6 +2,7 @@
 
 #include "installer/shortcuts.h"
 #include "platform/filenames.h"
+#include "platform/fileread.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,9 +44,9 @@ bool isRemovableDevice(const QByteArray& device) {
         return false;
     const QString sys = u"/sys/class/block/"_s + name;
     for (const QString& path : {sys + u"/removable"_s, sys + u"/../removable"_s}) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            return file.readAll().trimmed() == "1";
+        // A sysfs attribute: a page at most.
+        if (QByteArray flag; platform::readRegularFile(path, flag, 4096))
+            return flag.trimmed() == "1";
     }
     return false;
 }

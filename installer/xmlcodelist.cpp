@@ -1,6 +1,7 @@
 #include "installer/xmlcodelist.h"
 
 #include "storage/codepage.h"
+#include "storage/fileio.h"
 #include "storage/kverror.h"
 
 #include <QBuffer>
@@ -259,10 +260,7 @@ struct XmlRecordReader::Private {
 
 XmlRecordReader::XmlRecordReader(const QString& path) : d(std::make_unique<Private>()) {
     d->fileName = path;
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
-        throw KvError(u"Soubor nelze otevřít"_s, path);
-    d->source = std::move(file);
+    d->source = openFileForReading(path, kMaxXmlFileSize);
 }
 
 XmlRecordReader::XmlRecordReader(const QByteArray& bytes, const QString& fileName)

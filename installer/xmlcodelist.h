@@ -24,6 +24,8 @@ namespace kv {
 // Nesting: a list has three levels (list, record, field). Markup inside a
 // field is read as part of its text, up to this depth in all.
 inline constexpr int kMaxXmlDepth = 16;
+// The largest list file read: as much as a whole package may unpack to.
+inline constexpr qint64 kMaxXmlFileSize = 128LL * 1024 * 1024;
 // The longest field of a record file holds 62 characters; a field text of
 // 64 Ki characters is no code-list value.
 inline constexpr qsizetype kMaxXmlFieldText = 64 * 1024;

@@ -1,5 +1,6 @@
 #include "installer/ziparchive.h"
 
+#include "platform/fileread.h"
 #include "storage/kverror.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -148,9 +150,16 @@ QByteArray ZipWriter::finish() const {
 }
 
 ZipReader::ZipReader(const QString& path) : m_path(path) {
+    // Opened the one safe way: a FIFO or a device in the archive's place is
+    // refused with its reason, not waited on or read without end.
+    platform::FsResult why;
+    const int fd = platform::openRegularFile(path, kMaxArchiveSize, why);
+    if (fd < 0)
+        throw KvError(u"Archiv nelze otevřít: "_s + why.error, path);
     int code = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    m_zip = zip_fdopen(fd, ZIP_CHECKCONS, &code);
     if (!m_zip) {
+        ::close(fd); // left to us when the open fails
         if (code == ZIP_ER_NOENT || code == ZIP_ER_OPEN || code == ZIP_ER_READ)
             throw KvError(u"Archiv nelze otevřít: "_s + zipReason(code), path);
         throw KvError(u"Archiv je poškozený: "_s + zipReason(code), path);

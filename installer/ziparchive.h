@@ -18,6 +18,9 @@ namespace kv {
 // The largest entry a package may hold: far above the program file and the
 // code lists, far below what would exhaust the installer's memory.
 inline constexpr qint64 kMaxEntrySize = 256LL * 1024 * 1024;
+// The largest archive opened: its entries are read in pieces, so this only
+// keeps a device or an endless file out.
+inline constexpr qint64 kMaxArchiveSize = 4 * kMaxEntrySize;
 
 // Whether `name` may be an entry of the package: not empty, no '/' or '\',
 // not "." or "..", no control characters.

@@ -100,7 +100,7 @@ FsResult placeFile(const QString& path, const QByteArray& data, FileId* id) {
     // What the rename puts in place must be what was meant, read from the
     // device and not from the cache.
     QByteArray back;
-    if (FsResult r = readFromDevice(temp, back, Links::Refuse); !r)
+    if (FsResult r = readFromDevice(temp, back, data.size(), Links::Refuse); !r)
         return dropTemp(r);
     if (back != data || !(fileIdOf(temp) == written))
         return dropTemp({u"data přečtená zpět se liší od zapsaných"_s});

@@ -1,5 +1,7 @@
 #include "platform/filesync.h"
 
+#include "platform/fileread.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -149,43 +151,6 @@ int openTempFile(const QByteArray& name, const QString& path, int& error) {
         }
         ::close(fd);
     }
-}
-
-// Reads the whole file into `data`; 0 or the errno value. `fromDevice`
-// drops its cached pages first (advice only: where the system ignores it,
-// the cache answers).
-FsResult readAll(const QString& path, QByteArray& data, int openFlags, bool fromDevice) {
-    data.clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | openFlags);
-    if (fd < 0)
-        return fromErrno(errno);
-    int error = 0;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        error = errno;
-    else if (S_ISDIR(st.st_mode))
-        error = EISDIR;
-    if (error == 0 && fromDevice)
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    char buffer[65536];
-    while (error == 0) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        if (n == 0)
-            break;
-        data.append(buffer, n);
-    }
-    ::close(fd);
-    if (error != 0) {
-        data.clear();
-        return fromErrno(error);
-    }
-    return {};
 }
 
 } // namespace
@@ -359,15 +324,13 @@ FsResult replaceFileAtomically(const QString& path, const QByteArray& data) {
     return writer.commit();
 }
 
-FsResult readFromDevice(const QString& path, QByteArray& data, Links links) {
+FsResult readFromDevice(const QString& path, QByteArray& data, qint64 maxBytes, Links links) {
     if (const int fault = injectedFault(FsStep::Read, path)) {
         data.clear();
         return fromErrno(fault);
     }
-    return readAll(path, data, links == Links::Refuse ? O_NOFOLLOW : 0, true);
+    return readRegularFile(path, data, maxBytes, links, true);
 }
-
-FsResult readFile(const QString& path, QByteArray& data) { return readAll(path, data, 0, false); }
 
 FsResult removeFileDurably(const QString& path) {
     if (const int fault = injectedFault(FsStep::Remove, path))

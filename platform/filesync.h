@@ -81,13 +81,11 @@ enum class Links { Follow, Refuse };
 // Reads the whole of `path` into `data` as the device holds it, as far as
 // the system lets us: the file's cached pages are dropped first (they are
 // clean after a sync), so a removable disk that lost the data shows it here
-// instead of the cache answering for it. A folder in place of the file is
-// an error, not an empty file.
-FsResult readFromDevice(const QString& path, QByteArray& data, Links links = Links::Follow);
-
-// Reads the whole of `path` into `data` through the cache: for files that
-// are only read, where readFromDevice's trip to the device would cost time.
-FsResult readFile(const QString& path, QByteArray& data);
+// instead of the cache answering for it. Only a regular file of at most
+// `maxBytes` is read (fileread.h); a folder, a FIFO or a device in its place
+// is an error, not an empty file.
+FsResult readFromDevice(const QString& path, QByteArray& data, qint64 maxBytes,
+                        Links links = Links::Follow);
 
 // Removes `path` and makes the removal durable (folder synced). A file that
 // is already gone counts as removed.

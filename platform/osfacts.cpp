@@ -1,5 +1,7 @@
 #include "platform/osfacts.h"
 
+#include "platform/fileread.h"
+
 #include <QFile>
 
 #include <sys/utsname.h>
@@ -31,10 +33,10 @@ QString unquote(QStringView value) {
 } // namespace
 
 QString prettyNameFromOsRelease(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readRegularFile(path, bytes, 64 * 1024))
         return {};
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(bytes);
     for (const QStringView line : QStringView(text).split(u'\n')) {
         const QStringView trimmed = line.trimmed();
         if (trimmed.startsWith("PRETTY_NAME="_L1))

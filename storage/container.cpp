@@ -65,23 +65,30 @@ void writeOutput(const QString& path, const QByteArray& data, Output mode) {
         throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(written.error), path);
 }
 
-void packFile(const QString& source, const QString& target, Output mode) {
-    const QByteArray payload = readWholeFile(source);
+void packFile(const QString& source, const QString& target, Output mode,
+              qint64 maxSize = kMaxReadPayloadSize) {
+    const QByteArray payload = readWholeFile(source, maxSize);
     checkPayloadSize(payload.size(), source);
     writeOutput(target, packPayload(payload), mode);
 }
 
 void unpackFile(const QString& source, const QString& target, Output mode,
                 const QString& nameForErrors, qint64 maxSize = kMaxReadPayloadSize) {
-    writeOutput(target, unpackPayload(readWholeFile(source), nameForErrors, maxSize), mode);
+    writeOutput(
+        target,
+        unpackPayload(readWholeFile(source, packedSizeFor(maxSize)), nameForErrors, maxSize), mode);
 }
 
-void encipherFile(const QString& source, const QString& target, const QString& key, Output mode) {
-    writeOutput(target, encipherToBase64(readWholeFile(source), key), mode);
+void encipherFile(const QString& source, const QString& target, const QString& key, Output mode,
+                  qint64 maxSize = kMaxReadPayloadSize) {
+    writeOutput(target, encipherToBase64(readWholeFile(source, packedSizeFor(maxSize)), key), mode);
 }
 
-void decipherFile(const QString& source, const QString& target, const QString& key, Output mode) {
-    writeOutput(target, decipherFromBase64(readWholeFile(source), key, source), mode);
+void decipherFile(const QString& source, const QString& target, const QString& key, Output mode,
+                  qint64 maxSize = kMaxReadPayloadSize) {
+    writeOutput(target,
+                decipherFromBase64(readWholeFile(source, containerSizeFor(maxSize)), key, source),
+                mode);
 }
 
 // "data.temp" and "data.comp" of one store or read: removed when the
@@ -133,6 +140,21 @@ private:
 }
 
 } // namespace
+
+qint64 packedSizeFor(qint64 maxPayload) {
+    const qint64 n = std::max<qint64>(maxPayload, 0);
+    // Header with the longest name; deflate's stored blocks cost 5 bytes in
+    // 64 KB (zlib's compressBound), an eighth is room for any compressor.
+    return 12 + kMaxNameLength + n + n / 8 + 64;
+}
+
+qint64 containerSizeFor(qint64 maxPayload) {
+    const qint64 packed = packedSizeFor(maxPayload);
+    const qint64 ciphered = (packed + kCipherBlock - 1) / kCipherBlock * kCipherBlock;
+    const qint64 groups = (ciphered + 2) / 3;
+    // A line break after every line, the last one included.
+    return groups * 4 + (groups / kGroupsPerLine + 1) * 2;
+}
 
 QByteArray encodeBase64Lines(const QByteArray& data) {
     const auto* in = reinterpret_cast<const unsigned char*>(data.constData());
@@ -339,11 +361,11 @@ void storePayload(const QString& containerPath, const QByteArray& payload, const
     TempFiles temp(workDir);
     try {
         writeOutput(temp.payload, payload, Output::Scratch);
-        packFile(temp.payload, temp.packed, Output::Scratch);
+        packFile(temp.payload, temp.packed, Output::Scratch, payload.size());
     } catch (const KvError& e) {
         throwForContainer(e, containerPath);
     }
-    encipherFile(temp.packed, containerPath, key, Output::Atomic);
+    encipherFile(temp.packed, containerPath, key, Output::Atomic, payload.size());
     temp.remove();
 }
 
@@ -353,10 +375,10 @@ QByteArray readPayload(const QString& containerPath, const QString& key, const Q
     TempFiles temp(workDir);
     QByteArray payload;
     try {
-        decipherFile(containerPath, temp.packed, key, Output::Scratch);
+        decipherFile(containerPath, temp.packed, key, Output::Scratch, maxSize);
         // What fails to unpack is the container's content: name the container.
         unpackFile(temp.packed, temp.payload, Output::Scratch, containerPath, maxSize);
-        payload = readWholeFile(temp.payload);
+        payload = readWholeFile(temp.payload, maxSize);
     } catch (const KvError& e) {
         throwForContainer(e, containerPath);
     }
@@ -371,10 +393,11 @@ void storePayloadInMemory(const QString& containerPath, const QByteArray& payloa
     writeFileAtomic(containerPath, encipherToBase64(packPayload(payload), key));
 }
 
-QByteArray readPayloadInMemory(const QString& containerPath, const QString& key) {
+QByteArray readPayloadInMemory(const QString& containerPath, const QString& key, qint64 maxSize) {
     keyBytes(key);
-    const QByteArray packed = decipherFromBase64(readWholeFile(containerPath), key, containerPath);
-    return unpackPayload(packed, containerPath);
+    const QByteArray packed = decipherFromBase64(
+        readWholeFile(containerPath, containerSizeFor(maxSize)), key, containerPath);
+    return unpackPayload(packed, containerPath, maxSize);
 }
 
 void storePayloadText(const QString& containerPath, const QString& text, const QString& key,
@@ -388,8 +411,9 @@ void storePayloadText(const QString& containerPath, const QString& text, const Q
     storePayload(containerPath, toCp1250(text), key, workDir);
 }
 
-QString readPayloadText(const QString& containerPath, const QString& key, const QString& workDir) {
-    const QByteArray payload = readPayload(containerPath, key, workDir);
+QString readPayloadText(const QString& containerPath, const QString& key, const QString& workDir,
+                        qint64 maxSize) {
+    const QByteArray payload = readPayload(containerPath, key, workDir, maxSize);
     // The payload is one line of text; whatever follows a line break is not part of it.
     qsizetype end = 0;
     while (end < payload.size() && payload[end] != '\r' && payload[end] != '\n')

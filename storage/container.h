@@ -32,6 +32,14 @@ inline constexpr qint64 kMaxPayloadSize = 0x7FFFFFFF;
 // and is refused before anything is inflated.
 inline constexpr qint64 kMaxReadPayloadSize = 256 * 1024 * 1024;
 
+// The largest container file that can hold a payload of at most
+// `maxPayload` bytes: the packed layer's longest header, zlib's worst case
+// with room to spare for another compressor, the cipher's pad, and Base64
+// with its line breaks. Readers refuse a larger file before reading it.
+qint64 containerSizeFor(qint64 maxPayload);
+// The same for the packed layer (the deciphered container).
+qint64 packedSizeFor(qint64 maxPayload);
+
 // The text layer: Base64 with CR LF after every 76 characters that come from
 // complete 3-byte groups (never after the final "="-padded group).
 QByteArray encodeBase64Lines(const QByteArray& data);
@@ -67,11 +75,15 @@ QByteArray readPayload(const QString& containerPath, const QString& key, const Q
 // own to put "data.temp" and "data.comp" in (kvtool).
 void storePayloadInMemory(const QString& containerPath, const QByteArray& payload,
                           const QString& key);
-QByteArray readPayloadInMemory(const QString& containerPath, const QString& key);
+// A payload larger than `maxSize` is refused, and so is a container file
+// larger than containerSizeFor(maxSize), before it is read.
+QByteArray readPayloadInMemory(const QString& containerPath, const QString& key,
+                               qint64 maxSize = kMaxReadPayloadSize);
 
 // Text payloads: one line of Windows-1250 text without a line terminator.
 void storePayloadText(const QString& containerPath, const QString& text, const QString& key,
                       const QString& workDir);
-QString readPayloadText(const QString& containerPath, const QString& key, const QString& workDir);
+QString readPayloadText(const QString& containerPath, const QString& key, const QString& workDir,
+                        qint64 maxSize = kMaxReadPayloadSize);
 
 } // namespace kv

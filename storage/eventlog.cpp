@@ -60,7 +60,7 @@ void ZapisUdalost(const QString& dir, const QString& kod, const QString& uzivate
 QList<TUdalost> CistLog(const QString& dir) {
     const QString path = existingFileNoCase(dir, kMonitorFileName);
     QList<TUdalost> out;
-    const QList<QByteArray> records = readRecordFile(path, kUdalostRecordSize);
+    const QList<QByteArray> records = readRecordFile(path, kUdalostRecordSize, kMaxUdalosti);
     out.reserve(records.size());
     for (const QByteArray& record : records)
         out.append(udalostFromRecord(record, path));

@@ -12,6 +12,9 @@ namespace kv {
 
 inline constexpr QLatin1StringView kMonitorFileName{"MONITOR.RCD"};
 inline constexpr int kUdalostRecordSize = 55;
+// The most events the log is read with (5.5 MB): an election night writes a
+// few dozen; a larger file is refused unread.
+inline constexpr int kMaxUdalosti = 100000;
 
 struct TUdalost {
     ShortString<2> Kod;       // event code, two digits

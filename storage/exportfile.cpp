@@ -3,6 +3,7 @@
 #include "platform/filenames.h"
 #include "platform/fileplace.h"
 #include "platform/filesync.h"
+#include "storage/container.h"
 #include "storage/kverror.h"
 
 #include <QDir>
@@ -60,7 +61,8 @@ bool holdsSource(const QString& path, const QByteArray& source) {
     if (entryKind(path, &size) != EntryKind::File || size != source.size())
         return false;
     QByteArray present;
-    return platform::readFromDevice(path, present, platform::Links::Refuse) && present == source;
+    return platform::readFromDevice(path, present, source.size(), platform::Links::Refuse) &&
+           present == source;
 }
 
 // The entries of `targetDir` whose name is the export name in any
@@ -187,7 +189,9 @@ ExportCopyResult KopirujVysledky(const QString& sourceDir, const QString& target
     if (sourcePath.isEmpty())
         return fail(withFile(u"Soubor výsledků neexistuje"_s, platform::joinPath(sourceDir, name)));
     QByteArray source;
-    if (const platform::FsResult read = platform::readFromDevice(sourcePath, source); !read)
+    if (const platform::FsResult read =
+            platform::readFromDevice(sourcePath, source, containerSizeFor(kMaxResultsPayload));
+        !read)
         return fail(withFile(u"Soubor výsledků nelze přečíst (%1)"_s.arg(read.error), sourcePath));
     if (const QString problem = contentProblem(source, sourcePath, obec, prefix, okrsek);
         !problem.isEmpty())
@@ -215,7 +219,7 @@ ExportCopyResult KopirujVysledky(const QString& sourceDir, const QString& target
     // gives back as the source at this moment.
     QByteArray copy;
     if (const platform::FsResult read =
-            platform::readFromDevice(r.path, copy, platform::Links::Refuse);
+            platform::readFromDevice(r.path, copy, source.size(), platform::Links::Refuse);
         !read)
         return fail(withFile(u"Zapsaný soubor nelze přečíst zpět (%1)"_s.arg(read.error), r.path),
                     &source);

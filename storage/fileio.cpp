@@ -1,6 +1,7 @@
 #include "storage/fileio.h"
 
 #include "platform/filenames.h"
+#include "platform/fileread.h"
 #include "platform/filesync.h"
 #include "storage/kverror.h"
 
@@ -8,20 +9,41 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace kv {
 
-QByteArray readWholeFile(const QString& path) {
+namespace {
+
+[[noreturn]] void throwReadError(const QString& path, const platform::FsResult& read) {
+    const QFileInfo info(path);
+    if (!info.exists()) // gone, or a link to nowhere
+        throw KvError(platform::noFileReason(info.path(), info.fileName()), path);
+    throw KvError(u"Soubor nelze přečíst: %1"_s.arg(read.error), path);
+}
+
+} // namespace
+
+QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
     QByteArray data;
-    if (const platform::FsResult read = platform::readFile(path, data); !read) {
-        const QFileInfo info(path);
-        if (!info.exists()) // gone, or a link to nowhere
-            throw KvError(platform::noFileReason(info.path(), info.fileName()), path);
-        throw KvError(u"Soubor nelze přečíst (%1)"_s.arg(read.error), path);
-    }
+    if (const platform::FsResult read = platform::readRegularFile(path, data, maxBytes); !read)
+        throwReadError(path, read);
     return data;
+}
+
+std::unique_ptr<QFile> openFileForReading(const QString& path, qint64 maxBytes) {
+    platform::FsResult why;
+    const int fd = platform::openRegularFile(path, maxBytes, why);
+    if (fd < 0)
+        throwReadError(path, why);
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw KvError(u"Soubor nelze otevřít"_s, path);
+    }
+    return file;
 }
 
 void writeFileAtomic(const QString& path, const QByteArray& data) {
@@ -87,8 +109,10 @@ void appendToExistingFile(const QString& path, const QByteArray& data, qsizetype
         throw KvError(u"Chyba při zápisu souboru (%1)"_s.arg(written.error), path);
 }
 
-QList<QByteArray> readRecordFile(const QString& path, qsizetype recordSize) {
-    const QByteArray data = readWholeFile(path);
+QList<QByteArray> readRecordFile(const QString& path, qsizetype recordSize, qint64 maxRecords) {
+    // Up to a byte short of one record more: a torn last record is named as
+    // such, a whole record more is refused as too large.
+    const QByteArray data = readWholeFile(path, recordSize * (maxRecords + 1) - 1);
     if (data.size() % recordSize != 0)
         throw KvError(
             u"Neúplný záznam v souboru (délka %1 není násobkem %2 bajtů)"_s.arg(data.size())

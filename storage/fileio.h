@@ -8,14 +8,28 @@
 
 #include <memory>
 
+class QFile;
+
 namespace kv::platform {
 class AtomicFileWriter;
 }
 
 namespace kv {
 
-// The whole content of an existing file.
-QByteArray readWholeFile(const QString& path);
+// The bound for a file of no format of its own (a payload kvtool is asked to
+// store, a file a test looks at): as large as a container's payload may be.
+inline constexpr qint64 kMaxAnyFileSize = 256 * 1024 * 1024;
+
+// The whole content of an existing file, read the one safe way
+// (platform/fileread.h): a regular file of at most `maxBytes` bytes, the
+// bound its format allows. A FIFO, a device, a folder or a larger file in
+// its place is a KvError saying what was found.
+QByteArray readWholeFile(const QString& path, qint64 maxBytes);
+
+// The same file opened for a reader that streams it (a code list too long
+// to be held whole): the checks of readWholeFile are made at the open, and
+// the reader must not go past `maxBytes` either. Never null.
+std::unique_ptr<QFile> openFileForReading(const QString& path, qint64 maxBytes);
 
 // Writes `data` as the new content of `path`: a complete temporary file is
 // written and synced to the device, then renamed over the old one and the
@@ -60,8 +74,9 @@ void removeFileIfExists(const QString& path);
 // refused too.
 void appendToExistingFile(const QString& path, const QByteArray& data, qsizetype recordSize = 1);
 
-// The records of a file of fixed-size records. A size that is not a whole
-// number of records means a damaged or short file and is an error.
-QList<QByteArray> readRecordFile(const QString& path, qsizetype recordSize);
+// The records of a file of fixed-size records, at most `maxRecords` of
+// them. A size that is not a whole number of records means a damaged or
+// short file and is an error, and so is a file of more records.
+QList<QByteArray> readRecordFile(const QString& path, qsizetype recordSize, qint64 maxRecords);
 
 } // namespace kv

@@ -27,9 +27,16 @@ THlasovani hlasovaniFromRecord(const QByteArray& record, const QString& fileName
     return h;
 }
 
+namespace {
+// The file holds one record; a few more that another writer left are read
+// past, as ever. More is refused unread.
+constexpr int kMaxHlasovaniRecords = 64;
+} // namespace
+
 void CistHlasovani(const QString& dataDir, THlasovani& h) {
     const QString path = existingFileNoCase(dataDir, kHlasovaniFileName);
-    const QList<QByteArray> records = readRecordFile(path, kHlasovaniRecordSize);
+    const QList<QByteArray> records =
+        readRecordFile(path, kHlasovaniRecordSize, kMaxHlasovaniRecords);
     if (records.isEmpty())
         throw KvError(u"Soubor neobsahuje žádný záznam"_s, path);
     h = hlasovaniFromRecord(records.first(), path);

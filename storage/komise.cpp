@@ -21,7 +21,7 @@ TKomise komiseFromRecord(const QByteArray& record, const QString& fileName) {
 
 void CistKomisi(const QString& dataDir, TKomiseList& komise) {
     const QString path = existingFileNoCase(dataDir, kKomiseFileName);
-    const QList<QByteArray> records = readRecordFile(path, kKomiseRecordSize);
+    const QList<QByteArray> records = readRecordFile(path, kKomiseRecordSize, kMaxKomiseRecords);
     TKomiseList read;
     read.reserve(records.size());
     for (const QByteArray& record : records)

@@ -13,6 +13,8 @@ namespace kv {
 
 inline constexpr QLatin1StringView kKomiseFileName{"KOMISE.RCD"};
 inline constexpr int kKomiseRecordSize = 51;
+// `ClenuOVKP` has two digits: at most 98 members besides the recorder.
+inline constexpr int kMaxKomiseRecords = 99;
 
 struct TKomise {
     ShortString<50> clen;

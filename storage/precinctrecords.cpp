@@ -67,9 +67,17 @@ void loadPrecinctRecords(const PrecinctContext& ctx, const PrecinctRecords& reco
     records.komise = std::move(komise);
 }
 
-void storeSavedResults(const PrecinctContext& ctx, const TVysledky& v) {
+namespace {
+
+void writeSavedResults(const PrecinctContext& ctx, const TVysledky& v) {
     ZapisVysledky(ctx, ResultsKind::Saved, v);
     removeResultsFile(ctx, ResultsKind::Confirmed);
+}
+
+} // namespace
+
+void storeSavedResults(const PrecinctContext& ctx, const TVysledky& v) {
+    writeSavedResults(ctx, v);
     dropOutdatedSecondEntry(ctx, v);
 }
 
@@ -87,9 +95,12 @@ void storeCheckedResults(const PrecinctContext& ctx, const TVysledky& v, bool bl
 
 void storeWorkingFiles(const PrecinctContext& ctx, const PrecinctRecords& records,
                        const QStringList& memberNames) {
-    storeSavedResults(ctx, records.vysledky);
+    writeSavedResults(ctx, records.vysledky);
     ZapisHlasovani(ctx.dataDir, records.hlasovani);
     UlozClenyKomise(ctx.dataDir, records.hlasovani.ClenuOVKP.text(), memberNames, records.komise);
+    // Last, once every record is stored: the second entry is a companion of
+    // the record, never a reason for a save to stop half-way.
+    dropOutdatedSecondEntry(ctx, records.vysledky);
 }
 
 } // namespace kv

@@ -44,9 +44,17 @@ QString partyField(int party, const QString& what) {
 
 QString yesNo(bool ticked) { return ticked ? u"zaškrtnuta"_s : u"nezaškrtnuta"_s; }
 
+// Decimal digits of the largest value of a field.
+constexpr qint64 digits(qint64 maximum) { return maximum < 10 ? 1 : 1 + digits(maximum / 10); }
+
 class Parser {
 public:
     Parser(const QByteArray& text, const QString& fileName) : m_fileName(fileName) {
+        // Checked before the text is split: a few kilobytes of packed data
+        // can unpack to millions of empty lines.
+        if (text.size() > secondEntryPayloadMaximum())
+            fail(u"obsah má %1 bajtů, formát připouští nejvýše %2 bajtů"_s.arg(text.size())
+                     .arg(secondEntryPayloadMaximum()));
         m_lines = text.split('\n');
         while (!m_lines.isEmpty() && m_lines.constLast().isEmpty())
             m_lines.removeLast();
@@ -116,6 +124,18 @@ qint32 secondEntryTotalMaximum(SecondEntryTotal t) {
 }
 
 qint32 secondEntryVotesMaximum(int party) { return std::max(0, 9999 - party); }
+
+qint64 secondEntryPayloadMaximum() {
+    constexpr qint64 version = kVersionLine.size() + 1;
+    constexpr qint64 precinct = 7 + digits(999999) + 1 + digits(99999) + 1;
+    constexpr qint64 made = 9 + 14 + 1;
+    constexpr qint64 digest = 7 + 64 + 1;
+    constexpr qint64 totals = 6 + (1 + digits(99999)) + 3 * (1 + digits(9999)) + 1;
+    constexpr qint64 candidate = 1 + digits(kPocetKandidatu) + 1 + digits(kSecondEntryPrefMaximum);
+    constexpr qint64 party =
+        7 + digits(kPocetStran) + 1 + digits(9999) + kPocetKandidatu * candidate + 1;
+    return version + precinct + made + digest + totals + kPocetStran * party;
+}
 
 const SecondEntryParty* SecondEntry::party(int number) const {
     for (const SecondEntryParty& p : parties) {
@@ -279,7 +299,8 @@ void writeSecondEntry(const PrecinctContext& ctx, const SecondEntry& e) {
 }
 
 SecondEntry readSecondEntryFile(const QString& path) {
-    return parseSecondEntry(readPayloadInMemory(path, config::resultsKey()), path);
+    return parseSecondEntry(
+        readPayloadInMemory(path, config::resultsKey(), secondEntryPayloadMaximum()), path);
 }
 
 std::optional<SecondEntry> readSecondEntry(const PrecinctContext& ctx) {
@@ -304,17 +325,17 @@ void removeSecondEntry(const PrecinctContext& ctx) {
 }
 
 void dropOutdatedSecondEntry(const PrecinctContext& ctx, const TVysledky& v) {
-    const QString path = findSecondEntryFile(ctx);
-    if (path.isEmpty())
-        return;
-    QByteArray digest;
+    // The record is stored by now: nothing about its second entry may turn
+    // the save into a failure. A file that cannot be read or removed stays;
+    // its digest no longer matches, so it shows as outdated or unreadable.
     try {
-        digest = readSecondEntryFile(path).recordDigest;
-    } catch (const KvError&) {
-        return;
+        const QString path = findSecondEntryFile(ctx);
+        if (path.isEmpty())
+            return;
+        if (readSecondEntryFile(path).recordDigest != recordDigest(v))
+            removeFileIfExists(path);
+    } catch (const std::exception&) {
     }
-    if (digest != recordDigest(v))
-        removeFileIfExists(path);
 }
 
 SecondEntryStatus secondEntryStatus(const PrecinctContext& ctx, const TVysledky& v) {
@@ -323,7 +344,7 @@ SecondEntryStatus secondEntryStatus(const PrecinctContext& ctx, const TVysledky&
     std::optional<SecondEntry> e;
     try {
         e = readSecondEntry(ctx);
-    } catch (const KvError&) {
+    } catch (const std::exception&) {
         status.state = State::Unreadable;
         return status;
     }

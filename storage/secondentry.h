@@ -87,9 +87,15 @@ struct EntryDifference {
 // ticked in one entry only is one difference; its numbers are not compared).
 QList<EntryDifference> compareEntries(const TVysledky& first, const SecondEntry& second);
 
-// The payload text and back. The reader treats the text as hostile: an
-// unknown version, a value beyond its field, a party or candidate out of
-// range or twice, a malformed line is a KvError naming `fileName`.
+// The longest payload text the format allows: the four header lines, the
+// totals and a line for each of the 60 party numbers with all 28
+// candidates, every number at its widest. A file that unpacks to more is
+// refused before its text is looked at.
+qint64 secondEntryPayloadMaximum();
+
+// The payload text and back. The reader treats the text as hostile: a text
+// longer than secondEntryPayloadMaximum(), an unknown version, a value beyond its field, a party or
+// candidate out of range or twice, a malformed line is a KvError naming `fileName`.
 QByteArray formatSecondEntry(const SecondEntry& e);
 SecondEntry parseSecondEntry(const QByteArray& text, const QString& fileName);
 
@@ -107,7 +113,8 @@ void removeSecondEntry(const PrecinctContext& ctx);
 
 // Called after the record has been stored: a second entry made for other
 // numbers than `v`'s is removed (the record has changed since). One that
-// cannot be read is left for the user to see and to replace.
+// cannot be read (or removed) is left for the user to see and to replace;
+// this never throws, so a damaged second entry cannot fail a save.
 void dropOutdatedSecondEntry(const PrecinctContext& ctx, const TVysledky& v);
 
 // Where the second entry stands against the stored record `v`.

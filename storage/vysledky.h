@@ -25,6 +25,10 @@ inline constexpr int kDelkaVetyT2 = 101;
 inline constexpr int kDelkaVetyT2P = 168;
 inline constexpr int kDelkaVetyTS = 276;
 inline constexpr int kDelkaVetyPozn = 214;
+// The longest payload a results file is read with: the line of every party
+// and every remark is 31,643 characters; the rest is room for fields another
+// writer lengthened and a line break. A larger file is refused unread.
+inline constexpr qint64 kMaxResultsPayload = 64 * 1024;
 
 // Header line, record kind 1 (section II of T/2).
 struct TVetaT2 {

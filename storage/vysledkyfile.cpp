@@ -96,14 +96,16 @@ void CistVysledky(const PrecinctContext& ctx, ResultsKind kind, TVysledky& v) {
     if (ctx.inMemory) {
         const QString path = findResultsFile(ctx, kind);
         if (!path.isEmpty())
-            takeResults(v, readPayloadInMemory(path, config::resultsKey()), kind, path);
+            takeResults(v, readPayloadInMemory(path, config::resultsKey(), kMaxResultsPayload),
+                        kind, path);
         return;
     }
     const QString workDir = ctx.tempDir();
     try {
         const QString path = findResultsFile(ctx, kind);
         if (!path.isEmpty()) {
-            takeResults(v, readPayload(path, config::resultsKey(), workDir), kind, path);
+            takeResults(v, readPayload(path, config::resultsKey(), workDir, kMaxResultsPayload),
+                        kind, path);
         }
     } catch (...) {
         removeTempFilesQuietly(workDir);
@@ -116,7 +118,8 @@ void CistVysledky(const PrecinctContext& ctx, ResultsKind kind, TVysledky& v) {
 TVysledky readResultsContainer(const QByteArray& container, bool sPoznamkami,
                                const QString& fileName) {
     const QByteArray packed = decipherFromBase64(container, config::resultsKey(), fileName);
-    return parseResultsLine(firstLine(unpackPayload(packed, fileName)), sPoznamkami, fileName);
+    return parseResultsLine(firstLine(unpackPayload(packed, fileName, kMaxResultsPayload)),
+                            sPoznamkami, fileName);
 }
 
 QString foreignResultsReason(const TVysledky& v, const QString& obec, qint32 okrsek) {

@@ -1,6 +1,7 @@
 #include "ui/help.h"
 
 #include "platform/filenames.h"
+#include "platform/fileread.h"
 #include "ui/centre.h"
 #include "ui/messageboxes.h"
 
@@ -17,6 +18,11 @@
 using namespace Qt::StringLiterals;
 
 namespace kv::ui {
+
+namespace {
+// The help is a few hundred kilobytes of HTML.
+constexpr qint64 kMaxHelpFileSize = 16 * 1024 * 1024;
+} // namespace
 
 QUrl helpUrl(const QString& programDir, int context) {
     const QString path = platform::joinPath(programDir, QString::fromLatin1(kHelpFileName));
@@ -81,6 +87,16 @@ void showHelp(const QString& programName, const QString& file, const QString& se
             kHelpCaption.toString(),
             u"Nápověda není k dispozici: soubor nápovědy chybí.\r"_s + file +
                 u"\rNápověda se instaluje spolu s programem z instalačního balíčku."_s);
+        return;
+    }
+    // The browser reads the whole page itself: a file far beyond any help
+    // page (a damaged or planted one) is not handed to it.
+    if (!resource && QFileInfo(file).size() > kMaxHelpFileSize) {
+        QtMessages messages(programName);
+        messages.warning(kHelpCaption.toString(),
+                         u"Nápověda není k dispozici: "_s +
+                             platform::tooLargeReason(QFileInfo(file).size(), kMaxHelpFileSize) +
+                             u".\r"_s + file);
         return;
     }
     QUrl page = resource ? QUrl(u"qrc"_s + file) : QUrl::fromLocalFile(file);

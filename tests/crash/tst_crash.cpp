@@ -30,6 +30,7 @@
 #include <csignal>
 #include <cstring>
 #include <random>
+#include <sys/stat.h>
 
 using namespace kv;
 using namespace Qt::StringLiterals;
@@ -132,6 +133,8 @@ DriverStatus readStatus(const Fixture& f);
 QString verifyEntry(const Fixture& f) {
     if (!QFile::exists(f.resultsName(ResultsKind::Saved)))
         return u"the saved results file is missing"_s;
+    if (!QFileInfo::exists(f.dataDir + u"KONTROLA.POR"_s))
+        return u"the unreadable second entry was removed"_s;
     const quint32 zapsOsoby = readKind(f, ResultsKind::Saved).T2.ZapsOsoby;
     if (zapsOsoby != crash::kZapsOsoby[0] && zapsOsoby != crash::kZapsOsoby[1])
         return u"the saved file holds neither content (%1)"_s.arg(zapsOsoby);
@@ -158,7 +161,8 @@ QString verifyExport(const Fixture& f) {
     if (!QFile::exists(f.resultsName(ResultsKind::Confirmed)))
         return u"the confirmed results file is missing"_s;
     readKind(f, ResultsKind::Confirmed);
-    const TVysledky v = readResultsContainer(readWholeFile(f.exportFile()), true, f.exportFile());
+    const TVysledky v = readResultsContainer(readWholeFile(f.exportFile(), kv::kMaxAnyFileSize),
+                                             true, f.exportFile());
     if (v.T2.Okrsek != kDemoPrecinct ||
         (v.T2.ZapsOsoby != crash::kZapsOsoby[0] && v.T2.ZapsOsoby != crash::kZapsOsoby[1]))
         return u"the export file holds neither content"_s;
@@ -276,7 +280,7 @@ public:
 };
 
 DriverStatus readStatus(const Fixture& f) {
-    const QByteArray bytes = readWholeFile(f.statusFile);
+    const QByteArray bytes = readWholeFile(f.statusFile, kv::kMaxAnyFileSize);
     DriverStatus s;
     if (bytes.size() >= qsizetype(sizeof s))
         std::memcpy(&s, bytes.constData(), sizeof s);
@@ -340,6 +344,11 @@ class TestCrash : public QObject {
         f.dataDir = installPrecinct(f.programDir, QStringLiteral(KV_DEMO_DATA "/demo"), setup);
         SetStationStav(f.dataDir, u"N"_s);
         crash::storeRecord(f.programDir, f.dataDir, 0);
+        // The entry form saves beside a second entry that is a FIFO nobody
+        // writes to: no save may wait on it, stop at it or remove it.
+        if (f.path == "entry"_L1 &&
+            ::mkfifo(QFile::encodeName(f.dataDir + u"KONTROLA.POR"_s).constData(), 0600) != 0)
+            return false;
         for (int i = 0; i < 2; ++i) {
             f.payloads[i] = payload(quint32(i + 1));
             writeFileAtomic(f.encDir + u"/payload%1"_s.arg(i), f.payloads[i]);

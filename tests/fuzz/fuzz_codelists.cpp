@@ -35,7 +35,7 @@ void check(QLatin1StringView fileName, const QByteArray& input,
     KV_FUZZ_REQUIRE(kv::encodeRecords(records) == expected,
                     "the records are not written as they were read");
     kv::fuzz::requireStored([&] { kv::writeRecords(dir, name, records); });
-    KV_FUZZ_REQUIRE(kv::readWholeFile(dir + u'/' + name) == expected,
+    KV_FUZZ_REQUIRE(kv::readWholeFile(dir + u'/' + name, kv::kMaxAnyFileSize) == expected,
                     "the file is not the records");
     KV_FUZZ_REQUIRE(kv::encodeRecords(kv::readRecords<T>(dir, name)) == expected,
                     "stored records do not read back as themselves");

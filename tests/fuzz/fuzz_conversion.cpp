@@ -46,7 +46,8 @@ const Converter kConverters[] = {
 template <typename T>
 QList<T> readBack(const QString& dir, const QString& name) {
     const QList<T> records = kv::readRecords<T>(dir, name);
-    KV_FUZZ_REQUIRE(kv::encodeRecords(records) == kv::readWholeFile(dir + u'/' + name),
+    KV_FUZZ_REQUIRE(kv::encodeRecords(records) ==
+                        kv::readWholeFile(dir + u'/' + name, kv::kMaxAnyFileSize),
                     "a record file does not read back as written");
     return records;
 }

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KV_FUZZ_REQUIRE(log.size() * kv::kUdalostRecordSize == input.size(),
                     "not every record was read");
     kv::fuzz::requireStored([&] { kv::ZalozLog(dir, log); });
-    const QByteArray written = kv::readWholeFile(dir + u'/' + name);
+    const QByteArray written = kv::readWholeFile(dir + u'/' + name, kv::kMaxAnyFileSize);
     KV_FUZZ_REQUIRE(written.size() == input.size(), "the written file has another size");
     for (qsizetype i = 0; i < written.size(); ++i)
         KV_FUZZ_REQUIRE(written[i] == input[i] || written[i] == 0,

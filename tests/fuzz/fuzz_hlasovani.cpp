@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         KV_FUZZ_REQUIRE(record[i] == input[i] || record[i] == 0,
                         "the written record differs from the input in more than filler");
     kv::fuzz::requireStored([&] { kv::ZapisHlasovani(dir, h); });
-    KV_FUZZ_REQUIRE(kv::readWholeFile(dir + u'/' + name) == record, "the file is not the record");
+    KV_FUZZ_REQUIRE(kv::readWholeFile(dir + u'/' + name, kv::kMaxAnyFileSize) == record,
+                    "the file is not the record");
     kv::THlasovani again;
     kv::CistHlasovani(dir, again);
     KV_FUZZ_REQUIRE(again == h, "a stored record does not read back as itself");

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString path = target + u'/' + names.at(i);
         const QFileInfo info(path);
         KV_FUZZ_REQUIRE(info.isFile() && !info.isSymLink(), "an entry became no regular file");
-        KV_FUZZ_REQUIRE(kv::readWholeFile(path) == zip.read(i), "an entry was extracted wrongly");
+        KV_FUZZ_REQUIRE(kv::readWholeFile(path, kv::kMaxAnyFileSize) == zip.read(i),
+                        "an entry was extracted wrongly");
         KV_FUZZ_REQUIRE(info.isExecutable() == zip.isExecutable(i),
                         "an entry's executable mode was not kept");
     }

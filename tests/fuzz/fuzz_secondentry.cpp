@@ -19,7 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kv::fuzz::requirePrintable(e.text());
         return 0;
     }
+    KV_FUZZ_REQUIRE(input.size() <= kv::secondEntryPayloadMaximum(),
+                    "a payload beyond the format's size was taken");
     const QByteArray written = kv::formatSecondEntry(e);
+    KV_FUZZ_REQUIRE(written.size() <= kv::secondEntryPayloadMaximum(),
+                    "an accepted entry is written longer than the format allows");
     const kv::SecondEntry again = kv::parseSecondEntry(written, file);
     KV_FUZZ_REQUIRE(again == e, "a stored entry does not read back as itself");
     KV_FUZZ_REQUIRE(kv::formatSecondEntry(again) == written,

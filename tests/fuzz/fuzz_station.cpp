@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expected[55] = '\0'; // filler before the aligned Okrsek
     KV_FUZZ_REQUIRE(kv::toBytes(station) == expected, "the record is not written as it was read");
     kv::fuzz::requireStored([&] { kv::WriteStation(dir, station); });
-    KV_FUZZ_REQUIRE(kv::readWholeFile(dir + u'/' + name) == expected, "the file is not the record");
+    KV_FUZZ_REQUIRE(kv::readWholeFile(dir + u'/' + name, kv::kMaxAnyFileSize) == expected,
+                    "the file is not the record");
     KV_FUZZ_REQUIRE(kv::toBytes(kv::ReadStation(dir)) == expected,
                     "a stored record does not read back as itself");
     return 0;

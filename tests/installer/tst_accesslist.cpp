@@ -105,7 +105,7 @@ private slots:
 
         addOrReplaceAccessEntry(dir.path(), entry(u"SPRAVCE"_s, u"PRVNI01"_s));
 
-        const QByteArray stored = readWholeFile(dir.filePath(u"PRISTUPY.T"_s));
+        const QByteArray stored = readWholeFile(dir.filePath(u"PRISTUPY.T"_s), kv::kMaxAnyFileSize);
         const TStaniceInfo after = ReadStation(dir.path());
         QCOMPARE(
             after.MD5Pristupy.text(),

@@ -117,7 +117,8 @@ QStringList texts(const FakeMessages& messages) {
 
 QString md5Of(const QString& path) {
     return QString::fromLatin1(
-        QCryptographicHash::hash(readWholeFile(path), QCryptographicHash::Md5).toHex());
+        QCryptographicHash::hash(readWholeFile(path, kv::kMaxAnyFileSize), QCryptographicHash::Md5)
+            .toHex());
 }
 
 // Every file under `dir` whose bytes hold `secret` (as typed or lower case).
@@ -126,7 +127,7 @@ QStringList filesHolding(const QString& dir, const QString& secret) {
     QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QByteArray bytes = readWholeFile(path);
+        const QByteArray bytes = readWholeFile(path, kv::kMaxAnyFileSize);
         if (bytes.contains(secret.toUtf8()) || bytes.contains(secret.toLower().toUtf8()))
             found << path;
     }
@@ -255,8 +256,8 @@ private slots:
         FakeMessages first;
         QVERIFY(m.install(u"12"_s, kPassword, u"Eva"_s, false, first));
         const QString p = m.program();
-        const QByteArray access = readWholeFile(p + u"PRISTUPY.T"_s);
-        const QByteArray seznam = readWholeFile(p + u"Seznam.T"_s);
+        const QByteArray access = readWholeFile(p + u"PRISTUPY.T"_s, kv::kMaxAnyFileSize);
+        const QByteArray seznam = readWholeFile(p + u"Seznam.T"_s, kv::kMaxAnyFileSize);
         writeFileAtomic(p + u"Data/prijato.dat"_s, "received");
 
         m.buildPackage("program v2");
@@ -264,7 +265,7 @@ private slots:
         QVERIFY(m.install(QString(), QString(), u"Petr"_s, true, messages));
         QCOMPARE(texts(messages).size(), 1);
         QCOMPARE(texts(messages).value(0).section(u"\r\r"_s, 0, 0), u"Konec instalace"_s);
-        QCOMPARE(readWholeFile(p + u"Tallypm"_s), QByteArray("program v2"));
+        QCOMPARE(readWholeFile(p + u"Tallypm"_s, kv::kMaxAnyFileSize), QByteArray("program v2"));
         QCOMPARE(ReadStation(p).MD5Prog.text(), m.md5Prog);
         QCOMPARE(ReadStation(p).Stanice.text(), u"12"_s);
         QCOMPARE(QFileInfo(p + u"STANICE.RCD"_s).size(), TStaniceInfo::kSize);
@@ -272,9 +273,10 @@ private slots:
         QCOMPARE(events.size(), 3);
         QCOMPARE(events.at(2).Kod.text(), u"91"_s);
         QCOMPARE(events.at(2).Uzivatel.text(), u"Petr"_s);
-        QCOMPARE(readWholeFile(p + u"PRISTUPY.T"_s), access);
-        QCOMPARE(readWholeFile(p + u"Seznam.T"_s), seznam);
-        QCOMPARE(readWholeFile(p + u"Data/prijato.dat"_s), QByteArray("received"));
+        QCOMPARE(readWholeFile(p + u"PRISTUPY.T"_s, kv::kMaxAnyFileSize), access);
+        QCOMPARE(readWholeFile(p + u"Seznam.T"_s, kv::kMaxAnyFileSize), seznam);
+        QCOMPARE(readWholeFile(p + u"Data/prijato.dat"_s, kv::kMaxAnyFileSize),
+                 QByteArray("received"));
     }
 
     void partialWithoutEventLogFails() {
@@ -327,8 +329,8 @@ private slots:
         addOrReplaceAccessEntry(p, clerk);
         if (!keepPointFile)
             QVERIFY(QFile::remove(p + u"pm.txt"_s));
-        const QByteArray stationBefore = readWholeFile(p + u"STANICE.RCD"_s);
-        const QByteArray seznam = readWholeFile(p + u"Seznam.T"_s);
+        const QByteArray stationBefore = readWholeFile(p + u"STANICE.RCD"_s, kv::kMaxAnyFileSize);
+        const QByteArray seznam = readWholeFile(p + u"Seznam.T"_s, kv::kMaxAnyFileSize);
         const QMap<QString, QByteArray> before = test::fileContents(m.tmp.path());
 
         FakeMessages messages;
@@ -349,8 +351,9 @@ private slots:
             QCOMPARE(test::fileContents(m.tmp.path()), before);
             return;
         }
-        QCOMPARE(readWholeFile(p + u"Data/prijato.dat"_s), QByteArray("received"));
-        QCOMPARE(readWholeFile(p + u"Seznam.T"_s), seznam);
+        QCOMPARE(readWholeFile(p + u"Data/prijato.dat"_s, kv::kMaxAnyFileSize),
+                 QByteArray("received"));
+        QCOMPARE(readWholeFile(p + u"Seznam.T"_s, kv::kMaxAnyFileSize), seznam);
         QStringList codes;
         for (const TUdalost& u : CistLog(p))
             codes << u.Kod.text();
@@ -367,7 +370,8 @@ private slots:
             QCOMPARE(station.Obec.text(), u"500062"_s);
         } else {
             // The station stays; only the access list's digest follows the new list.
-            QCOMPARE(readWholeFile(p + u"STANICE.RCD"_s).left(60), stationBefore.left(60));
+            QCOMPARE(readWholeFile(p + u"STANICE.RCD"_s, kv::kMaxAnyFileSize).left(60),
+                     stationBefore.left(60));
         }
     }
 
@@ -462,7 +466,7 @@ private slots:
 
 private:
     static QStringList readNameValueLinesForTest(const QString& path) {
-        QStringList lines = fromCp1250(readWholeFile(path)).split(u"\r\n"_s);
+        QStringList lines = fromCp1250(readWholeFile(path, kv::kMaxAnyFileSize)).split(u"\r\n"_s);
         lines.removeAll(QString());
         return lines;
     }

@@ -171,8 +171,8 @@ private slots:
         QCOMPARE(z.size(), 2);
         QCOMPARE(z[1].NAZEVOKRSK.text(), u"Generální konzulát Mnicho"_s);
         QCOMPARE(z[1].NAZEVZEME.text(), u"Spolková republika Německ"_s);
-        QCOMPARE(readWholeFile(m_dir.filePath(u"KVRZVO.RCD"_s)),
-                 readWholeFile(m_dir.filePath(u"PSRZVO.RCD"_s)));
+        QCOMPARE(readWholeFile(m_dir.filePath(u"KVRZVO.RCD"_s), kv::kMaxAnyFileSize),
+                 readWholeFile(m_dir.filePath(u"PSRZVO.RCD"_s), kv::kMaxAnyFileSize));
         TObecInfo rec;
         QVERIFY(FindSpecialPrecinct(m_dir.path(), "999997", 1, rec));
         QCOMPARE(rec.NAZEVOBCE.text(), u"ZÚ Vídeň"_s);
@@ -281,7 +281,7 @@ private slots:
             for (const QChar c : e.text())
                 QVERIFY2(c.isPrint(), qPrintable(e.text()));
         }
-        QCOMPARE(readWholeFile(dir.filePath(output)), QByteArray("earlier"));
+        QCOMPARE(readWholeFile(dir.filePath(output), kv::kMaxAnyFileSize), QByteArray("earlier"));
         // Nothing half-written is left beside it.
         QStringList files = QDir(d).entryList(QDir::Files | QDir::Hidden);
         files.removeOne(output);
@@ -329,7 +329,8 @@ private slots:
             QVERIFY2(e.message().contains(reason), qPrintable(e.text()));
             QCOMPARE(QFileInfo(e.fileName()).fileName(), u"cisakce.xml"_s);
         }
-        QCOMPARE(readWholeFile(dir.filePath(u"CISAKCE.RCD"_s)), QByteArray("earlier"));
+        QCOMPARE(readWholeFile(dir.filePath(u"CISAKCE.RCD"_s), kv::kMaxAnyFileSize),
+                 QByteArray("earlier"));
     }
 
     // A list is read in pieces: records, characters and the end of the root
@@ -366,7 +367,7 @@ private slots:
     void longDistrictList() {
         QTemporaryDir dir;
         QVERIFY(copyFixtures(dir.path(), {u"lists/kvcoco.xml"_s}));
-        QByteArray nuts = readWholeFile(kData + u"/lists/cnumnuts.xml"_s);
+        QByteArray nuts = readWholeFile(kData + u"/lists/cnumnuts.xml"_s, kv::kMaxAnyFileSize);
         // Ahead of the last entry of district 3102, which still wins.
         const QByteArray last = "<NUTS><NUMNUTS>3102</NUMNUTS><NAZEVNUTS>Prachatice a Vimperk";
         QByteArray filler;

@@ -98,7 +98,7 @@ QStringList texts(const FakeMessages& messages) {
 }
 
 void appendToSettings(const QString& path, const QByteArray& text) {
-    writeFileAtomic(path, readWholeFile(path) + text);
+    writeFileAtomic(path, readWholeFile(path, kv::kMaxAnyFileSize) + text);
 }
 
 // The temporary folders an installer left in `installDir`: its own
@@ -136,7 +136,7 @@ private slots:
 
         // No earlier installation: no district suffix, the name ends with a dot.
         const QString data = m.program() + u"Data/00001./"_s;
-        QCOMPARE(readWholeFile(data + u"HLASO.RCD"_s), QByteArray(1194, '\0'));
+        QCOMPARE(readWholeFile(data + u"HLASO.RCD"_s, kv::kMaxAnyFileSize), QByteArray(1194, '\0'));
         const TStaniceInfo station = ReadStation(data);
         QCOMPARE(station.Obec.text(), u"999991"_s);
         QCOMPARE(station.Okrsek, 1);
@@ -149,14 +149,17 @@ private slots:
         QCOMPARE(station.Stav.text(), QString());
 
         QVERIFY(QFileInfo(m.program() + u"Export"_s).isDir());
-        QCOMPARE(readWholeFile(m.program() + u"Tallydesk"_s), QByteArray("the program"));
+        QCOMPARE(readWholeFile(m.program() + u"Tallydesk"_s, kv::kMaxAnyFileSize),
+                 QByteArray("the program"));
         QVERIFY(QFileInfo(m.program() + u"Tallydesk"_s).isExecutable());
         for (const char* name : {"OKRSKY.RCD", "STRANY.RCD", "KANDIDAT.RCD", "KVRVOK.RCD",
                                  "CISCHYB.RCD", "coco.txt", "kvcoco.xml", "setup.log"})
             QVERIFY2(!platform::findFileNoCase(m.program(), QLatin1StringView(name)).isEmpty(),
                      name);
-        QVERIFY(readWholeFile(m.program() + u"setup.log"_s).contains("Konec instalace\n\n"));
-        QCOMPARE(readWholeFile(m.installDir + u"Odebrat2024"_s), QByteArray("the installer"));
+        QVERIFY(readWholeFile(m.program() + u"setup.log"_s, kv::kMaxAnyFileSize)
+                    .contains("Konec instalace\n\n"));
+        QCOMPARE(readWholeFile(m.installDir + u"Odebrat2024"_s, kv::kMaxAnyFileSize),
+                 QByteArray("the installer"));
         QVERIFY(!QFileInfo::exists(m.package + u"/Odebrat2024"_s));
         QCOMPARE(workFoldersIn(m.installDir), QStringList());
 
@@ -183,7 +186,9 @@ private slots:
         QVERIFY(printer.lines.isEmpty());
 
         const QString settings = m.package + u"/KVinstal.ini"_s;
-        writeFileAtomic(settings, readWholeFile(settings).replace("Protokol=N", "Protokol=A"));
+        writeFileAtomic(
+            settings,
+            readWholeFile(settings, kv::kMaxAnyFileSize).replace("Protokol=N", "Protokol=A"));
         QVERIFY(m.install(u"999991"_s, u"2"_s, messages));
         QCOMPARE(printer.font, u"Courier New"_s);
         QCOMPARE(printer.lines.size(), 12);
@@ -240,7 +245,7 @@ private slots:
             QCOMPARE(again.calls.first().defaultButton, platform::DefaultButton::No);
         }
         QCOMPARE(QFileInfo::exists(data + u"OE999999.00999"_s), results && !replaced);
-        QCOMPARE(readWholeFile(data + u"HLASO.RCD"_s) == "typed", !replaced);
+        QCOMPARE(readWholeFile(data + u"HLASO.RCD"_s, kv::kMaxAnyFileSize) == "typed", !replaced);
     }
 
     // Installing the precinct again on a disk that refuses a write, at every
@@ -533,7 +538,7 @@ private slots:
         if (damage == "missing"_L1) {
             QFile::remove(archive);
         } else if (damage == "length"_L1) {
-            writeFileAtomic(archive, readWholeFile(archive) + "x");
+            writeFileAtomic(archive, readWholeFile(archive, kv::kMaxAnyFileSize) + "x");
         } else if (damage == "settings"_L1) {
             writeFileAtomic(settings, QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 16));
         } else if (damage == "registry"_L1) {
@@ -542,9 +547,10 @@ private slots:
             writeFileAtomic(m.tmp.filePath(u"secret.kxml"_s), "outside");
             appendToSettings(settings, "0=../secret.kxml\n");
         } else {
-            const QByteArray hostile = readWholeFile(kZipFixtures + u"/traversal.zip"_s);
+            const QByteArray hostile =
+                readWholeFile(kZipFixtures + u"/traversal.zip"_s, kv::kMaxAnyFileSize);
             writeFileAtomic(archive, hostile);
-            QString text = QString::fromUtf8(readWholeFile(settings));
+            QString text = QString::fromUtf8(readWholeFile(settings, kv::kMaxAnyFileSize));
             text.replace(QRegularExpression(u"DelkaArchivu=\\d+"_s),
                          u"DelkaArchivu="_s + QString::number(hostile.size()));
             writeFileAtomic(settings, text.toUtf8());

@@ -82,8 +82,9 @@ private slots:
         QCOMPARE(settings.instalace(u"DelkaArchivu"_s).toLongLong(),
                  QFileInfo(r.archivePath).size());
         QCOMPARE(settings.instalace(u"MD5Prog"_s),
-                 QString::fromLatin1(QCryptographicHash::hash(readWholeFile(options.programFile),
-                                                              QCryptographicHash::Md5)
+                 QString::fromLatin1(QCryptographicHash::hash(
+                                         readWholeFile(options.programFile, kv::kMaxAnyFileSize),
+                                         QCryptographicHash::Md5)
                                          .toHex()));
         QCOMPARE(checkPackageArchive(out, options.kind, settings), r.archivePath);
         QVERIFY(programMatchesMd5(r.archivePath, options.kind, settings));
@@ -102,7 +103,8 @@ private slots:
             QVERIFY2(isPlainEntryName(e), qPrintable(e));
         extractArchive(r.archivePath, temp);
         const QString program = temp + u'/' + packageProgramName(options.kind);
-        QCOMPARE(readWholeFile(program), readWholeFile(options.programFile));
+        QCOMPARE(readWholeFile(program, kv::kMaxAnyFileSize),
+                 readWholeFile(options.programFile, kv::kMaxAnyFileSize));
         QVERIFY(QFileInfo(program).isExecutable());
 
         const QStringList deciphered = decryptCodeLists(temp, options.kind);
@@ -117,8 +119,8 @@ private slots:
                 arrived = u"KV"_s + name.mid(2);
             if (point && name.startsWith("kvrvok"_L1, Qt::CaseInsensitive))
                 arrived = u"KVRVOK007.xml"_s;
-            QCOMPARE(readWholeFile(temp + u'/' + arrived),
-                     readWholeFile(options.xmlDir + u'/' + name));
+            QCOMPARE(readWholeFile(temp + u'/' + arrived, kv::kMaxAnyFileSize),
+                     readWholeFile(options.xmlDir + u'/' + name, kv::kMaxAnyFileSize));
         }
     }
 
@@ -256,7 +258,7 @@ private slots:
         options.xmlDir = makeSource(tmp.path());
         options.programFile = makeProgram(tmp.path());
         const PackageResult r = buildPackage(options, tmp.path() + u"/package"_s);
-        const QByteArray whole = readWholeFile(r.archivePath);
+        const QByteArray whole = readWholeFile(r.archivePath, kv::kMaxAnyFileSize);
         writeFileAtomic(r.archivePath, whole.left(whole.size() / 2));
         QVERIFY_THROWS_EXCEPTION(KvError, archiveEntries(r.archivePath));
     }

@@ -54,13 +54,13 @@ private slots:
         test::SmallFileSystem fs(u"1m"_s);
         KV_REQUIRE_MOUNTED(fs);
         const QString dataDir = installPrecinct(fs.path(), kDemoSource, demo());
-        const QByteArray station = readWholeFile(dataDir + u"STANICE.RCD"_s);
-        const QByteArray voting = readWholeFile(dataDir + u"HLASO.RCD"_s);
+        const QByteArray station = readWholeFile(dataDir + u"STANICE.RCD"_s, kv::kMaxAnyFileSize);
+        const QByteArray voting = readWholeFile(dataDir + u"HLASO.RCD"_s, kv::kMaxAnyFileSize);
         QVERIFY(fs.fill(0));
 
         QVERIFY_THROWS_EXCEPTION(KvError, installPrecinct(fs.path(), kDemoSource, demo()));
-        QCOMPARE(readWholeFile(dataDir + u"STANICE.RCD"_s), station);
-        QCOMPARE(readWholeFile(dataDir + u"HLASO.RCD"_s), voting);
+        QCOMPARE(readWholeFile(dataDir + u"STANICE.RCD"_s, kv::kMaxAnyFileSize), station);
+        QCOMPARE(readWholeFile(dataDir + u"HLASO.RCD"_s, kv::kMaxAnyFileSize), voting);
         QCOMPARE(ReadStation(dataDir).Okrsek, kDemoPrecinct);
     }
 

@@ -81,8 +81,9 @@ struct Machine {
     }
 
     bool outsideIntact() const {
-        return readWholeFile(outside + u"keep.txt"_s) == "keep" &&
-               readWholeFile(outside + u"Tallydesk/Data/00001./keep.txt"_s) == "keep";
+        return readWholeFile(outside + u"keep.txt"_s, kv::kMaxAnyFileSize) == "keep" &&
+               readWholeFile(outside + u"Tallydesk/Data/00001./keep.txt"_s, kv::kMaxAnyFileSize) ==
+                   "keep";
     }
     bool links(const QString& name) const {
         return QFileInfo::exists(folders.desktop + name + u".desktop"_s) &&
@@ -206,7 +207,8 @@ private slots:
         QCOMPARE(messages.calls.size(), 1);
         QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Warning);
         QVERIFY(messages.calls[0].text.contains(m.installDir + u"Tallypm"_s));
-        QCOMPARE(readWholeFile(pm + u"Data/prijato/OE999991.00001"_s), QByteArray("data"));
+        QCOMPARE(readWholeFile(pm + u"Data/prijato/OE999991.00001"_s, kv::kMaxAnyFileSize),
+                 QByteArray("data"));
         QVERIFY(m.links(u"KV-Pořízení"_s));
     }
 
@@ -226,7 +228,8 @@ private slots:
         QCOMPARE(r.end, RemovalEnd::Complete);
         QCOMPARE(messages.calls.size(), 1);
         QCOMPARE(messages.calls[0].text, u"Byla provedena úplná odinstalce"_s);
-        QCOMPARE(readWholeFile(m.installDir + u"temp/sub/mine.txt"_s), QByteArray("mine"));
+        QCOMPARE(readWholeFile(m.installDir + u"temp/sub/mine.txt"_s, kv::kMaxAnyFileSize),
+                 QByteArray("mine"));
         QCOMPARE(
             QDir(m.installDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList({u"notes.txt"_s, u"temp"_s}));
@@ -326,7 +329,8 @@ private slots:
         QCOMPARE(messages.calls[0].kind, FakeMessages::Kind::Warning);
         QVERIFY(messages.calls[0].text.contains(hostile));
         QVERIFY(m.outsideIntact());
-        QCOMPARE(readWholeFile(m.installDir + u"Tallypm/pm.txt"_s), QByteArray("keep"));
+        QCOMPARE(readWholeFile(m.installDir + u"Tallypm/pm.txt"_s, kv::kMaxAnyFileSize),
+                 QByteArray("keep"));
         QVERIFY(QFileInfo::exists(m.installDir + u"Odebrat2024"_s));
         QVERIFY(QFileInfo::exists(m.folders.startMenu + hostile + u".desktop"_s));
         QCOMPARE(uninstaller.FillRemovalList(), QStringList{hostile});
@@ -440,7 +444,7 @@ private slots:
         QVERIFY(QFile::link(target, link));
         QVERIFY(DeleteFolderTree(link + u'/'));
         QVERIFY(!QFileInfo(link).isSymLink());
-        QCOMPARE(readWholeFile(target + u"/keep.txt"_s), QByteArray("keep"));
+        QCOMPARE(readWholeFile(target + u"/keep.txt"_s, kv::kMaxAnyFileSize), QByteArray("keep"));
     }
 
     // A program folder or its "Data" replaced by a link to a folder outside.
@@ -465,7 +469,8 @@ private slots:
         const RemovalResult r = uninstaller.remove({line(u"00001"_s)});
         QCOMPARE(r.rejected, QStringList{line(u"00001"_s)});
         QVERIFY(m.outsideIntact());
-        QCOMPARE(readWholeFile(m.outside + u"Tallydesk/Data/"_s + argument + u"/keep.txt"_s),
+        QCOMPARE(readWholeFile(m.outside + u"Tallydesk/Data/"_s + argument + u"/keep.txt"_s,
+                               kv::kMaxAnyFileSize),
                  QByteArray("keep"));
         QVERIFY(m.links(line(u"00001"_s)));
     }

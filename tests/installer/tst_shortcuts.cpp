@@ -62,7 +62,7 @@ private slots:
         QVERIFY(info.WorkingDirectory.endsWith(u'/'));
         QCOMPARE(info.Description, description);
 
-        const QString text = QString::fromUtf8(readWholeFile(linkFile));
+        const QString text = QString::fromUtf8(readWholeFile(linkFile, kv::kMaxAnyFileSize));
         QVERIFY(text.startsWith(u"[Desktop Entry]\n"_s));
         QVERIFY(text.contains(u"\nType=Application\n"_s));
         QVERIFY(text.contains(u"\nName="_s + QFileInfo(link).completeBaseName().trimmed()));
@@ -80,7 +80,7 @@ private slots:
         const QString program = tmp.path() + u"/Tallydesk"_s;
         const QString linkFile = tmp.path() + u"/k.desktop"_s;
         QVERIFY(CreateShortcut(program, u"1"_s, linkFile, QString()));
-        QString text = QString::fromUtf8(readWholeFile(linkFile));
+        QString text = QString::fromUtf8(readWholeFile(linkFile, kv::kMaxAnyFileSize));
         QVERIFY(text.contains(u"\nIcon=application-x-executable\n"_s));
         QVERIFY(text.contains(u"\nCategories=Office;\n"_s));
 
@@ -96,7 +96,7 @@ private slots:
         QTemporaryDir tmp;
         const QString linkFile = tmp.path() + u"/x.desktop"_s;
         QVERIFY(CreateShortcut(u"/a b/p"_s, u"\\ \" $ % `"_s, linkFile, QString()));
-        const QString text = QString::fromUtf8(readWholeFile(linkFile));
+        const QString text = QString::fromUtf8(readWholeFile(linkFile, kv::kMaxAnyFileSize));
         QVERIFY2(text.contains(u"\nExec=\"/a b/p\" \"\\\\\\\\ \\\\\" \\\\$ %% \\\\`\"\n"_s),
                  qPrintable(text));
         QVERIFY(text.contains(u"\nPath=/a b/\n"_s));

@@ -126,8 +126,9 @@ private slots:
         QCOMPARE(link.WorkingDirectory, m.program());
         QVERIFY(QFileInfo::exists(m.home + u"/Desktop/KV-Pořízení 00999.desktop"_s));
         // The help beside the program, and the shortcut's icon.
-        QCOMPARE(readWholeFile(m.program() + u"Tallydesk.html"_s),
-                 readWholeFile(QStringLiteral(KV_DEMO_DATA "/help/Tallydesk.html")));
+        QCOMPARE(readWholeFile(m.program() + u"Tallydesk.html"_s, kv::kMaxAnyFileSize),
+                 readWholeFile(QStringLiteral(KV_DEMO_DATA "/help/Tallydesk.html"),
+                               kv::kMaxAnyFileSize));
         QCOMPARE(link.IconLocation, m.program() + u"Tallydesk.png"_s);
         // What the demo script reads to start the program.
         const Run target = m.program(QStringLiteral(KV_KVTOOL),
@@ -191,8 +192,8 @@ private slots:
         for (const QString& name :
              {data + u"STANICE.RCD"_s, data + u"HLASO.RCD"_s, u"OKRSKY.RCD"_s, u"STRANY.RCD"_s,
               u"KANDIDAT.RCD"_s, u"KVRVOK.RCD"_s, u"CISCHYB.RCD"_s}) {
-            QByteArray installed = readWholeFile(m.program() + name);
-            QByteArray laidOut = readWholeFile(layout + u'/' + name);
+            QByteArray installed = readWholeFile(m.program() + name, kv::kMaxAnyFileSize);
+            QByteArray laidOut = readWholeFile(layout + u'/' + name, kv::kMaxAnyFileSize);
             if (name.endsWith(u"STANICE.RCD"_s)) {
                 // The layout has no font test; the installer's depends on the
                 // fonts of this machine.
@@ -255,8 +256,9 @@ private slots:
         QCOMPARE(run.status, status);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         if (case_ == "results"_L1)
-            QCOMPARE(readWholeFile(m.program() + u"Data/00999./EE999999.00999"_s),
-                     QByteArray("typed"));
+            QCOMPARE(
+                readWholeFile(m.program() + u"Data/00999./EE999999.00999"_s, kv::kMaxAnyFileSize),
+                QByteArray("typed"));
     }
 
     // Ctrl+C or SIGTERM while the installer works: it ends in order, with
@@ -400,7 +402,8 @@ private slots:
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(u"Odpověď (bez obsluhy): Ne"_s), qPrintable(run.err));
         QVERIFY2(run.err.contains(u"odeberete volbou --i-neexportovana"_s), qPrintable(run.err));
-        QCOMPARE(readWholeFile(firstData + u"/EE999991.00001"_s), QByteArray("typed"));
+        QCOMPARE(readWholeFile(firstData + u"/EE999991.00001"_s, kv::kMaxAnyFileSize),
+                 QByteArray("typed"));
 
         run = m.program(QStringLiteral(KV_KVINSTAL),
                         {u"--bezobsluzne"_s, u"--odebrat"_s, u"KV-Pořízení 00007"_s});

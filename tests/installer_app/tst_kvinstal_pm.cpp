@@ -99,7 +99,7 @@ QStringList filesHolding(const QString& dir, const QString& secret, const QStrin
         const QString path = it.next();
         if (path == except)
             continue;
-        const QByteArray bytes = readWholeFile(path);
+        const QByteArray bytes = readWholeFile(path, kv::kMaxAnyFileSize);
         if (bytes.contains(secret.toUpper().toUtf8()) || bytes.contains(secret.toLower().toUtf8()))
             found << path;
     }
@@ -149,7 +149,8 @@ private slots:
         m.buildPackage("program v2");
         const Run run = m.install({u"--castecna"_s, u"--instaluje"_s, u"Petr"_s});
         QVERIFY2(run.status == 0, qPrintable(run.err));
-        QCOMPARE(readWholeFile(m.program() + u"Tallypm"_s), QByteArray("program v2"));
+        QCOMPARE(readWholeFile(m.program() + u"Tallypm"_s, kv::kMaxAnyFileSize),
+                 QByteArray("program v2"));
         QCOMPARE(CistLog(m.program()).last().Kod.text(), u"91"_s);
     }
 
@@ -209,19 +210,21 @@ private slots:
                      .status,
                  0);
         writeFileAtomic(m.program() + u"Data/prijato.dat"_s, "received");
-        const QByteArray log = readWholeFile(m.program() + u"MONITOR.RCD"_s);
+        const QByteArray log = readWholeFile(m.program() + u"MONITOR.RCD"_s, kv::kMaxAnyFileSize);
 
         Run run = m.install({u"--heslo-ze-souboru"_s, heslo, u"--instaluje"_s, u"Petr"_s});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(u"Odpověď (bez obsluhy): Ne"_s), qPrintable(run.err));
         QVERIFY2(run.err.contains(u"--preinstalovat"_s), qPrintable(run.err));
-        QCOMPARE(readWholeFile(m.program() + u"Data/prijato.dat"_s), QByteArray("received"));
-        QCOMPARE(readWholeFile(m.program() + u"MONITOR.RCD"_s), log);
+        QCOMPARE(readWholeFile(m.program() + u"Data/prijato.dat"_s, kv::kMaxAnyFileSize),
+                 QByteArray("received"));
+        QCOMPARE(readWholeFile(m.program() + u"MONITOR.RCD"_s, kv::kMaxAnyFileSize), log);
 
         run = m.install(
             {u"--heslo-ze-souboru"_s, heslo, u"--instaluje"_s, u"Petr"_s, u"--preinstalovat"_s});
         QVERIFY2(run.status == 0, qPrintable(run.err));
-        QCOMPARE(readWholeFile(m.program() + u"Data/prijato.dat"_s), QByteArray("received"));
+        QCOMPARE(readWholeFile(m.program() + u"Data/prijato.dat"_s, kv::kMaxAnyFileSize),
+                 QByteArray("received"));
         QCOMPARE(CistLog(m.program()).size(), 4);
         QCOMPARE(ReadStation(m.program()).Stanice.text(), u"05"_s);
     }

@@ -802,7 +802,8 @@ private slots:
         QCOMPARE(QDir(installDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({u"Odebrat2024"_s, u"Odebrat2024.seznam"_s, u"Tallydesk"_s}));
         // The window's log lines reach the installation's log file.
-        QVERIFY(readWholeFile(installDir + u"Tallydesk/setup.log"_s).startsWith("vw=99\n"));
+        QVERIFY(readWholeFile(installDir + u"Tallydesk/setup.log"_s, kv::kMaxAnyFileSize)
+                    .startsWith("vw=99\n"));
     }
 
     // As a person types: a refused municipality keeps the focus, and the

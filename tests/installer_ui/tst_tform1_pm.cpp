@@ -150,7 +150,8 @@ private slots:
             QTRY_COMPARE(w.endedWith, 0);
             QCOMPARE(w.texts().size(), 1);
             QCOMPARE(w.texts().value(0).section(u"\r\r"_s, 0, 0), u"Konec instalace"_s);
-            QVERIFY(!readWholeFile(computer.program() + u"setup.log"_s).contains("TAJNE"));
+            QVERIFY(!readWholeFile(computer.program() + u"setup.log"_s, kv::kMaxAnyFileSize)
+                         .contains("TAJNE"));
         }
         QCOMPARE(readAccessList(computer.program()).at(0).Heslo.text(),
                  accessPasswordHash(u"TAJNEHESLO"_s));

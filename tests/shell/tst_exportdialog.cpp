@@ -206,7 +206,7 @@ private slots:
         const QString exportDir = h.precinct.dirs().programDir + u"Export/"_s;
         QDir(exportDir).removeRecursively(); // the export creates its folder
         const QString voting = h.precinct.dirs().dataDir + u"HLASO.RCD"_s;
-        const QByteArray votingBefore = readWholeFile(voting);
+        const QByteArray votingBefore = readWholeFile(voting, kv::kMaxAnyFileSize);
         QTemporaryDir elsewhere;
         if (target == Target::LinkOnDrive)
             QVERIFY(QFile::link(voting, drive + u'/' + kFile));
@@ -241,8 +241,9 @@ private slots:
         const bool done = h.dialog.exportuj(h.precinct.context());
 
         QVERIFY(!h.dialog.isVisible());
-        const QByteArray source = readWholeFile(h.precinct.dirs().dataDir + kFile);
-        QCOMPARE(readWholeFile(voting), votingBefore);
+        const QByteArray source =
+            readWholeFile(h.precinct.dirs().dataDir + kFile, kv::kMaxAnyFileSize);
+        QCOMPARE(readWholeFile(voting, kv::kMaxAnyFileSize), votingBefore);
         switch (target) {
         case Target::ExportFolderLink:
             QVERIFY(!done);
@@ -256,12 +257,12 @@ private slots:
         case Target::LinkOnDrive:
             QVERIFY(done);
             QVERIFY(!QFileInfo(drive + u'/' + kFile).isSymLink());
-            QCOMPARE(readWholeFile(drive + u'/' + kFile), source);
+            QCOMPARE(readWholeFile(drive + u'/' + kFile, kv::kMaxAnyFileSize), source);
             QVERIFY(h.messages.calls.isEmpty());
             break;
         case Target::Drive:
             QVERIFY(done);
-            QCOMPARE(readWholeFile(drive + u'/' + kFile), source);
+            QCOMPARE(readWholeFile(drive + u'/' + kFile, kv::kMaxAnyFileSize), source);
             QCOMPARE(h.reports.size(), 1);
             QCOMPARE(h.reports[0].title, u"Export dat na vyjímatelné zařízení proveden."_s);
             QCOMPARE(h.reports[0].body, u"Soubor "_s + kFile +
@@ -272,7 +273,7 @@ private slots:
             break;
         case Target::HardDisk:
             QVERIFY(done);
-            QCOMPARE(readWholeFile(exportDir + kFile), source);
+            QCOMPARE(readWholeFile(exportDir + kFile, kv::kMaxAnyFileSize), source);
             QCOMPARE(h.reports.size(), 1);
             QCOMPARE(h.reports[0].title, u"Export dat na pevný disk proveden."_s);
             QCOMPARE(h.reports[0].body, u"Soubor "_s + kFile + u"\rje uložen v adresáři "_s +

@@ -87,9 +87,10 @@ private slots:
         QVERIFY(precinct.isValid());
         FakeMessages setupMessages;
         prepare(precinct, state, setupMessages);
-        const QByteArray before = state == State::Exported
-                                      ? readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s)
-                                      : QByteArray();
+        const QByteArray before =
+            state == State::Exported
+                ? readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s, kv::kMaxAnyFileSize)
+                : QByteArray();
 
         FakeMessages messages;
         for (bool a : answers)
@@ -119,7 +120,9 @@ private slots:
             QVERIFY(!s.DataOK());
         }
         if (state == State::Exported && !ran)
-            QCOMPARE(readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s), before);
+            QCOMPARE(
+                readWholeFile(precinct.dirs().dataDir + u"OE999999.00999"_s, kv::kMaxAnyFileSize),
+                before);
         if (ran) {
             // The stored summary line carries the codes of this run.
             TVysledky stored;
@@ -302,7 +305,7 @@ private slots:
         ZapisVysledky(precinct.context(), ResultsKind::Confirmed, foreign);
         removeResultsFile(precinct.context(), ResultsKind::Saved);
         const QString file = precinct.dirs().dataDir + u"OE999999.00999"_s;
-        const QByteArray before = readWholeFile(file);
+        const QByteArray before = readWholeFile(file, kv::kMaxAnyFileSize);
         FakeMessages messages;
         FixedClock clock;
         FixedRandom random;
@@ -316,7 +319,7 @@ private slots:
                                   u"okrsek 998 obce 999999)"_s);
             QCOMPARE(e.fileName(), file);
         }
-        QCOMPARE(readWholeFile(file), before);
+        QCOMPARE(readWholeFile(file, kv::kMaxAnyFileSize), before);
         QVERIFY(!precinct.hasFile(u"EE999999.00999"_s));
         QCOMPARE(precinct.stav(), u"N"_s);
         QVERIFY(!s.KontrolyOK());

@@ -215,8 +215,8 @@ void TestContainer::roundTrip() {
     QVERIFY(temporaryFilesGone());
 
     // No random IV: the same payload gives the same file.
-    const QByteArray text = kv::readWholeFile(first);
-    QCOMPARE(kv::readWholeFile(second), text);
+    const QByteArray text = kv::readWholeFile(first, kv::kMaxAnyFileSize);
+    QCOMPARE(kv::readWholeFile(second, kv::kMaxAnyFileSize), text);
     const qsizetype cipherSize = kv::decodeBase64Lines(text, first).size();
     QCOMPARE(cipherSize % 8, 0);
     QCOMPARE(text.endsWith("\r\n"), cipherSize % 57 == 0);
@@ -233,15 +233,15 @@ void TestContainer::roundTrip() {
     f.close();
     kv::ZabalSoubor(f.fileName(), packed);
     kv::ZasifrujSoubor(packed, cipher, kKey);
-    QCOMPARE(kv::readWholeFile(cipher), text);
+    QCOMPARE(kv::readWholeFile(cipher, kv::kMaxAnyFileSize), text);
     kv::DesifrujSoubor(cipher, plain, kKey);
-    const QByteArray packedBytes = kv::readWholeFile(packed);
-    const QByteArray plainBytes = kv::readWholeFile(plain);
+    const QByteArray packedBytes = kv::readWholeFile(packed, kv::kMaxAnyFileSize);
+    const QByteArray plainBytes = kv::readWholeFile(plain, kv::kMaxAnyFileSize);
     QCOMPARE(plainBytes.size(), cipherSize);
     QVERIFY(plainBytes.size() - packedBytes.size() < 8);
     QCOMPARE(plainBytes.left(packedBytes.size()), packedBytes);
     kv::RozbalSoubor(plain, out);
-    QCOMPARE(kv::readWholeFile(out), payload);
+    QCOMPARE(kv::readWholeFile(out, kv::kMaxAnyFileSize), payload);
 }
 
 void TestContainer::damagedContainer_data() {

@@ -45,13 +45,13 @@ private slots:
         ZalozLog(dir.path(), {novaUdalost(u"90"_s, user, {}, kInstalled),
                               novaUdalost(u"31"_s, user, u"SPRAVCE"_s, kInstalled)});
         const QString path = dir.filePath(u"MONITOR.RCD"_s);
-        const QByteArray first = readWholeFile(path);
+        const QByteArray first = readWholeFile(path, kv::kMaxAnyFileSize);
         QCOMPARE(first.size(), 2 * 55);
 
         const QDateTime later(QDate(2024, 6, 7), QTime(23, 59, 1));
         ZapisUdalost(dir.path(), u"91"_s, user, u"text delší než sedmnáct"_s, later);
         ZapisUdalost(dir.path(), u"91"_s, user, {}, later);
-        const QByteArray grown = readWholeFile(path);
+        const QByteArray grown = readWholeFile(path, kv::kMaxAnyFileSize);
         QCOMPARE(grown.size(), 4 * 55);
         QCOMPARE(grown.left(first.size()), first); // earlier records never rewritten
 
@@ -82,7 +82,7 @@ private slots:
         const QStringList files = QDir(dir.path()).entryList(QDir::Files);
         QCOMPARE(files, name.isEmpty() ? QStringList{} : QStringList{name});
         if (!name.isEmpty())
-            QCOMPARE(readWholeFile(dir.filePath(name)), content);
+            QCOMPARE(readWholeFile(dir.filePath(name), kv::kMaxAnyFileSize), content);
     }
 
     void appendsToAnySpelling() {

@@ -46,7 +46,7 @@ QMap<QString, QByteArray> exportsIn(const QString& dir) {
     QMap<QString, QByteArray> found;
     for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
         if (name.compare(kName, Qt::CaseInsensitive) == 0)
-            found.insert(name, readWholeFile(dir + u'/' + name));
+            found.insert(name, readWholeFile(dir + u'/' + name, kv::kMaxAnyFileSize));
     }
     return found;
 }
@@ -81,7 +81,8 @@ using Setup = std::function<void(const QString& dataDir, const QString& target)>
 // Whether `path` is a plain file (not a link) holding exactly `content`.
 bool isFileWith(const QString& path, const QByteArray& content) {
     const QFileInfo info(path);
-    return info.isFile() && !info.isSymLink() && readWholeFile(path) == content;
+    return info.isFile() && !info.isSymLink() &&
+           readWholeFile(path, kv::kMaxAnyFileSize) == content;
 }
 
 // What an export reported as success must have left: the verified file
@@ -146,7 +147,7 @@ private slots:
                  QFileInfo(target.filePath(kName)).canonicalFilePath());
         const QMap<QString, QByteArray> exports = exportsIn(target.path());
         QCOMPARE(exports.keys(), QStringList{kName});
-        QCOMPARE(exports.value(kName), readWholeFile(data.filePath(kName)));
+        QCOMPARE(exports.value(kName), readWholeFile(data.filePath(kName), kv::kMaxAnyFileSize));
         QCOMPARE(strayFilesIn(target.path()), QStringList());
     }
 
@@ -207,7 +208,9 @@ private slots:
         const ExportCopyResult r = exportTo(data.path() + u'/', target + u'/', probe);
         QVERIFY2(r.reason.contains(reason), qPrintable(r.reason));
         const QString source = data.filePath(kName);
-        verifyFailure(r, target, QFile::exists(source) ? readWholeFile(source) : QByteArray());
+        verifyFailure(r, target,
+                      QFile::exists(source) ? readWholeFile(source, kv::kMaxAnyFileSize)
+                                            : QByteArray());
         // Nothing stays: the earlier export differs and the copy is gone.
         QCOMPARE(exportsIn(target), (QMap<QString, QByteArray>()));
         if (QDir(target).exists())
@@ -224,7 +227,7 @@ private slots:
 
         const ExportCopyResult r = exportTo(data.path(), fs.path());
         QVERIFY2(r.reason.contains(u"na disku není volné místo"_s), qPrintable(r.reason));
-        verifyFailure(r, fs.path(), readWholeFile(data.filePath(kName)));
+        verifyFailure(r, fs.path(), readWholeFile(data.filePath(kName), kv::kMaxAnyFileSize));
         QCOMPARE(exportsIn(fs.path()), (QMap<QString, QByteArray>()));
         QCOMPARE(strayFilesIn(fs.path()), QStringList());
     }
@@ -245,7 +248,7 @@ private slots:
         KV_REQUIRE_MOUNTED(fs);
         QTemporaryDir data;
         storeConfirmed(data.path());
-        const QByteArray source = readWholeFile(data.filePath(kName));
+        const QByteArray source = readWholeFile(data.filePath(kName), kv::kMaxAnyFileSize);
         if (earlier == "same"_L1)
             QVERIFY(exportTo(data.path(), fs.path()).ok());
         if (earlier == "different"_L1)
@@ -293,15 +296,15 @@ private slots:
                                : pointsAt == "source"_L1      ? data.filePath(kName)
                                                               : base.filePath(u"nowhere"_s);
         QVERIFY(QFile::link(linkTo, target + u'/' + linkName));
-        const QByteArray source = readWholeFile(data.filePath(kName));
+        const QByteArray source = readWholeFile(data.filePath(kName), kv::kMaxAnyFileSize);
 
         const ExportCopyResult r = exportTo(data.path(), target);
         QVERIFY2(r.ok(), qPrintable(r.reason));
         QVERIFY(isFileWith(target + u'/' + kName, source));
         QCOMPARE(exportsIn(target).keys(), QStringList{kName});
         QCOMPARE(strayFilesIn(target), QStringList());
-        QCOMPARE(readWholeFile(voting), QByteArray("the voting record"));
-        QCOMPARE(readWholeFile(data.filePath(kName)), source);
+        QCOMPARE(readWholeFile(voting, kv::kMaxAnyFileSize), QByteArray("the voting record"));
+        QCOMPARE(readWholeFile(data.filePath(kName), kv::kMaxAnyFileSize), source);
         QVERIFY(!QFileInfo::exists(base.filePath(u"nowhere"_s)));
     }
 
@@ -356,7 +359,7 @@ private slots:
         QFETCH(bool, lasting);
         QTemporaryDir data, target;
         storeConfirmed(data.path());
-        const QByteArray source = readWholeFile(data.filePath(kName));
+        const QByteArray source = readWholeFile(data.filePath(kName), kv::kMaxAnyFileSize);
         const auto prepare = [&] {
             QDir(target.path()).removeRecursively();
             QVERIFY(QDir().mkpath(target.path()));
@@ -418,8 +421,8 @@ private slots:
         CistVysledky({first.path(), kObec, kOkrsek}, ResultsKind::Confirmed, v);
         v.T2.ZapsOsoby = 813;
         ZapisVysledky({second.path(), kObec, kOkrsek}, ResultsKind::Confirmed, v);
-        const QByteArray a = readWholeFile(first.filePath(kName));
-        const QByteArray b = readWholeFile(second.filePath(kName));
+        const QByteArray a = readWholeFile(first.filePath(kName), kv::kMaxAnyFileSize);
+        const QByteArray b = readWholeFile(second.filePath(kName), kv::kMaxAnyFileSize);
         QVERIFY(a != b);
 
         // The time between the copy and its last reading, made long enough

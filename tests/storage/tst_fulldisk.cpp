@@ -144,7 +144,7 @@ private slots:
         writeFileAtomic(log, QByteArray(100, 'r'));
         QVERIFY(fs.fill(0));
         QVERIFY_THROWS_EXCEPTION(KvError, appendToExistingFile(log, QByteArray(8192, 'n')));
-        QCOMPARE(readWholeFile(log), QByteArray(100, 'r'));
+        QCOMPARE(readWholeFile(log, kv::kMaxAnyFileSize), QByteArray(100, 'r'));
     }
 };
 

@@ -86,7 +86,7 @@ private slots:
 
         ZapisHlasovani(dir.path(), withFiller);
         ZapisHlasovani(dir.path(), withFiller);
-        const QByteArray written = readWholeFile(dir.filePath(u"HLASO.RCD"_s));
+        const QByteArray written = readWholeFile(dir.filePath(u"HLASO.RCD"_s), kv::kMaxAnyFileSize);
         QCOMPARE(written.size(), 1194);
         QCOMPARE(written.mid(11, 6), QByteArray("\x02"
                                                 "14\0\0\0",
@@ -163,11 +163,11 @@ private slots:
 
         UlozClenyKomise(dir.path(), present, {u"Eva Malá"_s, QString(60, u'N')}, list);
         if (expected.isEmpty()) {
-            QCOMPARE(readWholeFile(path), previous);
+            QCOMPARE(readWholeFile(path, kv::kMaxAnyFileSize), previous);
             QCOMPARE(list, TKomiseList{TKomise{"kept"}});
             return;
         }
-        QCOMPARE(readWholeFile(path).size(), 51 * expected.size());
+        QCOMPARE(readWholeFile(path, kv::kMaxAnyFileSize).size(), 51 * expected.size());
         TKomiseList read;
         CistKomisi(dir.path(), read);
         QCOMPARE(read, list);

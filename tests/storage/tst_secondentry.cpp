@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace kv;
@@ -65,6 +66,50 @@ SecondEntryParty& party(SecondEntry& e, int k) {
 }
 
 using Change = std::function<void(SecondEntry&)>;
+
+// A second entry with every party number, every candidate and every number
+// at its widest: the longest payload the format allows.
+SecondEntry widest() {
+    SecondEntry e;
+    e.obec = 999999;
+    e.okrsek = 99999;
+    e.made = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59));
+    e.recordDigest = QByteArray(64, 'f');
+    e.totals = {99999, 9999, 9999, 9999};
+    for (int k = 1; k <= kPocetStran; ++k) {
+        SecondEntryParty p{k, secondEntryVotesMaximum(k), {}};
+        for (int r = 1; r <= kPocetKandidatu; ++r)
+            p.preferential.insert(r, kSecondEntryPrefMaximum);
+        e.parties.append(p);
+    }
+    return e;
+}
+
+// What a damaged second entry may be (a file a user put there, a copy cut
+// short, bad luck): each is refused, and none stops a save.
+enum class Damage { Bomb, Fifo, LinkToZero, Garbage };
+
+// Puts `damage` at "KONTROLA.POR" of `dir`.
+void damage(Damage what, const QString& dir) {
+    const QString path = dir + u"/KONTROLA.POR"_s;
+    switch (what) {
+    case Damage::Bomb:
+        // A container of a few kilobytes that unpacks to a million empty lines.
+        storePayloadInMemory(path, formatSecondEntry(widest()) + QByteArray(1 << 20, '\n'),
+                             config::resultsKey());
+        QVERIFY(QFileInfo(path).size() < 16 * 1024);
+        return;
+    case Damage::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return;
+    case Damage::LinkToZero:
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        return;
+    case Damage::Garbage:
+        writeFileAtomic(path, QByteArray(100000, 'A'));
+        return;
+    }
+}
 
 } // namespace
 
@@ -149,7 +194,7 @@ private slots:
         // Kept as protected as the results: a container with the results key.
         const QString path = findSecondEntryFile(ctx);
         QCOMPARE(QFileInfo(path).fileName(), u"KONTROLA.POR"_s);
-        QVERIFY(!readWholeFile(path).contains("KONTROLNI"));
+        QVERIFY(!readWholeFile(path, kv::kMaxAnyFileSize).contains("KONTROLNI"));
         QCOMPARE(readPayloadInMemory(path, config::resultsKey()), formatSecondEntry(e));
         // No temporary file is left beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"KONTROLA.POR"_s});
@@ -186,6 +231,82 @@ private slots:
             QCOMPARE(e.fileName(), path);
         }
         QCOMPARE(secondEntryStatus(ctx, record()).state, SecondEntryStatus::State::Unreadable);
+    }
+
+    // The longest entry the format allows is read; one byte more is refused
+    // before the text is split into lines.
+    void payloadBoundedByTheFormat() {
+        const QByteArray longest = formatSecondEntry(widest());
+        QVERIFY(longest.size() <= secondEntryPayloadMaximum());
+        // Room to the bound is taken (trailing line breaks), a byte more is not.
+        const QByteArray full =
+            longest + QByteArray(secondEntryPayloadMaximum() - longest.size(), '\n');
+        QCOMPARE(parseSecondEntry(full, u"KONTROLA.POR"_s), widest());
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), u"999999"_s, 99999};
+        writeSecondEntry(ctx, widest());
+        QCOMPARE(readSecondEntry(ctx), widest());
+        try {
+            parseSecondEntry(full + '\n', u"KONTROLA.POR"_s);
+            QFAIL("a payload beyond the format's size was taken");
+        } catch (const KvError& e) {
+            QVERIFY2(e.message().contains(u"formát připouští nejvýše"_s), qPrintable(e.message()));
+        }
+    }
+
+    // Whatever stands at "KONTROLA.POR" is refused with a Czech reason at
+    // once: never a wait on a FIFO, never memory by the gigabyte.
+    void damagedFileNeverHangsOrFloods_data() {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a packed million empty lines")
+            << int(Damage::Bomb) << u"Obsah souboru je příliš velký"_s;
+        QTest::newRow("a FIFO") << int(Damage::Fifo) << u"roura (FIFO)"_s;
+        QTest::newRow("a link to /dev/zero") << int(Damage::LinkToZero) << u"zařízení"_s;
+        QTest::newRow("a long text") << int(Damage::Garbage) << u"příliš velký"_s;
+    }
+    void damagedFileNeverHangsOrFloods() {
+        QFETCH(int, what);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
+        damage(Damage(what), dir.path());
+        try {
+            readSecondEntry(ctx);
+            QFAIL("a damaged second entry was read");
+        } catch (const KvError& e) {
+            QVERIFY2(e.text().contains(reason), qPrintable(e.text()));
+            QVERIFY(e.text().contains(u"KONTROLA.POR"_s));
+        }
+        QCOMPARE(secondEntryStatus(ctx, record()).state, SecondEntryStatus::State::Unreadable);
+    }
+
+    // A save of the entry form stores the results, "HLASO.RCD" and
+    // "KOMISE.RCD" whatever stands at "KONTROLA.POR"; what cannot be read is
+    // left for the user to see.
+    void damagedFileNeverStopsASave_data() { damagedFileNeverHangsOrFloods_data(); }
+    void damagedFileNeverStopsASave() {
+        QFETCH(int, what);
+        QTemporaryDir dir;
+        const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
+        damage(Damage(what), dir.path());
+        TVysledky v = record();
+        THlasovani h;
+        h.ClenuOVKP.setText(u"3"_s);
+        TKomiseList komise;
+        storeWorkingFiles(ctx, {v, h, komise}, {u"Jana Nováková"_s, u"Petr Dvořák"_s});
+
+        TVysledky readV;
+        THlasovani readH;
+        TKomiseList readK;
+        loadPrecinctRecords(ctx, {readV, readH, readK});
+        QCOMPARE(readV.Strana[2].PrefHl[3], 312);
+        QCOMPARE(readH.ClenuOVKP.text(), u"3"_s);
+        QCOMPARE(readK.size(), 2);
+        QCOMPARE(readK[0].clen.text(), u"Jana Nováková"_s);
+        QCOMPARE(QFileInfo(dir.filePath(u"KONTROLA.POR"_s)).exists() ||
+                     QFileInfo(dir.filePath(u"KONTROLA.POR"_s)).isSymLink(),
+                 true);
     }
 
     void notAContainerRefused() {

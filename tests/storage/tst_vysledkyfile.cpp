@@ -267,7 +267,7 @@ private slots:
         QTemporaryDir dir;
         const PrecinctContext ctx{dir.path(), u"500011"_s, 1};
         ZapisVysledky(ctx, ResultsKind::Saved, filled());
-        const QByteArray before = readWholeFile(dir.filePath(kEE));
+        const QByteArray before = readWholeFile(dir.filePath(kEE), kv::kMaxAnyFileSize);
 
         TVysledky v = filled();
         try {
@@ -278,7 +278,7 @@ private slots:
             QVERIFY2(e.message().contains(field), qPrintable(e.message()));
         }
         QCOMPARE(filesIn(dir.path()), QStringList{kEE});
-        QCOMPARE(readWholeFile(dir.filePath(kEE)), before);
+        QCOMPARE(readWholeFile(dir.filePath(kEE), kv::kMaxAnyFileSize), before);
     }
 
     void failedStoreKeepsPreviousFile() {

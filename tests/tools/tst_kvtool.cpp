@@ -72,7 +72,8 @@ private slots:
               u"CISCHYB.RCD"_s, u"Data/00999./STANICE.RCD"_s, u"Data/00999./HLASO.RCD"_s})
             QVERIFY2(QFile::exists(program + u"/"_s + name), qPrintable(name));
         QVERIFY(QDir(program + u"/Export"_s).exists());
-        QCOMPARE(readWholeFile(program + u"/Data/00999./HLASO.RCD"_s), QByteArray(1194, '\0'));
+        QCOMPARE(readWholeFile(program + u"/Data/00999./HLASO.RCD"_s, kv::kMaxAnyFileSize),
+                 QByteArray(1194, '\0'));
 
         const Run station =
             kvtool({u"records"_s, program + u"/Data/00999./stanice.rcd"_s, u"--json"_s});
@@ -143,7 +144,7 @@ private slots:
                          dir.filePath(u"out.xml"_s)})
                      .status,
                  0);
-        QCOMPARE(readWholeFile(dir.filePath(u"out.xml"_s)), payload);
+        QCOMPARE(readWholeFile(dir.filePath(u"out.xml"_s), kv::kMaxAnyFileSize), payload);
 
         // Another key cannot open it, and no output is left behind.
         const QString other = kind == u"results"_s ? u"list"_s : u"results"_s;
@@ -382,7 +383,8 @@ private slots:
         QCOMPARE(run.status, 0);
         const QString path = dir.filePath(written) + u"/OE999999.00999"_s;
         QCOMPARE(run.out, path + u'\n');
-        QCOMPARE(readWholeFile(path), readWholeFile(dataDir + u"OE999999.00999"_s));
+        QCOMPARE(readWholeFile(path, kv::kMaxAnyFileSize),
+                 readWholeFile(dataDir + u"OE999999.00999"_s, kv::kMaxAnyFileSize));
     }
 
     // kvtool export never writes through a link: one under the export name
@@ -406,7 +408,7 @@ private slots:
         QDir(dir.filePath(u"Volby/Export"_s)).removeRecursively();
         // The link leads into the data folder: to HLASO.RCD, or the folder.
         const QString victim = dataDir + u"HLASO.RCD"_s;
-        const QByteArray before = readWholeFile(victim);
+        const QByteArray before = readWholeFile(victim, kv::kMaxAnyFileSize);
         const QStringList dataBefore = QDir(dataDir).entryList(QDir::Files);
         QVERIFY(QFile::link(exported ? victim : dataDir, dir.filePath(link)));
 
@@ -414,13 +416,14 @@ private slots:
         if (!target.isEmpty())
             args << target.replace(u"@"_s, dir.path());
         const Run run = kvtool(args);
-        QCOMPARE(readWholeFile(victim), before);
+        QCOMPARE(readWholeFile(victim, kv::kMaxAnyFileSize), before);
         QCOMPARE(QDir(dataDir).entryList(QDir::Files), dataBefore);
         if (exported) {
             QCOMPARE(run.status, 0);
             const QString path = dir.filePath(link);
             QVERIFY(!QFileInfo(path).isSymLink());
-            QCOMPARE(readWholeFile(path), readWholeFile(dataDir + u"OE999999.00999"_s));
+            QCOMPARE(readWholeFile(path, kv::kMaxAnyFileSize),
+                     readWholeFile(dataDir + u"OE999999.00999"_s, kv::kMaxAnyFileSize));
         } else {
             QCOMPARE(run.status, 1);
             QVERIFY2(run.err.contains(u"odkaz"_s), qPrintable(run.err));

@@ -43,7 +43,7 @@ private slots:
         const PackageSettings s = readPackageSettings(out + u"/KVinstal.ini"_s);
         QCOMPARE(s.instalace(u"Misto"_s), u"Okrsek"_s);
         QCOMPARE(s.instalace(u"demo"_s), u"A"_s);
-        QCOMPARE(s.instalace(u"MD5Prog"_s), md5Hex(readWholeFile(program)));
+        QCOMPARE(s.instalace(u"MD5Prog"_s), md5Hex(readWholeFile(program, kv::kMaxAnyFileSize)));
         const QString archive = checkPackageArchive(out, PackageKind::Precinct, s);
         QVERIFY(r.out.contains(QString::number(QFileInfo(archive).size()) + u" bytes"_s));
         QVERIFY(programMatchesMd5(archive, PackageKind::Precinct, s));
@@ -77,7 +77,8 @@ private slots:
                                      u"KVarchvo.compress"_s, u"KVinstal"_s, u"KVinstal.ini"_s,
                                      u"KVinstalO"_s, u"KVinstalO.ini"_s}));
         QVERIFY(QFileInfo(out + u"/KVinstalO"_s).isExecutable());
-        QCOMPARE(readWholeFile(out + u"/KVinstalO"_s), readWholeFile(installer));
+        QCOMPARE(readWholeFile(out + u"/KVinstalO"_s, kv::kMaxAnyFileSize),
+                 readWholeFile(installer, kv::kMaxAnyFileSize));
 
         const PackageSettings point = readPackageSettings(out + u"/KVinstalO.ini"_s);
         QCOMPARE(point.instalace(u"Misto"_s), u"PrebiraciMisto"_s);

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace kv;
 using namespace Qt::StringLiterals;
 
@@ -116,6 +118,11 @@ private slots:
         QTest::newRow("damaged") << QByteArray("KONTROLNI PORIZENI 9\n")
                                  << QStringList{u"compare"_s} << 1
                                  << u"Poškozený soubor kontrolního pořízení"_s;
+        // A few kilobytes that unpack to four million empty lines: refused by
+        // the format's size, not split and taken.
+        QTest::newRow("a packed flood of empty lines")
+            << formatSecondEntry(typed(sample(), 312, 200)) + QByteArray(4 << 20, '\n')
+            << QStringList{u"compare"_s} << 1 << u"Obsah souboru je příliš velký"_s;
         QTest::newRow("unknown action")
             << QByteArray() << QStringList{u"show"_s} << 2 << u"unknown action 'show'"_s;
     }
@@ -132,6 +139,17 @@ private slots:
         QCOMPARE(run.status, status);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
+    }
+
+    // A FIFO in the file's place is named, not waited on.
+    void fifoRefused() {
+        removeSecondEntry(ctx());
+        const QString path = m_data + u"KONTROLA.POR"_s;
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const Run run = kvtool({u"second-entry"_s, u"compare"_s, m_data});
+        QFile::remove(path);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"místo souboru je tam roura (FIFO)"_s), qPrintable(run.err));
     }
 };
 

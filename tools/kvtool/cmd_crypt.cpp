@@ -63,7 +63,7 @@ protected:
         // The layers are built in memory: a run cut short leaves no work
         // folder behind, only what the atomic replace of the container
         // takes over next time.
-        kv::storePayloadInMemory(f.output, kv::readWholeFile(f.input), f.key);
+        kv::storePayloadInMemory(f.output, kv::readWholeFile(f.input, kv::kMaxAnyFileSize), f.key);
         return 0;
     }
 };

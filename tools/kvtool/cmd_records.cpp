@@ -31,7 +31,7 @@ std::vector<FieldList> codeListRecords(const QString& path) {
 std::vector<FieldList> fixedRecords(const QString& path, qsizetype size,
                                     const std::function<FieldList(const QByteArray&)>& decode) {
     std::vector<FieldList> out;
-    for (const QByteArray& bytes : kv::readRecordFile(path, size))
+    for (const QByteArray& bytes : kv::readRecordFile(path, size, kv::kMaxCodeListRecords))
         out.push_back(decode(bytes));
     return out;
 }

@@ -51,7 +51,8 @@ protected:
         const bool json = args.isSet(jsonOption);
         const QString path = existingPathNoCase(file);
 
-        QByteArray line = kv::readPayloadInMemory(path, kv::config::resultsKey());
+        QByteArray line =
+            kv::readPayloadInMemory(path, kv::config::resultsKey(), kv::kMaxResultsPayload);
         const bool withRemarks = QFileInfo(path).fileName().startsWith(u'O', Qt::CaseInsensitive);
         const kv::TVysledky v = kv::parseResultsLine(line, withRemarks, path);
 

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStorageInfo>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -54,6 +55,16 @@ QByteArray encipherList(const QString& xmlPath, PackageKind kind) {
     if (payload.size() > kMaxPayloadSize)
         throw KvError(u"Číselník je pro kontejner příliš velký"_s, xmlPath);
     return encipherToBase64(packPayload(payload), codeListsKey(kind));
+}
+
+QDateTime archiveEntryTime(const PackageOptions& options) {
+    if (options.entryTime.isValid())
+        return options.entryTime;
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    if (ok && epoch >= 0)
+        return QDateTime::fromSecsSinceEpoch(epoch, QTimeZone::UTC);
+    return QFileInfo(options.programFile).lastModified(QTimeZone::UTC);
 }
 
 QString normalisedPointNumber(const QString& number) {
@@ -145,6 +156,7 @@ PackageResult buildPackage(const PackageOptions& options, const QString& outDir)
     const QByteArray program = readWholeFile(options.programFile);
 
     ZipWriter zip;
+    zip.setEntryTime(archiveEntryTime(options));
     zip.add(programName, program, /*executable=*/true);
     QSet<QString> taken{programName.toLower()};
     for (const QString& path : options.programFiles) {

@@ -16,7 +16,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QtEndian>
+
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 

@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStorageInfo>
-#include <QTimeZone>
 
 #include <algorithm>
 
@@ -63,8 +62,8 @@ QDateTime archiveEntryTime(const PackageOptions& options) {
     bool ok = false;
     const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
     if (ok && epoch >= 0)
-        return QDateTime::fromSecsSinceEpoch(epoch, QTimeZone::UTC);
-    return QFileInfo(options.programFile).lastModified(QTimeZone::UTC);
+        return QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC);
+    return QFileInfo(options.programFile).lastModified().toUTC();
 }
 
 QString normalisedPointNumber(const QString& number) {

@@ -40,6 +40,11 @@ class Messages;
 
 // Where the installer runs: its own file and the user's folders.
 struct InstallerStart {
+    InstallerStart(QString installer, ShellFolders shellFolders, QString home,
+                   QString settings = {})
+        : installerPath(std::move(installer)), folders(std::move(shellFolders)),
+          homeDir(std::move(home)), settingsFile(std::move(settings)) {}
+
     QString installerPath; // the running installer
     ShellFolders folders;  // for the shortcuts and the earlier installation
     QString homeDir;       // the installation folder is offered in it

@@ -6,6 +6,7 @@
 #include "codelists/station.h"
 #include "installer/conversion.h"
 #include "installer/installfiles.h"
+#include "installer/installowner.h"
 #include "installer/installrecord.h"
 #include "installer/package.h"
 #include "installer/precinctsetup.h"
@@ -313,6 +314,9 @@ StepResult Installation::guarded(const std::function<StepResult()>& body) {
 
 StepResult Installation::PreparePackage() {
     return guarded([&] {
+        if (const QString problem = foreignOwnerProblem(m_ctx.InstallDir, m_ctx.effectiveUser);
+            !problem.isEmpty())
+            return stop(problem);
         m_createdFolders += makeInstallFolder(m_ctx.InstallDir);
         return preparePackage(m_ctx, m_services, m_kind, m_work);
     });
@@ -518,6 +522,7 @@ bool runInstallation(const InstallRequest& request, const InstallProbes& probes,
     try {
         InstallContext ctx;
         ctx.installerFile = QFileInfo(request.installerFile).absoluteFilePath();
+        ctx.effectiveUser = request.effectiveUser;
         ctx.folders = request.folders.desktop.isEmpty() ? ShellFolders::current() : request.folders;
         if (!runStartupChecks(ctx, probes, services, request.printerRequired))
             return false;
@@ -563,6 +568,11 @@ bool runInstallation(const InstallRequest& request, const InstallProbes& probes,
             return false;
         }
         ctx.InstallDir = installDir;
+        if (const QString problem = foreignOwnerProblem(installDir, ctx.effectiveUser);
+            !problem.isEmpty()) {
+            messages.plain(problem);
+            return false;
+        }
         if (refuseForeignLinks(ctx, services, packageProgramName(request.kind)) != StepResult::Ok)
             return false;
         ctx.createdFolders = makeInstallFolder(installDir);

@@ -41,6 +41,7 @@
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/printers.h"
+#include "platform/users.h"
 
 #include <QDateTime>
 #include <QString>
@@ -123,6 +124,9 @@ struct InstallContext {
     QString printerFont = QStringLiteral("Courier New");
     QString FontSuffix;
     QString KodWindows = QStringLiteral("99");
+    // Who runs the installation (0: the administrator, held back from
+    // another user's folder).
+    unsigned effectiveUser = platform::effectiveUserId();
     // The window caption, for the protocol's "Program" line.
     QString caption = QStringLiteral("Volby do Evropského parlamentu");
 
@@ -382,6 +386,7 @@ struct InstallRequest {
     QString installDir;           // empty: the earlier installation's, else ~/Volby
     bool printerRequired = false; // no printer: true stops, false warns
     ShellFolders folders;         // empty: ShellFolders::current()
+    unsigned effectiveUser = platform::effectiveUserId(); // who runs it
 
     // A precinct.
     QString obec; // may stay empty when an earlier installation names it

@@ -56,6 +56,16 @@ QByteArray encipherList(const QString& xmlPath, PackageKind kind) {
     return encipherToBase64(packPayload(payload), codeListsKey(kind));
 }
 
+QDateTime archiveEntryTime(const PackageOptions& options) {
+    if (options.entryTime.isValid())
+        return options.entryTime;
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    if (ok && epoch >= 0)
+        return QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC);
+    return QFileInfo(options.programFile).lastModified().toUTC();
+}
+
 QString normalisedPointNumber(const QString& number) {
     static const QRegularExpression digits(u"^[0-9]{1,3}$"_s);
     if (!digits.match(number).hasMatch())
@@ -145,6 +155,7 @@ PackageResult buildPackage(const PackageOptions& options, const QString& outDir)
     const QByteArray program = readWholeFile(options.programFile, kMaxPackageDataSize);
 
     ZipWriter zip;
+    zip.setEntryTime(archiveEntryTime(options));
     zip.add(programName, program, /*executable=*/true);
     QSet<QString> taken{programName.toLower()};
     for (const QString& path : options.programFiles) {

@@ -16,6 +16,7 @@
 // Both sides live here: buildPackage() for kvtool and the build, and the
 // reading helpers for the installer's package preparation.
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -73,6 +74,10 @@ struct PackageOptions {
     bool protokol = false; // setting Protokol "A"
     // Collection point only: its number (1 to 3 digits, padded to 3).
     QString pointNumber;
+    // The time of the archive's entries; invalid: SOURCE_DATE_EPOCH when the
+    // environment sets it, else the program file's modification time. The
+    // same files so give the same archive, byte for byte.
+    QDateTime entryTime;
 };
 
 struct PackageResult {

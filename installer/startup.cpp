@@ -69,6 +69,13 @@ QString chooseSettingsFile(const QString& installerFile, platform::Messages& mes
     return messages.question(u"KV - instalace"_s, u"Okrsek"_s) ? pointFile : plain;
 }
 
+bool settingsBesideInstaller(const QString& installerFile) {
+    const QString dir = QFileInfo(installerFile).absolutePath();
+    const QString base = baseNameOf(installerFile);
+    return !platform::findFileNoCase(dir, base + u".ini"_s).isEmpty() ||
+           !platform::findFileNoCase(dir, base + u"O.ini"_s).isEmpty();
+}
+
 QString settingsFileProblem(const QString& path, const PackageSettings& settings) {
     bool ok = false;
     const qint64 length = settings.instalace(u"DelkaArchivu"_s).toLongLong(&ok);

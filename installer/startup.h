@@ -25,6 +25,9 @@ bool isUninstallerName(const QString& fileName);
 // exists beside it, the question "Okrsek" chooses it (Yes) or "<name>.ini"
 // (No); else "<name>.ini".
 QString chooseSettingsFile(const QString& installerFile, platform::Messages& messages);
+// Whether a settings file of either kind ("<name>.ini", "<name>O.ini") lies
+// beside the installer: a package folder, not an installed program's.
+bool settingsBesideInstaller(const QString& installerFile);
 
 // The two-digit operating-system code of the station file ("99" when no
 // Windows version matches, as on every Linux).

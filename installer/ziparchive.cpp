@@ -102,6 +102,21 @@ void ZipWriter::add(const QString& name, const QByteArray& data, bool executable
     m_names.append(name);
 }
 
+namespace {
+
+// The MS-DOS date and time of a ZIP entry, taken in UTC (libzip's own
+// conversion uses the local time zone).
+void dosTime(const QDateTime& when, zip_uint16_t& time, zip_uint16_t& date) {
+    const QDateTime utc = when.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    const int year = std::clamp(d.year(), 1980, 2107);
+    date = zip_uint16_t(((year - 1980) << 9) | (d.month() << 5) | d.day());
+    time = zip_uint16_t((t.hour() << 11) | (t.minute() << 5) | (t.second() / 2));
+}
+
+} // namespace
+
 QByteArray ZipWriter::finish() const {
     zip_error_t error;
     zip_error_init(&error);
@@ -128,6 +143,8 @@ QByteArray ZipWriter::finish() const {
         zip_discard(za);
         throw KvError(u"Archiv nelze sestavit: "_s + reason);
     };
+    zip_uint16_t dos_time = 0, dos_date = 0;
+    dosTime(m_time.isValid() ? m_time : QDateTime::currentDateTimeUtc(), dos_time, dos_date);
     for (const Entry& e : m_entries) {
         // The data stay in m_entries until zip_close has read them.
         zip_source_t* s = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
@@ -141,7 +158,8 @@ QByteArray ZipWriter::finish() const {
         }
         const zip_uint32_t mode = e.executable ? kExecutableMode : kRegularMode;
         if (zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                             mode << 16) < 0)
+                                             mode << 16) < 0 ||
+            zip_file_set_dostime(za, zip_uint64_t(index), dos_time, dos_date, 0) < 0)
             fail();
     }
     if (zip_close(za) < 0)

@@ -5,6 +5,7 @@
 // sides.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,10 +34,15 @@ public:
     // an unpacked program file can be started. Throws KvError for a name that
     // is not plain or is already taken.
     void add(const QString& name, const QByteArray& data, bool executable);
+    // Every entry carries `time` (UTC, to the two seconds of a ZIP entry),
+    // not the moment of the build: the same files give the same archive in
+    // any time zone. Unset: the time of finish().
+    void setEntryTime(const QDateTime& time) { m_time = time; }
     QByteArray finish() const;
     const QStringList& names() const { return m_names; }
 
 private:
+    QDateTime m_time;
     struct Entry {
         QString name;
         QByteArray data;

@@ -14,6 +14,7 @@ KV_PACKAGES=(
   cups cups-client printer-driver-cups-pdf libcups2-dev
   dbus python3-dbusmock
   xvfb xauth at-spi2-core python3-pyatspi openbox xdotool
+  desktop-file-utils appstream
 )
 
 kv_as_root() {

@@ -18,12 +18,18 @@ QString usageText(const QString& program) {
     return uR"(Použití: %1 [volby]
 
 Instalace programu pro okrskovou volební komisi (Tallydesk) z instalačního
-balíčku. Program se spouští ze složky balíčku (vedle KVinstal.ini a archivu).
+balíčku (KVinstal.ini, archiv a číselníky v jedné složce). Balíček se bere
+ze složky souboru nastavení (--nastaveni), jinak ze složky instalátoru;
+nainstalovaný KVinstal tak instaluje z balíčku kdekoli, např. z USB disku:
+  %1 --nastaveni /media/UZIVATEL/DISK/KVinstal.ini
+Instaluje se jako uživatel komise (správce systému do složky jiného
+uživatele instalovat nemůže: ten by pak nemohl ukládat data).
 
-S oknem (bez voleb):
-  %1
+S oknem:
+  %1 [--nastaveni SOUBOR]
       Okno instalace: disk a složka, číslo obce a okrsku, "Instalovat".
-      V každém okně otevře klávesa F1 nápovědu.
+      Bez balíčku vedle instalátoru a bez --nastaveni se zeptá na soubor
+      nastavení balíčku. V každém okně otevře klávesa F1 nápovědu.
   Odebrat2024
       Spuštěn pod jménem odinstalátoru nabídne instalace k odebrání.
 
@@ -36,12 +42,14 @@ Bez okna, okrsek:
 
 Bez okna, přebírací místo:
   %1 --bezobsluzne --pm --stanice NN --heslo-ze-souboru SOUBOR --instaluje JMÉNO
-     [--castecna] [--adresar SLOŽKA] [--nastaveni SOUBOR]
+     [--castecna | --preinstalovat] [--adresar SLOŽKA] [--nastaveni SOUBOR]
       --stanice NN                číslo stanice
       --heslo-ze-souboru SOUBOR   heslo správce (7 až 15 znaků) z prvního řádku
                                   souboru, "-" = ze standardního vstupu
       --instaluje JMÉNO           kdo instaluje
       --castecna                  částečná instalace (heslo se nezadává)
+      --preinstalovat             úplná instalace přes nainstalované přebírací
+                                  místo (přijatá data zůstanou)
 
 Bez okna, odebrání:
   %1 --bezobsluzne --odebrat NÁZEV...   odebere uvedené instalace

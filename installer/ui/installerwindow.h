@@ -11,8 +11,9 @@ class GuardedApplication;
 
 namespace kv {
 
-// The running installer's file and the user's folders.
-InstallerStart currentInstallerStart();
+// The running installer's file, the user's folders and the package's
+// settings file named on the command line (--nastaveni FILE).
+InstallerStart currentInstallerStart(const QStringList& arguments);
 
 // Shows the installer's window and runs it; returns the process's exit code.
 // `protocolPrinter` prints the installation protocol (none: a warning);

@@ -1,5 +1,6 @@
 #include "installer/ui/tform1.h"
 
+#include "installer/installowner.h"
 #include "installer/ui/installrules.h"
 #include "installer/ui/panels/diskpanel.h"
 #include "installer/ui/panels/kolopanel.h"
@@ -281,8 +282,14 @@ void TForm1::startUp(const InstallerStart& start) {
     m_ctx.FontSuffix = font.FontSuffix;
 
     // The folder keeps its spelling: file names here depend on letter case.
-    m_ctx.packageDir = installer.absolutePath() + u'/';
-    m_ctx.settingsFile = chooseSettingsFile(m_ctx.installerFile, m_messages);
+    if (start.settingsFile.isEmpty()) {
+        m_ctx.packageDir = installer.absolutePath() + u'/';
+        m_ctx.settingsFile = chooseSettingsFile(m_ctx.installerFile, m_messages);
+    } else {
+        const QFileInfo settings(start.settingsFile);
+        m_ctx.packageDir = settings.absolutePath() + u'/';
+        m_ctx.settingsFile = settings.absoluteFilePath();
+    }
     m_ctx.settings = readPackageSettings(m_ctx.settingsFile);
 
     if (m_ctx.logMode()) {
@@ -399,6 +406,12 @@ void TForm1::Pokracovat() {
         foreignLink(folder, installationNames(packageProgramName(m_ctx.settings.kind())));
     if (!link.isEmpty()) {
         m_messages.warning(windowTitle(), foreignLinkMessage(link));
+        return;
+    }
+    // The administrator does not install into another user's folder.
+    if (const QString problem = foreignOwnerProblem(folder, m_ctx.effectiveUser);
+        !problem.isEmpty()) {
+        m_messages.warning(windowTitle(), problem);
         return;
     }
     // What is made here goes again when nothing gets installed.

@@ -40,9 +40,18 @@ class Messages;
 
 // Where the installer runs: its own file and the user's folders.
 struct InstallerStart {
+    InstallerStart(QString installer, ShellFolders shellFolders, QString home,
+                   QString settings = {})
+        : installerPath(std::move(installer)), folders(std::move(shellFolders)),
+          homeDir(std::move(home)), settingsFile(std::move(settings)) {}
+
     QString installerPath; // the running installer
     ShellFolders folders;  // for the shortcuts and the earlier installation
     QString homeDir;       // the installation folder is offered in it
+    // The package's settings file when it does not lie beside the installer
+    // (an installed KVinstal, a package on a stick): the package is its
+    // folder. Empty: beside the installer, as start-up chooses it.
+    QString settingsFile;
 };
 
 // The folder dialog of the desktop, rooted at `root`; empty when cancelled.

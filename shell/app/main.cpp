@@ -27,15 +27,26 @@
 #include "ui/lazywindow.h"
 #include "ui/messageboxes.h"
 #include "ui/translation.h"
+#include "usage.h"
 
 #include <QApplication>
 #include <QPointer>
+
+#include <cstdio>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
+    // The usage needs no display and takes no lock.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (kv::shell::asksForUsage(arguments)) {
+        std::fputs(kv::shell::usageText().toUtf8().constData(), stdout);
+        return 0;
+    }
     kv::ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(u"Tallydesk"_s);
     kv::ui::installCzechQtTexts(app);

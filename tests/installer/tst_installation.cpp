@@ -7,6 +7,7 @@
 #include "installer/removal.h"
 #include "installer/shortcuts.h"
 #include "platform/filenames.h"
+#include "platform/users.h"
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"
@@ -25,6 +26,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace kv;
@@ -55,6 +57,7 @@ struct Machine {
     ShellFolders folders{tmp.filePath(u"Plocha"_s) + u'/',
                          tmp.filePath(u"applications/Volby2024"_s) + u'/'};
     ProtocolPrinter* protocolPrinter = nullptr;
+    unsigned effectiveUser = platform::effectiveUserId();
     QString installer() const { return package + u"/KVinstal"_s; }
     QString program() const { return installDir + u"Tallydesk/"_s; }
 
@@ -85,6 +88,7 @@ struct Machine {
         request.obec = obec;
         request.okrsek = okrsek;
         request.folders = folders;
+        request.effectiveUser = effectiveUser;
         return runInstallation(request, {&printers, &fonts},
                                {&messages, &clock, &log, protocolPrinter});
     }
@@ -385,6 +389,45 @@ private slots:
         QVERIFY(messages.calls.first().text.contains(m.installDir + name));
         QCOMPARE(test::fileContents(outside), before);
         QVERIFY(QFileInfo(m.installDir + name).isSymLink());
+    }
+
+    // The administrator installing into a user's folder would leave files
+    // that user cannot write: refused before anything is made, with the
+    // user's name and how to run it instead. Into the administrator's own
+    // folder, and for any other user, it installs.
+    void administratorIntoAnotherUsersFolder_data() {
+        QTest::addColumn<bool>("administrator"); // the installation runs as root
+        QTest::addColumn<bool>("foreignFolder"); // the folder is another user's
+        QTest::newRow("root into a user's folder") << true << true;
+        QTest::newRow("root into its own folder") << true << false;
+        QTest::newRow("a user into a folder") << false << true;
+    }
+    void administratorIntoAnotherUsersFolder() {
+        QFETCH(bool, administrator);
+        QFETCH(bool, foreignFolder);
+        Machine m;
+        m.buildPackage(false);
+        const bool root = platform::effectiveUserId() == 0;
+        const unsigned other = 65534; // nobody
+        if (foreignFolder && root)
+            QVERIFY(::chown(QFile::encodeName(m.tmp.path()).constData(), other, other) == 0);
+        if (!foreignFolder && !root)
+            QSKIP("only the administrator has a folder of the administrator's at hand");
+        m.effectiveUser = administrator ? 0 : 1000;
+
+        FakeMessages messages;
+        const bool installed = m.install(u"999991"_s, u"1"_s, messages);
+        const bool refused = administrator && foreignFolder;
+        QCOMPARE(installed, !refused);
+        if (!refused)
+            return;
+        QVERIFY(!QFileInfo::exists(m.installDir));
+        QVERIFY(!QFileInfo::exists(m.folders.desktop));
+        QCOMPARE(messages.calls.size(), 1);
+        const QString text = messages.calls.first().text;
+        const QString owner = platform::userName(root ? other : platform::effectiveUserId());
+        QVERIFY2(text.contains(u"sudo -u "_s + owner + u" KVinstal"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"nemohl zapisovat"_s), qPrintable(text));
     }
 
     // Installing from a copy of the package on a read-only medium: nothing

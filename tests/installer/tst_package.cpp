@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <ctime>
+
 using namespace Qt::StringLiterals;
 
 using namespace kv;
@@ -125,6 +127,45 @@ private slots:
     }
 
     // A list enciphered for one kind does not open with the other kind's key.
+    // The same files give the same package, byte for byte, whenever and in
+    // whichever time zone it is built: the entries carry SOURCE_DATE_EPOCH,
+    // else the program file's time, never the moment of the build.
+    void sameFilesGiveTheSameBytes() {
+        QTemporaryDir tmp;
+        PackageOptions options;
+        options.xmlDir = makeSource(tmp.path());
+        options.programFile = makeProgram(tmp.path());
+        options.programFiles = {kDemoSource + u"/../help/Tallydesk.html"_s};
+        const QByteArray zone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        int n = 0;
+        auto build = [&](const char* tz) {
+            qputenv("TZ", tz);
+            ::tzset();
+            const PackageResult r =
+                buildPackage(options, tmp.path() + u"/p"_s + QString::number(++n));
+            return readWholeFile(r.archivePath) + readWholeFile(r.settingsPath);
+        };
+        qputenv("SOURCE_DATE_EPOCH", "1700000000");
+        const QByteArray first = build("UTC");
+        QCOMPARE(build("Pacific/Auckland"), first);
+        qputenv("SOURCE_DATE_EPOCH", "1800000000");
+        QVERIFY(build("UTC") != first);
+
+        qunsetenv("SOURCE_DATE_EPOCH");
+        QFile program(options.programFile);
+        QVERIFY(program.open(QIODevice::ReadWrite));
+        QVERIFY(program.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC),
+                                    QFileDevice::FileModificationTime));
+        program.close();
+        QCOMPARE(build("America/New_York"), first);
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+
     void listsNeedTheKeyOfTheirKind() {
         QTemporaryDir tmp;
         PackageOptions options;

@@ -764,13 +764,36 @@ private slots:
     }
 
     // The whole road through the window over the real core: a package of the
-    // demo lists, the disk panel, the demo precinct, the installation.
+    // demo lists, the disk panel, the demo precinct, the installation. The
+    // installer runs from the package folder, or is the installed one with
+    // the package's settings file named (a stick whose files lost their
+    // execute bits): the package is the settings file's folder, and the
+    // uninstaller is a copy of the installer that runs.
+    void installsDemoPrecinctFromPackage_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("from the package folder") << false;
+        QTest::newRow("installed, --nastaveni") << true;
+    }
     void installsDemoPrecinctFromPackage() {
+        QFETCH(bool, installed);
         Harness h;
         h.demoPackage();
         h.actions.realPackage = true;
 
-        h.start();
+        QString installer = h.path(u"package/KVinstal"_s);
+        if (installed) {
+            installer = h.path(u"usr/bin/KVinstal"_s);
+            QDir().mkpath(h.path(u"usr/bin"_s));
+            writeFileAtomic(installer, "the installed installer");
+            for (const QFileInfo& file : QDir(h.path(u"package"_s)).entryInfoList(QDir::Files))
+                QFile::setPermissions(file.filePath(), QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ReadGroup | QFile::ReadOther);
+            h.form.Inicializace(
+                {installer, h.folders(), h.path(u"home"_s), h.path(u"package/KVinstal.ini"_s)});
+            QCOMPARE(h.form.context().packageDir, h.path(u"package/"_s));
+        } else {
+            h.start();
+        }
         QCOMPARE(h.title(), u"Instalace programu pro okrskové volební komise - demoverze"_s);
         QVERIFY(h.shown("MDemoverze"));
         const QString installDir = h.path(u"Volby/"_s);
@@ -804,6 +827,8 @@ private slots:
         // The window's log lines reach the installation's log file.
         QVERIFY(readWholeFile(installDir + u"Tallydesk/setup.log"_s, kv::kMaxAnyFileSize)
                     .startsWith("vw=99\n"));
+        QCOMPARE(readWholeFile(installDir + u"Odebrat2024"_s, kv::kMaxAnyFileSize),
+                 readWholeFile(installer, kv::kMaxAnyFileSize));
     }
 
     // As a person types: a refused municipality keeps the focus, and the

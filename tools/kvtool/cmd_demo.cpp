@@ -17,11 +17,22 @@ namespace kvtool {
 
 namespace {
 
+// The demo lists of a build (share/demo beside bin/), else the installed
+// ones.
+QString defaultDemoSource() {
+    const QString beside = QCoreApplication::applicationDirPath() + u"/../share/demo"_s;
+#ifdef KV_INSTALLED_DEMO_DIR
+    if (!QFileInfo(beside).isDir())
+        return QStringLiteral(KV_INSTALLED_DEMO_DIR);
+#endif
+    return beside;
+}
+
 class DemoCommand final : public Command {
     const QCommandLineOption sourceOption{
         u"source"_s,
         u"The folder with the demo package's XML code lists; by default "
-        u"share/demo beside the folder of kvtool"_s,
+        u"share/demo beside the folder of kvtool, else the installed ones"_s,
         u"DIR"_s};
 
 public:
@@ -38,7 +49,7 @@ protected:
         const QString dir = positional(args, u"expected one folder"_s).constFirst();
         QString source = args.value(sourceOption);
         if (source.isEmpty())
-            source = QCoreApplication::applicationDirPath() + u"/../share/demo"_s;
+            source = defaultDemoSource();
         if (!QFileInfo(source).isDir())
             throw kv::KvError(u"Složka s číselníky demoverze neexistuje"_s, source);
 

@@ -6,6 +6,7 @@
 #include "installer/package.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -13,9 +14,18 @@ namespace kvtool {
 
 namespace {
 
+#ifdef KV_INSTALLED_PROGRAM_DIR
+const QString kInstalledProgramDir = QStringLiteral(KV_INSTALLED_PROGRAM_DIR);
+#else
+const QString kInstalledProgramDir;
+#endif
+
 class PackageCommand final : public Command {
     const QCommandLineOption programOption{
-        u"program"_s, u"The program file (Tallydesk, or Tallypm with --point)"_s, u"FILE"_s};
+        u"program"_s,
+        u"The program file (Tallypm with --point; without it the installed Tallydesk with "
+        u"its help page and icon)"_s,
+        u"FILE"_s};
     const QCommandLineOption installerOption{
         u"installer"_s, u"The installer (KVinstal), copied into the package"_s, u"FILE"_s};
     const QCommandLineOption withOption{
@@ -33,7 +43,7 @@ public:
     Table table() const override {
         return {u"package"_s,
                 u"Build the installation package from XMLDIR into OUTDIR"_s,
-                {{.option = programOption, .required = true},
+                {{.option = programOption},
                  {.option = installerOption},
                  {.option = withOption},
                  {.option = demoOption},
@@ -54,8 +64,22 @@ protected:
         options.programFiles = args.values(withOption);
         options.demo = args.isSet(demoOption);
         options.protokol = args.isSet(protocolOption);
-        if (options.programFile.isEmpty())
-            throw UsageError(u"--program FILE is required"_s);
+        if (options.programFile.isEmpty()) {
+            // The installed program and what goes with it, unless named.
+            if (args.isSet(pointOption) || kInstalledProgramDir.isEmpty())
+                throw UsageError(u"--program FILE is required"_s);
+            options.programFile = QDir(kInstalledProgramDir).filePath(u"Tallydesk"_s);
+            if (!QFileInfo(options.programFile).isFile())
+                throw UsageError(u"--program FILE is required (no installed program "_s +
+                                 options.programFile + u")"_s);
+            if (options.programFiles.isEmpty()) {
+                for (const QString& name : {u"Tallydesk.html"_s, u"Tallydesk.png"_s}) {
+                    const QString path = QDir(kInstalledProgramDir).filePath(name);
+                    if (QFileInfo(path).isFile())
+                        options.programFiles << path;
+                }
+            }
+        }
         if (args.isSet(pointOption)) {
             options.kind = kv::PackageKind::CollectionPoint;
             options.pointNumber = args.value(cisloPMOption);

@@ -88,12 +88,16 @@ PackageSettings packageSettings(const PackageOptions& options, qint64 archiveSiz
     return settings;
 }
 
-void copyExecutable(const QString& from, const QString& to) {
-    writeFileAtomic(to, readWholeFile(from, kMaxPackageDataSize));
-    QFile file(to);
-    if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                             QFileDevice::ExeOther))
-        throw KvError(u"Nelze nastavit spustitelnost souboru"_s, to);
+// A package is handed out to other accounts and laptops: unlike the
+// precinct's own files, which stay the user's alone, everyone may read it.
+void writePackageFile(const QString& path, const QByteArray& data, bool executable = false) {
+    writeFileAtomic(path, data);
+    QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (executable)
+        mode |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    if (!QFile::setPermissions(path, mode))
+        throw KvError(u"Nelze nastavit práva souboru"_s, path);
 }
 
 } // namespace
@@ -193,21 +197,22 @@ PackageResult buildPackage(const PackageOptions& options, const QString& outDir)
     QStringList registry;
     if (isPoint(options.kind)) {
         const QString name = pointListName(pointNumber);
-        writeFileAtomic(platform::joinPath(outDir, name), encipherList(pointList, options.kind));
+        writePackageFile(platform::joinPath(outDir, name), encipherList(pointList, options.kind));
         result.extraFiles << name;
         registry << name;
     }
     result.archivePath = platform::joinPath(outDir, packageArchiveName(options.kind));
-    writeFileAtomic(result.archivePath, archive);
+    writePackageFile(result.archivePath, archive);
     result.settingsPath = platform::joinPath(outDir, packageSettingsName(options.kind));
     QByteArray settingsText =
         packageSettingsText(packageSettings(options, result.archiveSize, result.md5Prog, registry));
     if (registry.isEmpty()) // the Registry section is written even when it has no line
         settingsText += '[' + kRegistrySection.toString().toUtf8() + "]\n";
-    writeFileAtomic(result.settingsPath, settingsText);
+    writePackageFile(result.settingsPath, settingsText);
     if (!options.installerFile.isEmpty()) {
         result.installerPath = platform::joinPath(outDir, packageInstallerName(options.kind));
-        copyExecutable(options.installerFile, result.installerPath);
+        writePackageFile(result.installerPath,
+                         readWholeFile(options.installerFile, kMaxPackageDataSize), true);
     }
     return result;
 }

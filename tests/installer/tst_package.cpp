@@ -90,6 +90,9 @@ private slots:
                                          .toHex()));
         QCOMPARE(checkPackageArchive(out, options.kind, settings), r.archivePath);
         QVERIFY(programMatchesMd5(r.archivePath, options.kind, settings));
+        // Handed out to other accounts: every file of the package readable by all.
+        for (const QFileInfo& f : QDir(out).entryInfoList(QDir::Files))
+            QVERIFY2(f.permissions().testFlag(QFileDevice::ReadOther), qPrintable(f.fileName()));
 
         // The installer's preparation: Registry files, then the archive, then
         // the code lists.

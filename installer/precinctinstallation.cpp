@@ -276,8 +276,8 @@ void Installation::writePrecinct(CreatedPaths& created) {
 void Installation::installPrecinct(CreatedPaths& created) {
     writePrecinct(created);
     m_shortcut =
-        createInstallationShortcuts(m_ctx, programFolder() + programName(), m_okrsek + u'.' + m_obvod,
-                                    precinctLinkName(m_okrsek), created);
+        createInstallationShortcuts(m_ctx, programFolder() + programName(),
+                                    m_okrsek + u'.' + m_obvod, precinctLinkName(m_okrsek), created);
 }
 
 void Installation::takeCodeLists(const QString& sourceDir) {

@@ -147,7 +147,8 @@ private slots:
             ::tzset();
             const PackageResult r =
                 buildPackage(options, tmp.path() + u"/p"_s + QString::number(++n));
-            return readWholeFile(r.archivePath) + readWholeFile(r.settingsPath);
+            return readWholeFile(r.archivePath, kv::kMaxAnyFileSize) +
+                   readWholeFile(r.settingsPath, kv::kMaxAnyFileSize);
         };
         qputenv("SOURCE_DATE_EPOCH", "1700000000");
         const QByteArray first = build("UTC");

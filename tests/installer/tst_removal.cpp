@@ -387,9 +387,11 @@ private slots:
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
         const RemovalResult r = uninstaller.remove({forged});
-        QCOMPARE(readWholeFile(home + u"Odebrat2024"_s), QByteArray("the user's own"));
+        QCOMPARE(readWholeFile(home + u"Odebrat2024"_s, kv::kMaxAnyFileSize),
+                 QByteArray("the user's own"));
         if (stationCopy) {
-            QCOMPARE(readWholeFile(data + u"mine.txt"_s), QByteArray("the user's own"));
+            QCOMPARE(readWholeFile(data + u"mine.txt"_s, kv::kMaxAnyFileSize),
+                     QByteArray("the user's own"));
             QVERIFY(QFileInfo::exists(data + u"STANICE.RCD"_s));
             QCOMPARE(r.notRemoved, QStringList{forged});
         }
@@ -407,7 +409,7 @@ private slots:
         m.install(u"2"_s);
         const QString record = m.installDir + kInstallRecordName;
         const QString victim = m.outside + u"keep.txt"_s;
-        const QByteArray recordText = readWholeFile(record);
+        const QByteArray recordText = readWholeFile(record, kv::kMaxAnyFileSize);
         writeFileAtomic(victim, recordText);
         QVERIFY(QFile::remove(record));
         QVERIFY(QFile::link(victim, record));
@@ -415,7 +417,7 @@ private slots:
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
         uninstaller.remove({line(u"00001"_s)});
-        QCOMPARE(readWholeFile(victim), recordText);
+        QCOMPARE(readWholeFile(victim, kv::kMaxAnyFileSize), recordText);
         QVERIFY(QFileInfo(record).isSymLink());
         QVERIFY(!messages.calls.isEmpty());
         QVERIFY2(messages.calls.last().text.contains(u"odkaz"_s),

@@ -235,7 +235,7 @@ private slots:
         platform::SingleInstance second(shell::kAppTitle.toString(), dir.path());
         QVERIFY(!second.acquire());
         QVERIFY(!second.requestRaise());
-        QCOMPARE(readWholeFile(victim), QByteArray("the user's document"));
+        QCOMPARE(readWholeFile(victim, kv::kMaxAnyFileSize), QByteArray("the user's document"));
 
         QVERIFY(QFile::remove(request));
         QCOMPARE(::mkfifo(QFile::encodeName(request).constData(), 0600), 0);

@@ -112,6 +112,12 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+QPoint placedWithin(const QPoint& at, const QSize& outer, const QRect& area) {
+    return {
+        std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+        std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()))};
+}
+
 QMargins expectedFrameMargins(const QWidget* window) {
     if (const QWindow* handle = window->windowHandle()) {
         if (!handle->frameMargins().isNull() || (window->isVisible() && handle->isExposed()))
@@ -219,14 +225,10 @@ void ScreenFit::keepOnScreen(const QRect& area) {
     // A window the program has not placed is placed by the window manager.
     if (!m_window->testAttribute(Qt::WA_Moved))
         return;
-    const QSize outer = m_window->size().grownBy(m_frame);
     const QPoint at = m_window->pos(); // the frame's top-left
-    const int x =
-        std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int y =
-        std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    if (QPoint(x, y) != at)
-        m_window->move(x, y);
+    const QPoint placed = placedWithin(at, m_window->size().grownBy(m_frame), area);
+    if (placed != at)
+        m_window->move(placed);
 }
 
 void ScreenFit::focusChanged(QWidget* now) {

@@ -28,6 +28,10 @@ QSize fittedSize(const QSize& natural, const QSize& room, int scrollBar);
 // bar of the style's height.
 QMargins expectedFrameMargins(const QWidget* window);
 
+// Where a frame of size `outer` whose top-left is at `at` goes so that it
+// lies within `area` (its top-left edge first when it is larger).
+QPoint placedWithin(const QPoint& at, const QSize& outer, const QRect& area);
+
 class ScreenFit : public QObject {
     Q_OBJECT
 public:

@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 
 namespace kv::ui {
 
@@ -38,14 +37,10 @@ void KeepOnScreen::keep() {
     if (bounded != m_window->size())
         m_window->resize(bounded);
     // The frame's top-left, so that the whole frame lies in the area.
-    const QSize outer = m_window->size().grownBy(m_frame);
     const QPoint at = m_window->pos();
-    const int x =
-        std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int y =
-        std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    if (QPoint(x, y) != at)
-        m_window->move(x, y);
+    const QPoint placed = placedWithin(at, m_window->size().grownBy(m_frame), area);
+    if (placed != at)
+        m_window->move(placed);
 }
 
 bool KeepOnScreen::eventFilter(QObject* watched, QEvent* event) {

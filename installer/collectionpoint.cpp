@@ -62,7 +62,7 @@ PartialBoxFocus partialBoxKey(bool enterKey, bool ticked) {
     return ticked ? PartialBoxFocus::EInstaluje : PartialBoxFocus::EHesloSpravce;
 }
 
-StepResult Installation::LoadCollectionPointFile(bool* found) {
+StepResult Installation::readCollectionPoint(bool* found) {
     if (found)
         *found = false;
     return guarded([&] {
@@ -161,7 +161,7 @@ bool Installation::pointMayBeReplaced(const PointEntries& entries) {
             u"uživatelé zůstanou.\rProvést úplnou instalaci?"_s,
             platform::DefaultButton::No))
         return true;
-    m_services.log->LogLine(u"Úplná instalace zrušena, přebírací místo zůstává"_s);
+    m_services.log->add(u"Úplná instalace zrušena, přebírací místo zůstává"_s);
     m_reinstallDeclined = true;
     return false;
 }

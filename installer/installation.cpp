@@ -173,7 +173,7 @@ QString precinctLinkName(const QString& okrsek5) {
 }
 
 StepResult stopInstaller(const InstallServices& services, const QString& text) {
-    services.log->LogLine(text);
+    services.log->add(text);
     services.messages->plain(text);
     return StepResult::Stopped;
 }
@@ -204,7 +204,7 @@ StepResult preparePackage(const InstallContext& ctx, const InstallServices& serv
     try {
         archive = checkPackageArchive(ctx.packageDir, kind, ctx.settings);
     } catch (const KvError& e) {
-        services.log->LogLine(e.text());
+        services.log->add(e.text());
         return stopInstaller(services, e.message());
     }
     QStringList extras;
@@ -212,7 +212,7 @@ StepResult preparePackage(const InstallContext& ctx, const InstallServices& serv
         const QStringList matches =
             isPlainMask(mask) ? platform::filesMatchingNoCase(ctx.packageDir, mask) : QStringList();
         if (matches.isEmpty()) {
-            services.log->LogLine(u"Registry: "_s + printableText(mask));
+            services.log->add(u"Registry: "_s + printableText(mask));
             return stopInstaller(services, u"Chybí nebo neúplné registry"_s);
         }
         extras << matches.constFirst();
@@ -231,7 +231,7 @@ StepResult preparePackage(const InstallContext& ctx, const InstallServices& serv
     removeFileIfExists(archiveCopy);
     checkInterrupted(services);
     for (const QString& name : decryptCodeLists(temp, kind))
-        services.log->LogLine(name);
+        services.log->add(name);
     return StepResult::Ok;
 }
 
@@ -312,13 +312,13 @@ StepResult Installation::guarded(const std::function<StepResult()>& body) {
     return m_errorsThrown ? body() : guardedStep(m_services, body);
 }
 
-StepResult Installation::PreparePackage() {
+StepResult Installation::preparePackage() {
     return guarded([&] {
         if (const QString problem = foreignOwnerProblem(m_ctx.InstallDir, m_ctx.effectiveUser);
             !problem.isEmpty())
             return stop(problem);
         m_createdFolders += makeInstallFolder(m_ctx.InstallDir);
-        return preparePackage(m_ctx, m_services, m_kind, m_work);
+        return kv::preparePackage(m_ctx, m_services, m_kind, m_work);
     });
 }
 
@@ -358,7 +358,7 @@ StepResult Installation::install(const PointEntries& entries) {
         if (refuseForeignLinks(m_ctx, m_services, programName()) != StepResult::Ok)
             return StepResult::Stopped;
         InstallLog& log = *m_services.log;
-        log.LogLine(u"Instaluji..."_s);
+        log.add(u"Instaluji..."_s);
         const QDateTime now = m_services.clock->now();
         const QString program = programFolder();
         // What this installation creates goes again when it fails: a failed
@@ -369,7 +369,7 @@ StepResult Installation::install(const PointEntries& entries) {
             installKind(entries, now, created, made);
             copyUninstaller(m_ctx, created);
 
-            log.LogLine(u"Konec instalace"_s);
+            log.add(u"Konec instalace"_s);
             created.noteFile(joinPath(program, u"setup.log"_s));
             writeSetupLog(program, log);
             const bool installDirMade =
@@ -447,7 +447,7 @@ bool runStartupChecks(InstallContext& context, const InstallProbes& probes,
                       const InstallServices& services, bool printerRequired) {
     platform::Messages& messages = *services.messages;
     context.KodWindows = platform::currentOsFacts().windowsCode;
-    services.log->LogLine(u"vw="_s + context.KodWindows);
+    services.log->add(u"vw="_s + context.KodWindows);
     if (!probes.printers || !probes.printers->anyPrinter()) {
         if (printerRequired) {
             messages.plain(noPrinterMessage());
@@ -471,11 +471,11 @@ namespace {
 // settled: the kind's steps in their order.
 bool runPrecinctSteps(Installation& inst, const InstallRequest& request) {
     bool found = false;
-    if (inst.CheckInstalledPrecincts(&found) != StepResult::Ok)
+    if (inst.readInstalledPrecinct(&found) != StepResult::Ok)
         return false;
-    if (inst.PreparePackage() != StepResult::Ok)
+    if (inst.preparePackage() != StepResult::Ok)
         return false;
-    const QString obec = request.obec.isEmpty() && found ? inst.ECisloObce() : request.obec;
+    const QString obec = request.obec.isEmpty() && found ? inst.obec() : request.obec;
     if (inst.checkMunicipality(obec) != StepResult::Ok)
         return false;
     QString okrsek = request.okrsek;
@@ -487,14 +487,14 @@ bool runPrecinctSteps(Installation& inst, const InstallRequest& request) {
 bool runPointSteps(Installation& inst, const InstallRequest& request,
                    platform::Messages& messages) {
     bool found = false;
-    if (inst.LoadCollectionPointFile(&found) != StepResult::Ok)
+    if (inst.readCollectionPoint(&found) != StepResult::Ok)
         return false;
     if (request.castecna && !found) {
         messages.plain(u"Částečnou instalaci nelze provést: přebírací místo zde není "
                        u"nainstalováno"_s);
         return false;
     }
-    if (inst.PreparePackage() != StepResult::Ok)
+    if (inst.preparePackage() != StepResult::Ok)
         return false;
     if (!request.castecna && (!found || !request.stanice.isEmpty())) {
         QString stanice = request.stanice;

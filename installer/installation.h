@@ -5,8 +5,8 @@
 // run the same steps in the same order:
 //
 //   Installation inst(context, services);
-//   inst.CheckInstalledPrecincts();   // precinct panel shown
-//   inst.PreparePackage();
+//   inst.readInstalledPrecinct();   // precinct panel shown
+//   inst.preparePackage();
 //   inst.checkMunicipality(obec);     // municipality field left
 //   inst.checkPrecinct(okrsek);       // precinct field left
 //   inst.install();
@@ -14,8 +14,8 @@
 //
 // and for a collection point:
 //
-//   inst.LoadCollectionPointFile(&earlier); // panel shown; offers a partial one
-//   inst.PreparePackage();
+//   inst.readCollectionPoint(&earlier); // panel shown; offers a partial one
+//   inst.preparePackage();
 //   inst.checkStation(stanice);             // pm.txt into the temporary folder
 //   inst.install(entries);                  // full or partial installation
 //   inst.finish();
@@ -66,7 +66,7 @@ enum class StepResult {
 // The installer's log: the lines of the log memo and of "setup.log".
 class InstallLog {
 public:
-    void LogLine(const QString& text) {
+    void add(const QString& text) {
         m_lines.append(text);
         if (onLine)
             onLine(text);
@@ -163,20 +163,20 @@ public:
     PackageKind kind() const { return m_kind; }
 
     // A precinct: an earlier installation of a municipality in the program
-    // folder fills ECisloObce, LNazevObce and Obvod (true in `found`). A full
+    // folder gives the municipality, its name and Obvod (true in `found`). A full
     // package over the demo removes the demo (found false); a demo package
     // over a real installation stops.
-    StepResult CheckInstalledPrecincts(bool* found = nullptr);
+    StepResult readInstalledPrecinct(bool* found = nullptr);
     // A collection point: an earlier set-up, "pm.txt" in the program folder,
     // fills the station, the point's number and name, Okres and ObecPOU
     // (true in `found`).
-    StepResult LoadCollectionPointFile(bool* found = nullptr);
+    StepResult readCollectionPoint(bool* found = nullptr);
     // The temporary folder with the unpacked, deciphered package. A missing
     // or damaged package stops; nothing is written before the archive, its
     // length, its entry names and the Registry files check.
-    StepResult PreparePackage();
+    StepResult preparePackage();
 
-    // The municipality number: its record in "kvcoco.xml" gives LNazevObce.
+    // The municipality number: its record in "kvcoco.xml" gives its name.
     // "Nenalezen číselník obcí" stops; an unknown number is refused.
     StepResult checkMunicipality(const QString& obec);
     // The precinct number, padded to five digits in `okrsek`: valid within the
@@ -218,23 +218,23 @@ public:
     QString programName() const;   // "Tallydesk" / "Tallypm"
     QString programFolder() const; // programDir, else InstallDir + program name + '/'
     // The installation's own temporary folder (with '/'); empty before
-    // PreparePackage.
+    // preparePackage.
     QString tempFolder() const { return m_work.path(); }
     WorkFolder& workFolder() { return m_work; }
 
     QString dataFolder() const; // of the checked precinct, with '/'
     // The closing message: what was installed where, and where its shortcut is.
     QString endText() const;
-    QString ECisloObce() const { return m_obec; }
-    QString LNazevObce() const { return m_nazevObce; }
-    QString ECisloOkrsku() const { return m_okrsek; }
-    QString Obvod() const { return m_obvod; }
+    QString obec() const { return m_obec; }
+    QString nazevObce() const { return m_nazevObce; }
+    QString okrsek() const { return m_okrsek; }
+    QString obvod() const { return m_obvod; }
 
-    QString EStanice() const { return m_stanice; }
-    QString ECisloPM() const { return m_cisloPM; }
-    QString LNazevPM() const { return m_nazevPM; }
-    QString Okres() const { return m_okres; }
-    QString ObecPOU() const { return m_obecPOU; }
+    QString stanice() const { return m_stanice; }
+    QString cisloPM() const { return m_cisloPM; }
+    QString nazevPM() const { return m_nazevPM; }
+    QString okres() const { return m_okres; }
+    QString obecPOU() const { return m_obecPOU; }
 
 private:
     StepResult stop(const QString& text);
@@ -256,7 +256,7 @@ private:
     bool precinctMayBeReplaced();
     StepResult pointEntriesComplete(const PointEntries& entries) const;
     bool pointMayBeReplaced(const PointEntries& entries);
-    // In place of PreparePackage: the temporary folder, in the program
+    // In place of preparePackage: the temporary folder, in the program
     // folder, with copies of the XML code lists of `sourceDir`.
     void takeCodeLists(const QString& sourceDir);
     // A precinct's program folder and its data folder.

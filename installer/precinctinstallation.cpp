@@ -82,7 +82,7 @@ QString Installation::dataFolder() const {
     return programFolder() + u"Data/"_s + m_okrsek + u'.' + m_obvod + u'/';
 }
 
-StepResult Installation::CheckInstalledPrecincts(bool* found) {
+StepResult Installation::readInstalledPrecinct(bool* found) {
     if (found)
         *found = false;
     return guarded([&] {
@@ -110,8 +110,8 @@ StepResult Installation::CheckInstalledPrecincts(bool* found) {
             // A full package replaces the training installation.
             if (refuseForeignLinks(m_ctx, m_services, programName()) != StepResult::Ok)
                 return StepResult::Stopped;
-            m_services.log->LogLine(u"Odebírám demoverzi"_s);
-            DeleteFolderTree(programFolder());
+            m_services.log->add(u"Odebírám demoverzi"_s);
+            removeFolderTree(programFolder());
             dropFromInstallRecord(m_ctx.InstallDir, programName() + u'/');
             const QString link = precinctLinkName(u"00999"_s);
             QFile::remove(platform::pathNoCase(m_ctx.folders.desktop, link));
@@ -261,14 +261,14 @@ void Installation::writePrecinct(CreatedPaths& created) {
     // only when the installation is complete: a failure (a full disk) leaves
     // the previous one, never half a folder.
     const QString staged = stagedPrecinctFolder(dataDir);
-    DeleteFolderTree(staged);
+    removeFolderTree(staged);
     makeDir(staged);
     try {
         fillPrecinct(program, staged);
         created.noteDir(dataDir);
         replacePrecinctFolder(staged, dataDir);
     } catch (...) {
-        DeleteFolderTree(staged);
+        removeFolderTree(staged);
         throw;
     }
 }
@@ -293,7 +293,7 @@ StepResult Installation::layOutPrecinct(const QString& sourceDir, const QString&
     // The caller wants an error itself, with the file it names.
     m_errorsThrown = true;
     const auto showErrorsAgain = qScopeGuard([this] { m_errorsThrown = false; });
-    if (const StepResult r = CheckInstalledPrecincts(); r != StepResult::Ok)
+    if (const StepResult r = readInstalledPrecinct(); r != StepResult::Ok)
         return r;
     // The temporary folder lies in the program folder: nothing is written
     // beside it, and a refused or failed layout takes both back.
@@ -337,7 +337,7 @@ bool Installation::precinctMayBeReplaced() {
             u"Opravdu chcete okrsek instalovat znovu?"_s.arg(m_okrsek),
             platform::DefaultButton::No))
         return true;
-    m_services.log->LogLine(u"Instalace okrsku zrušena, výsledky zůstávají"_s);
+    m_services.log->add(u"Instalace okrsku zrušena, výsledky zůstávají"_s);
     return false;
 }
 

@@ -187,7 +187,7 @@ QString removeFolderYourselfMessage(const QString& installDir) {
     return u"Pro úplnou odinstalaci odeberte adresář "_s + installDir;
 }
 
-bool DeleteFolderTree(const QString& path, QString* error) {
+bool removeFolderTree(const QString& path, QString* error) {
     if (path.isEmpty())
         return true;
     const fs::path p = toFs(path);
@@ -200,7 +200,7 @@ bool DeleteFolderTree(const QString& path, QString* error) {
     return gone;
 }
 
-QStringList FillRemovalList(const ShellFolders& folders) {
+QStringList removalList(const ShellFolders& folders) {
     QStringList lines;
     const QStringList files =
         QDir(folders.startMenu)
@@ -220,7 +220,7 @@ Uninstaller::Uninstaller(ShellFolders folders, platform::Messages& messages)
 
 RemovalResult Uninstaller::remove(const QStringList& ticked) {
     RemovalResult result;
-    if (FillRemovalList().isEmpty())
+    if (removalList().isEmpty())
         return result;
 
     // Everything is read and checked before anything is removed.
@@ -307,7 +307,7 @@ RemovalResult Uninstaller::remove(const QStringList& ticked) {
             return false;
         }
         QString reason;
-        if (!DeleteFolderTree(folder, &reason)) {
+        if (!removeFolderTree(folder, &reason)) {
             problems << notRemovedText(folder, reason);
             return false;
         }
@@ -355,7 +355,7 @@ RemovalResult Uninstaller::remove(const QStringList& ticked) {
         }
     }
 
-    const bool linesLeft = !FillRemovalList().isEmpty();
+    const bool linesLeft = !removalList().isEmpty();
     if (!linesLeft) {
         // Nothing listed any more: the uninstaller and its shortcut go, the
         // group when nothing else is in it.

@@ -33,12 +33,12 @@ QString removeFolderYourselfMessage(const QString& installDir);
 // A symbolic link (the path itself or anything inside) is removed as a link
 // and never followed. True when nothing is left at `path`; otherwise
 // `error`, when given, gets the system's reason for the first failure.
-bool DeleteFolderTree(const QString& path, QString* error = nullptr);
+bool removeFolderTree(const QString& path, QString* error = nullptr);
 
 // The lines of the removal list: the names (without ".desktop") of the
 // shortcuts in the group whose upper-cased name holds "-" after its first
 // character; the uninstaller's own shortcut is not among them.
-QStringList FillRemovalList(const ShellFolders& folders);
+QStringList removalList(const ShellFolders& folders);
 
 // How a click of "Odebrat" ended.
 enum class RemovalEnd {
@@ -67,7 +67,7 @@ class Uninstaller {
 public:
     Uninstaller(ShellFolders folders, platform::Messages& messages);
 
-    QStringList FillRemovalList() const { return kv::FillRemovalList(m_folders); }
+    QStringList removalList() const { return kv::removalList(m_folders); }
 
     // Removes the installations of the `ticked` lines, top to bottom. A
     // precinct whose data folder holds results that were not exported is

@@ -55,7 +55,7 @@ void WorkFolder::create(const QString& parent) {
 void WorkFolder::remove() {
     if (m_path.isEmpty())
         return;
-    DeleteFolderTree(m_path);
+    removeFolderTree(m_path);
     m_path.clear();
 }
 
@@ -114,7 +114,7 @@ bool CreatedPaths::created(const QString& path) const {
 void CreatedPaths::rollBack() {
     for (auto it = m_paths.crbegin(); it != m_paths.crend(); ++it) {
         if (it->endsWith(u'/'))
-            DeleteFolderTree(*it);
+            removeFolderTree(*it);
         else
             QFile::remove(*it);
     }

@@ -34,28 +34,28 @@ void UnmountPause::waitKeepingEventsFlowing(std::chrono::milliseconds interval) 
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-RemovalResult removeSafely(const QList<std::function<StepResult()>>& unmounts,
-                           const std::function<StepResult()>& release, const UnmountPause& pause) {
+DriveRemovalResult removeSafely(const QList<std::function<DriveStepResult()>>& unmounts,
+                           const std::function<DriveStepResult()>& release, const UnmountPause& pause) {
     for (const auto& unmount : unmounts) {
         for (int attempt = 1;; ++attempt) {
-            const StepResult r = unmount();
-            if (r.outcome == StepResult::Outcome::Done)
+            const DriveStepResult r = unmount();
+            if (r.outcome == DriveStepResult::Outcome::Done)
                 break;
-            if (r.outcome == StepResult::Outcome::Failed)
-                return RemovalResult::failed(r.error);
+            if (r.outcome == DriveStepResult::Outcome::Failed)
+                return DriveRemovalResult::failed(r.error);
             if (attempt == kUnmountAttempts)
-                return RemovalResult::notRemoved();
+                return DriveRemovalResult::notRemoved();
             pause.wait(pause.interval);
         }
     }
-    const StepResult r = release();
-    if (r.outcome == StepResult::Outcome::Done)
-        return RemovalResult::removed();
+    const DriveStepResult r = release();
+    if (r.outcome == DriveStepResult::Outcome::Done)
+        return DriveRemovalResult::removed();
     // A drive that is busy again between the unmount and the power-off is
     // as good as one that stayed busy.
-    if (r.outcome == StepResult::Outcome::Busy)
-        return RemovalResult::notRemoved();
-    return RemovalResult::failed(r.error);
+    if (r.outcome == DriveStepResult::Outcome::Busy)
+        return DriveRemovalResult::notRemoved();
+    return DriveRemovalResult::failed(r.error);
 }
 
 } // namespace kv::platform

@@ -9,7 +9,7 @@
 // Removal has three outcomes, as the export's removal button needs them:
 // removed, not removed (the device stays busy, or the mount point is no
 // removable drive's) and failed with the system's message. It returns them
-// in a RemovalResult, like the other platform calls: the caller shows a
+// in a DriveRemovalResult, like the other platform calls: the caller shows a
 // failure's text as the program's general error handler does.
 
 #include <QList>
@@ -34,14 +34,14 @@ void readSpace(TZarExp& drive);
 // The drives that hold a readable medium (Size > 0): those the export offers.
 QList<TZarExp> withMedium(const QList<TZarExp>& drives);
 
-struct RemovalResult {
+struct DriveRemovalResult {
     enum class Outcome { Removed, NotRemoved, Failed };
     Outcome outcome = Outcome::NotRemoved;
     QString error; // Failed: the system's message
 
-    static RemovalResult removed() { return {Outcome::Removed, {}}; }
-    static RemovalResult notRemoved() { return {Outcome::NotRemoved, {}}; }
-    static RemovalResult failed(const QString& message) { return {Outcome::Failed, message}; }
+    static DriveRemovalResult removed() { return {Outcome::Removed, {}}; }
+    static DriveRemovalResult notRemoved() { return {Outcome::NotRemoved, {}}; }
+    static DriveRemovalResult failed(const QString& message) { return {Outcome::Failed, message}; }
     bool isRemoved() const { return outcome == Outcome::Removed; }
 };
 
@@ -62,14 +62,14 @@ struct UnmountPause {
 inline constexpr int kUnmountAttempts = 20;
 
 // What one step of a removal (an unmount, a power-off) came to.
-struct StepResult {
+struct DriveStepResult {
     enum class Outcome { Done, Busy, Failed };
     Outcome outcome = Outcome::Done;
     QString error; // Failed: the system's message
 
-    static StepResult done() { return {Outcome::Done, {}}; }
-    static StepResult busy() { return {Outcome::Busy, {}}; }
-    static StepResult failed(const QString& message) { return {Outcome::Failed, message}; }
+    static DriveStepResult done() { return {Outcome::Done, {}}; }
+    static DriveStepResult busy() { return {Outcome::Busy, {}}; }
+    static DriveStepResult failed(const QString& message) { return {Outcome::Failed, message}; }
 };
 
 // The order of a safe removal, whatever carries it out: every file system of
@@ -77,8 +77,8 @@ struct StepResult {
 // attempts while it is busy), then the drive is released (powered off or its
 // medium ejected). A file system that stays busy gives NotRemoved and the
 // drive is not released; any other failure ends the removal with its message.
-RemovalResult removeSafely(const QList<std::function<StepResult()>>& unmounts,
-                           const std::function<StepResult()>& release, const UnmountPause& pause);
+DriveRemovalResult removeSafely(const QList<std::function<DriveStepResult()>>& unmounts,
+                           const std::function<DriveStepResult()>& release, const UnmountPause& pause);
 
 class Drives {
 public:
@@ -93,7 +93,7 @@ public:
     // drive was powered off or its medium ejected; NotRemoved when the mount
     // point is no removable drive's or the drive stays busy; Failed with the
     // system's message otherwise.
-    virtual RemovalResult OdeberZarizeni(const QString& mountPoint) = 0;
+    virtual DriveRemovalResult OdeberZarizeni(const QString& mountPoint) = 0;
 };
 
 } // namespace kv::platform

@@ -176,12 +176,12 @@ Snapshot readSnapshot(const QDBusConnection& bus) {
     return s;
 }
 
-StepResult stepOf(const QDBusMessage& reply) {
+DriveStepResult stepOf(const QDBusMessage& reply) {
     if (reply.type() == QDBusMessage::ReplyMessage)
-        return StepResult::done();
+        return DriveStepResult::done();
     if (reply.errorName() == kBusyError)
-        return StepResult::busy();
-    return StepResult::failed(messageOf(reply));
+        return DriveStepResult::busy();
+    return DriveStepResult::failed(messageOf(reply));
 }
 
 } // namespace
@@ -213,17 +213,17 @@ QList<TZarExp> UDisksDrives::NactiZarizeni() {
     return list;
 }
 
-RemovalResult UDisksDrives::OdeberZarizeni(const QString& mountPoint) {
+DriveRemovalResult UDisksDrives::OdeberZarizeni(const QString& mountPoint) {
     const Snapshot s = readSnapshot(bus());
     if (!s.error.isEmpty())
-        return RemovalResult::failed(s.error);
+        return DriveRemovalResult::failed(s.error);
     const QString wanted = cleanMountPoint(mountPoint);
     const auto chosen =
         std::find_if(s.fileSystems.cbegin(), s.fileSystems.cend(), [&](const FileSystem& fs) {
             return s.isListed(fs) && fs.mountPoints.contains(wanted);
         });
     if (chosen == s.fileSystems.cend())
-        return RemovalResult::notRemoved();
+        return DriveRemovalResult::notRemoved();
     const QString drive = chosen->drive;
 
     // The chosen file system first, then the drive's other mounted ones: a
@@ -233,7 +233,7 @@ RemovalResult UDisksDrives::OdeberZarizeni(const QString& mountPoint) {
         if (fs.drive == drive && !objects.contains(fs.object))
             objects.append(fs.object);
     }
-    QList<std::function<StepResult()>> unmounts;
+    QList<std::function<DriveStepResult()>> unmounts;
     for (const QString& object : objects) {
         unmounts.append([this, object] {
             return stepOf(call(bus(), object, kFilesystem, u"Unmount"_s, {QVariantMap()},

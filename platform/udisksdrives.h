@@ -28,7 +28,7 @@ public:
     UDisksDrives(const QDBusConnection& bus, UnmountPause pause = {});
 
     QList<TZarExp> NactiZarizeni() override;
-    RemovalResult OdeberZarizeni(const QString& mountPoint) override;
+    DriveRemovalResult OdeberZarizeni(const QString& mountPoint) override;
 
 private:
     const QDBusConnection& bus();

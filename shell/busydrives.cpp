@@ -19,7 +19,7 @@ QList<platform::TZarExp> BusyDrives::NactiZarizeni() {
     return drives().NactiZarizeni();
 }
 
-platform::RemovalResult BusyDrives::OdeberZarizeni(const QString& mountPoint) {
+platform::DriveRemovalResult BusyDrives::OdeberZarizeni(const QString& mountPoint) {
     const ui::BusyCursor busy;
     return drives().OdeberZarizeni(mountPoint);
 }

@@ -18,7 +18,7 @@ public:
     ~BusyDrives() override;
 
     QList<platform::TZarExp> NactiZarizeni() override;
-    platform::RemovalResult OdeberZarizeni(const QString& mountPoint) override;
+    platform::DriveRemovalResult OdeberZarizeni(const QString& mountPoint) override;
 
     // Whether the real drives have been created yet.
     bool started() const { return m_drives != nullptr; }

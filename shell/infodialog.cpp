@@ -170,7 +170,7 @@ void TZ_infoE_F::odebratClick() {
     platform::Messages& messages = *m_messages;
     const QString mountPoint = m_mountPoint;
     ui::runGuarded(messages, [&] {
-        platform::RemovalResult result;
+        platform::DriveRemovalResult result;
         {
             // The removal waits for a busy disk up to about ten seconds.
             const ui::BusyCursor busy;
@@ -180,16 +180,16 @@ void TZ_infoE_F::odebratClick() {
         // in keeps its button for another try.
         m_ok->setFocus(Qt::OtherFocusReason);
         switch (result.outcome) {
-        case platform::RemovalResult::Outcome::Removed:
+        case platform::DriveRemovalResult::Outcome::Removed:
             m_removed = true;
             m_odebrat->hide();
             placeButtons();
             messages.plain(removedText(mountPoint));
             break;
-        case platform::RemovalResult::Outcome::NotRemoved:
+        case platform::DriveRemovalResult::Outcome::NotRemoved:
             messages.plain(u"Odebrání se nepovedlo."_s);
             break;
-        case platform::RemovalResult::Outcome::Failed:
+        case platform::DriveRemovalResult::Outcome::Failed:
             // The system's message, as the general error handler shows it;
             // the export itself stays valid.
             throw KvError(result.error);

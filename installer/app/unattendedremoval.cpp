@@ -68,7 +68,7 @@ int runUnattendedRemoval(const QStringList& arguments) {
 
     RemovalMessages messages(err, parser.isSet(notExported));
     Uninstaller uninstaller(ShellFolders::current(), messages);
-    const QStringList listed = uninstaller.FillRemovalList();
+    const QStringList listed = uninstaller.removalList();
     QStringList ticked;
     if (all) {
         ticked = listed;

@@ -28,13 +28,13 @@ Installation& CoreInstallActions::installer() const {
     return *m_installer;
 }
 
-StepResult CoreInstallActions::CheckInstalledPrecincts(bool* found) {
-    return installer().CheckInstalledPrecincts(found);
+StepResult CoreInstallActions::readInstalledPrecinct(bool* found) {
+    return installer().readInstalledPrecinct(found);
 }
-StepResult CoreInstallActions::LoadCollectionPointFile(bool* found) {
-    return installer().LoadCollectionPointFile(found);
+StepResult CoreInstallActions::readCollectionPoint(bool* found) {
+    return installer().readCollectionPoint(found);
 }
-StepResult CoreInstallActions::PreparePackage() { return installer().PreparePackage(); }
+StepResult CoreInstallActions::preparePackage() { return installer().preparePackage(); }
 StepResult CoreInstallActions::checkMunicipality(const QString& obec) {
     return installer().checkMunicipality(obec);
 }
@@ -48,10 +48,10 @@ StepResult CoreInstallActions::install(const PointEntries& entries) {
     return installer().install(entries);
 }
 void CoreInstallActions::finish() { installer().finish(); }
-QString CoreInstallActions::ECisloObce() const { return installer().ECisloObce(); }
-QString CoreInstallActions::LNazevObce() const { return installer().LNazevObce(); }
-QString CoreInstallActions::EStanice() const { return installer().EStanice(); }
-QString CoreInstallActions::ECisloPM() const { return installer().ECisloPM(); }
-QString CoreInstallActions::LNazevPM() const { return installer().LNazevPM(); }
+QString CoreInstallActions::obec() const { return installer().obec(); }
+QString CoreInstallActions::nazevObce() const { return installer().nazevObce(); }
+QString CoreInstallActions::stanice() const { return installer().stanice(); }
+QString CoreInstallActions::cisloPM() const { return installer().cisloPM(); }
+QString CoreInstallActions::nazevPM() const { return installer().nazevPM(); }
 
 } // namespace kv

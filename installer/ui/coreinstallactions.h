@@ -18,19 +18,19 @@ public:
     bool printerInstalled() override;
     FontChoice testPrinterFont() override;
     void begin(const InstallContext& context) override;
-    StepResult CheckInstalledPrecincts(bool* found) override;
-    StepResult LoadCollectionPointFile(bool* found) override;
-    StepResult PreparePackage() override;
+    StepResult readInstalledPrecinct(bool* found) override;
+    StepResult readCollectionPoint(bool* found) override;
+    StepResult preparePackage() override;
     StepResult checkMunicipality(const QString& obec) override;
     StepResult checkPrecinct(QString& okrsek) override;
     StepResult checkStation(QString& stanice) override;
     StepResult install(const PointEntries& entries) override;
     void finish() override;
-    QString ECisloObce() const override;
-    QString LNazevObce() const override;
-    QString EStanice() const override;
-    QString ECisloPM() const override;
-    QString LNazevPM() const override;
+    QString obec() const override;
+    QString nazevObce() const override;
+    QString stanice() const override;
+    QString cisloPM() const override;
+    QString nazevPM() const override;
 
 protected:
     // The installation begun; a step before begin() is an error.

@@ -37,22 +37,22 @@ public:
     virtual void begin(const InstallContext& context) = 0;
     // The steps, as Installation has them: each shows its own messages and
     // says how it ended.
-    virtual StepResult CheckInstalledPrecincts(bool* found) = 0;
-    virtual StepResult LoadCollectionPointFile(bool* found) = 0;
-    virtual StepResult PreparePackage() = 0;
+    virtual StepResult readInstalledPrecinct(bool* found) = 0;
+    virtual StepResult readCollectionPoint(bool* found) = 0;
+    virtual StepResult preparePackage() = 0;
     virtual StepResult checkMunicipality(const QString& obec) = 0;
     virtual StepResult checkPrecinct(QString& okrsek) = 0;
     virtual StepResult checkStation(QString& stanice) = 0;
     virtual StepResult install(const PointEntries& entries) = 0;
     virtual void finish() = 0;
     // The municipality of an earlier installation or of the last check.
-    virtual QString ECisloObce() const = 0;
-    virtual QString LNazevObce() const = 0;
+    virtual QString obec() const = 0;
+    virtual QString nazevObce() const = 0;
     // The collection point as the earlier set-up or the last station check
     // left it.
-    virtual QString EStanice() const = 0;
-    virtual QString ECisloPM() const = 0;
-    virtual QString LNazevPM() const = 0;
+    virtual QString stanice() const = 0;
+    virtual QString cisloPM() const = 0;
+    virtual QString nazevPM() const = 0;
 };
 
 } // namespace kv

@@ -222,7 +222,7 @@ void TForm1::endRun(int exitCode) {
     emit ended(exitCode);
 }
 
-void TForm1::LogLine(const QString& text) { m_log.LogLine(text); }
+void TForm1::LogLine(const QString& text) { m_log.add(text); }
 
 void TForm1::hidePanels() {
     for (InstallerPanel* p :
@@ -427,18 +427,25 @@ void TForm1::Pokracovat() {
 void TForm1::ShowPrecinctPanel() {
     m_precinct->show();
     bool found = false;
-    if (!goesOn(m_actions.CheckInstalledPrecincts(&found)))
+    if (!CheckInstalledPrecincts(found))
         return;
-    if (found) {
-        m_precinct->ECisloObce->setText(m_actions.ECisloObce());
-        m_precinct->LNazevObce->setText(m_actions.LNazevObce());
+    if (found)
         m_precinct->ECisloOkrsku->setFocus();
-    } else {
+    else
         m_precinct->ECisloObce->setFocus();
-    }
 }
 
-void TForm1::PreparePackage() { goesOn(m_actions.PreparePackage()); }
+bool TForm1::CheckInstalledPrecincts(bool& found) {
+    if (!goesOn(m_actions.readInstalledPrecinct(&found)))
+        return false;
+    if (found) {
+        m_precinct->ECisloObce->setText(m_actions.obec());
+        m_precinct->LNazevObce->setText(m_actions.nazevObce());
+    }
+    return true;
+}
+
+void TForm1::PreparePackage() { goesOn(m_actions.preparePackage()); }
 
 // Checks the municipality `obec` in the core, which keeps its fields for the
 // precinct check; a refused number empties the field and sends the user back.
@@ -450,7 +457,7 @@ bool TForm1::checkMunicipalityOf(const QString& obec) {
     const StepResult result = m_actions.checkMunicipality(obec);
     if (result == StepResult::Ok) {
         m_checkedObec = obec;
-        m_precinct->LNazevObce->setText(m_actions.LNazevObce());
+        m_precinct->LNazevObce->setText(m_actions.nazevObce());
         return true;
     }
     if (result == StepResult::Refused) {

@@ -122,6 +122,9 @@ private:
     void buildTitle();
     void connectPanels();
     void ShowCollectionPointPanel();
+    // An earlier set-up fills the station, the point's number and name
+    // (`found`); false when the installer stopped.
+    bool LoadCollectionPointFile(bool& found);
     bool isCollectionPoint() const;
     void installCollectionPoint();
     void afterInstallation();
@@ -132,6 +135,9 @@ private:
     void startUp(const InstallerStart& start);
     void ShowDiskPanel();
     void ShowPrecinctPanel();
+    // An earlier installation fills ECisloObce and LNazevObce (`found`);
+    // false when the installer stopped.
+    bool CheckInstalledPrecincts(bool& found);
     void PreparePackage();
     void startInstallation();
     void hidePanels();

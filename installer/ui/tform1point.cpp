@@ -17,18 +17,26 @@ namespace kv {
 void TForm1::ShowCollectionPointPanel() {
     m_point->show();
     bool found = false;
-    if (!goesOn(m_actions.LoadCollectionPointFile(&found)))
+    if (!LoadCollectionPointFile(found))
         return;
     if (found) {
-        m_point->EStanice->setText(m_actions.EStanice());
-        m_point->ECisloPM->setText(m_actions.ECisloPM());
-        m_point->LNazevPM->setText(m_actions.LNazevPM());
         m_point->CheckBox1->show();
         m_point->CheckBox1->setChecked(true);
         m_point->CheckBox1->setFocus();
     } else {
         m_point->EStanice->setFocus();
     }
+}
+
+bool TForm1::LoadCollectionPointFile(bool& found) {
+    if (!goesOn(m_actions.readCollectionPoint(&found)))
+        return false;
+    if (found) {
+        m_point->EStanice->setText(m_actions.stanice());
+        m_point->ECisloPM->setText(m_actions.cisloPM());
+        m_point->LNazevPM->setText(m_actions.nazevPM());
+    }
+    return true;
 }
 
 void TForm1::EStaniceExit() {
@@ -41,8 +49,8 @@ void TForm1::EStaniceExit() {
     if (!goesOn(result))
         return;
     m_point->EStanice->setText(stanice);
-    m_point->ECisloPM->setText(m_actions.ECisloPM());
-    m_point->LNazevPM->setText(m_actions.LNazevPM());
+    m_point->ECisloPM->setText(m_actions.cisloPM());
+    m_point->LNazevPM->setText(m_actions.nazevPM());
     focusAfterCheck(m_point->EHesloSpravce);
 }
 

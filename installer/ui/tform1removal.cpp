@@ -20,7 +20,7 @@ void TForm1::ShowRemovalPanel(const ShellFolders& folders) {
 }
 
 void TForm1::FillRemovalList() {
-    m_removal->fill(m_uninstaller->FillRemovalList());
+    m_removal->fill(m_uninstaller->removalList());
     m_removal->CheckListBox1->setFocus();
 }
 

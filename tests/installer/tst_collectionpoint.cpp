@@ -450,7 +450,7 @@ private slots:
         FakeMessages messages;
         kv::test::FakeClock clock;
         Installation inst(ctx, {&messages, &clock, &m.log, nullptr});
-        QCOMPARE(inst.PreparePackage(), StepResult::Ok);
+        QCOMPARE(inst.preparePackage(), StepResult::Ok);
 
         QVERIFY(QFile::remove(inst.tempFolder() + u"cispm.xml"_s));
         QString stanice = u"1"_s;

@@ -376,7 +376,7 @@ private slots:
         writeFileAtomic(outside + u"/keep.txt"_s, "keep");
         const QString target = name.endsWith(u".log"_s) ? outside + u"/keep.txt"_s : outside;
         if (earlier)
-            QVERIFY(DeleteFolderTree(m.installDir + name));
+            QVERIFY(removeFolderTree(m.installDir + name));
         QDir().mkpath(QFileInfo(m.installDir + name).absolutePath());
         QVERIFY(QFile::link(target, m.installDir + name));
         const QMap<QString, QByteArray> before = test::fileContents(outside);

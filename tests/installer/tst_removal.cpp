@@ -108,7 +108,7 @@ private slots:
         writeFileAtomic(m.folders.startMenu + u"Poznamky.desktop"_s, "x");
         writeFileAtomic(m.folders.startMenu + u"-Pryc.desktop"_s, "x");
         writeFileAtomic(m.folders.startMenu + u"KV-Text.txt"_s, "x");
-        QCOMPARE(FillRemovalList(m.folders), QStringList{line(u"00001"_s)});
+        QCOMPARE(removalList(m.folders), QStringList{line(u"00001"_s)});
     }
 
     void removesOnePrecinctThenTheLast() {
@@ -117,7 +117,7 @@ private slots:
         m.install(u"2"_s);
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        QCOMPARE(sorted(uninstaller.FillRemovalList()),
+        QCOMPARE(sorted(uninstaller.removalList()),
                  QStringList({line(u"00001"_s), line(u"00002"_s)}));
 
         RemovalResult r = uninstaller.remove({line(u"00001"_s)});
@@ -153,7 +153,7 @@ private slots:
         writeFileAtomic(m.installDir + u"poznamky.txt"_s, "mine");
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        const RemovalResult r = uninstaller.remove(uninstaller.FillRemovalList());
+        const RemovalResult r = uninstaller.remove(uninstaller.removalList());
         QCOMPARE(r.end, RemovalEnd::FolderLeft);
         QCOMPARE(messages.calls.size(), 1);
         QCOMPARE(messages.calls[0].text,
@@ -193,7 +193,7 @@ private slots:
 
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        QCOMPARE(uninstaller.FillRemovalList(), QStringList{u"KV-Pořízení"_s});
+        QCOMPARE(uninstaller.removalList(), QStringList{u"KV-Pořízení"_s});
         const RemovalResult r = uninstaller.remove({u"KV-Pořízení"_s});
         if (recorded) {
             QCOMPARE(r.end, RemovalEnd::Complete);
@@ -224,7 +224,7 @@ private slots:
         m.install(u"2"_s);
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        const RemovalResult r = uninstaller.remove(uninstaller.FillRemovalList());
+        const RemovalResult r = uninstaller.remove(uninstaller.removalList());
         QCOMPARE(r.end, RemovalEnd::Complete);
         QCOMPARE(messages.calls.size(), 1);
         QCOMPARE(messages.calls[0].text, u"Byla provedena úplná odinstalce"_s);
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(disk.remountReadOnly());
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        const QStringList all = uninstaller.FillRemovalList();
+        const QStringList all = uninstaller.removalList();
         const RemovalResult r = uninstaller.remove(all);
         QVERIFY(r.removed.isEmpty());
         QCOMPARE(sorted(r.notRemoved), sorted(all));
@@ -333,7 +333,7 @@ private slots:
                  QByteArray("keep"));
         QVERIFY(QFileInfo::exists(m.installDir + u"Odebrat2024"_s));
         QVERIFY(QFileInfo::exists(m.folders.startMenu + hostile + u".desktop"_s));
-        QCOMPARE(uninstaller.FillRemovalList(), QStringList{hostile});
+        QCOMPARE(uninstaller.removalList(), QStringList{hostile});
     }
 
     void anUninstallerShortcutElsewhereRemovesNothing() {
@@ -444,7 +444,7 @@ private slots:
         writeFileAtomic(target + u"/keep.txt"_s, "keep");
         const QString link = tmp.filePath(u"odkaz"_s);
         QVERIFY(QFile::link(target, link));
-        QVERIFY(DeleteFolderTree(link + u'/'));
+        QVERIFY(removeFolderTree(link + u'/'));
         QVERIFY(!QFileInfo(link).isSymLink());
         QCOMPARE(readWholeFile(target + u"/keep.txt"_s, kv::kMaxAnyFileSize), QByteArray("keep"));
     }
@@ -463,7 +463,7 @@ private slots:
             GetShellLinkInfo(m.folders.startMenu + line(u"00001"_s) + u".desktop"_s).Arguments;
         QDir().mkpath(m.outside + u"Tallydesk/Data/"_s + argument);
         writeFileAtomic(m.outside + u"Tallydesk/Data/"_s + argument + u"/keep.txt"_s, "keep");
-        DeleteFolderTree(m.installDir + linked);
+        removeFolderTree(m.installDir + linked);
         QVERIFY(QFile::link(m.outside + linked, m.installDir + linked));
 
         FakeMessages messages;
@@ -490,7 +490,7 @@ private slots:
         FakeMessages messages;
         messages.answers.enqueue(false);
         Uninstaller uninstaller(m.folders, messages);
-        const QStringList all = uninstaller.FillRemovalList();
+        const QStringList all = uninstaller.removalList();
         RemovalResult r = uninstaller.remove(all);
         QCOMPARE(r.end, RemovalEnd::Declined);
         QVERIFY(!r.endsProcess());
@@ -511,7 +511,7 @@ private slots:
         QCOMPARE(messages.calls.size(), 1);
 
         messages.answers.enqueue(true);
-        r = uninstaller.remove(uninstaller.FillRemovalList());
+        r = uninstaller.remove(uninstaller.removalList());
         QCOMPARE(r.end, RemovalEnd::Complete);
         QVERIFY(!QFileInfo::exists(m.installDir));
     }
@@ -535,7 +535,7 @@ private slots:
             writeFileAtomic(m.folders.startMenu + file, content);
         FakeMessages messages;
         Uninstaller uninstaller(m.folders, messages);
-        const RemovalResult r = uninstaller.remove(uninstaller.FillRemovalList());
+        const RemovalResult r = uninstaller.remove(uninstaller.removalList());
         QCOMPARE(r.end, RemovalEnd::Failed);
         QCOMPARE(messages.calls.size(), 1);
         QVERIFY(QFileInfo::exists(m.data(u"00001"_s) + u"STANICE.RCD"_s));

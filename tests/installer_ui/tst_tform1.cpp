@@ -64,14 +64,14 @@ public:
         context = c;
         CoreInstallActions::begin(c);
     }
-    StepResult CheckInstalledPrecincts(bool* found) override {
-        calls << u"CheckInstalledPrecincts"_s;
-        return CoreInstallActions::CheckInstalledPrecincts(found);
+    StepResult readInstalledPrecinct(bool* found) override {
+        calls << u"readInstalledPrecinct"_s;
+        return CoreInstallActions::readInstalledPrecinct(found);
     }
-    StepResult PreparePackage() override {
-        calls << u"PreparePackage"_s;
+    StepResult preparePackage() override {
+        calls << u"preparePackage"_s;
         if (realPackage)
-            return CoreInstallActions::PreparePackage();
+            return CoreInstallActions::preparePackage();
         if (withMunicipalityList) {
             installer().workFolder().create(context.InstallDir);
             writeFileAtomic(installer().tempFolder() + u"kvcoco.xml"_s, kKvcoco);
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(!h.shown("PDiskAdresar"));
         QVERIFY(h.shown("POkrsek"));
         QCOMPARE(h.actions.calls,
-                 (QStringList{u"begin"_s, u"CheckInstalledPrecincts"_s, u"PreparePackage"_s}));
+                 (QStringList{u"begin"_s, u"readInstalledPrecinct"_s, u"preparePackage"_s}));
         QCOMPARE(h.form.context().InstallDir, h.path(u"inst/"_s));
         QCOMPARE(h.edit("ECisloObce")->text(), u"500011"_s);
         QCOMPARE(h.child<QLabel>("LNazevObce")->text(), u"Zelechovice"_s);
@@ -224,7 +224,7 @@ private slots:
                  QStringList{
                      u"Před instalací demoverze je třeba odebrat aktuálně nainstalované okrsky"_s});
         QCOMPARE(h.endedWith, 1);
-        QCOMPARE(h.actions.calls, (QStringList{u"begin"_s, u"CheckInstalledPrecincts"_s}));
+        QCOMPARE(h.actions.calls, (QStringList{u"begin"_s, u"readInstalledPrecinct"_s}));
     }
 
     void startUpSettings_data() {
@@ -520,7 +520,7 @@ private slots:
         QVERIFY(h.shown("POkrsek"));
         QVERIFY(!h.shown("BInstalovaOkrsek"));
         QCOMPARE(h.actions.calls,
-                 (QStringList{u"begin"_s, u"CheckInstalledPrecincts"_s, u"PreparePackage"_s}));
+                 (QStringList{u"begin"_s, u"readInstalledPrecinct"_s, u"preparePackage"_s}));
     }
 
     void continueRefusesFolderThatCannotBeMade() {

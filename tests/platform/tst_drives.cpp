@@ -12,9 +12,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace kv::platform;
-using Outcome = RemovalResult::Outcome;
+using Outcome = DriveRemovalResult::Outcome;
 
-Q_DECLARE_METATYPE(RemovalResult::Outcome)
+Q_DECLARE_METATYPE(DriveRemovalResult::Outcome)
 
 namespace {
 
@@ -23,14 +23,14 @@ namespace {
 struct ScriptedStep {
     QString script;
     int calls = 0;
-    StepResult operator()() {
+    DriveStepResult operator()() {
         const QChar c = calls < script.size() ? script.at(calls) : u'D';
         ++calls;
         if (c == u'B')
-            return StepResult::busy();
+            return DriveStepResult::busy();
         if (c == u'F')
-            return StepResult::failed(u"chyba kroku"_s);
-        return StepResult::done();
+            return DriveStepResult::failed(u"chyba kroku"_s);
+        return DriveStepResult::done();
     }
 };
 
@@ -78,7 +78,7 @@ private slots:
         std::vector<ScriptedStep> steps;
         for (const QString& s : unmounts)
             steps.push_back({s});
-        QList<std::function<StepResult()>> calls;
+        QList<std::function<DriveStepResult()>> calls;
         for (ScriptedStep& s : steps)
             calls.append(std::ref(s));
         ScriptedStep releaseStep{release};
@@ -88,7 +88,7 @@ private slots:
                                      ++waits;
                                  }};
 
-        const RemovalResult r = kv::platform::removeSafely(calls, std::ref(releaseStep), pause);
+        const DriveRemovalResult r = kv::platform::removeSafely(calls, std::ref(releaseStep), pause);
         QCOMPARE(r.outcome, outcome);
         QCOMPARE(r.error, outcome == Outcome::Failed ? u"chyba kroku"_s : QString());
         int attempts = 0;

@@ -15,9 +15,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace kv::platform;
-using Outcome = RemovalResult::Outcome;
+using Outcome = DriveRemovalResult::Outcome;
 
-Q_DECLARE_METATYPE(RemovalResult::Outcome)
+Q_DECLARE_METATYPE(DriveRemovalResult::Outcome)
 
 namespace {
 
@@ -199,7 +199,7 @@ private slots:
         QFETCH(Outcome, outcome);
         QVERIFY(m_mock.load(machine(json.constData(), m_media.path())));
 
-        const RemovalResult r = m_drives->OdeberZarizeni(media(mountPoint));
+        const DriveRemovalResult r = m_drives->OdeberZarizeni(media(mountPoint));
         QCOMPARE(r.outcome, outcome);
         QTEST(r.error, "error");
         QTEST(m_mock.calls(), "calls");
@@ -225,7 +225,7 @@ private slots:
     void serviceMissing() {
         m_mock.stopService();
         QVERIFY(m_drives->NactiZarizeni().isEmpty());
-        RemovalResult r = m_drives->OdeberZarizeni(media(u"stick"_s));
+        DriveRemovalResult r = m_drives->OdeberZarizeni(media(u"stick"_s));
         QCOMPARE(r.outcome, Outcome::Failed);
         QCOMPARE(r.error, u"Služba org.freedesktop.UDisks2 není k dispozici"_s);
 

@@ -9,8 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace kv::test {
 
-using platform::RemovalResult;
-using platform::StepResult;
+using platform::DriveRemovalResult;
+using platform::DriveStepResult;
 using platform::TZarExp;
 
 FakeDrives::FakeDrives(platform::UnmountPause pause) : m_pause(std::move(pause)) {
@@ -59,27 +59,27 @@ QList<TZarExp> FakeDrives::NactiZarizeni() {
     return list;
 }
 
-RemovalResult FakeDrives::OdeberZarizeni(const QString& mountPoint) {
+DriveRemovalResult FakeDrives::OdeberZarizeni(const QString& mountPoint) {
     removalRequests.append(mountPoint);
     const auto it = std::find_if(m_drives.begin(), m_drives.end(), [&](const Drive& d) {
         return !d.removed && d.medium &&
                QDir::cleanPath(d.folder->path()) == QDir::cleanPath(mountPoint);
     });
     if (it == m_drives.end())
-        return RemovalResult::notRemoved();
+        return DriveRemovalResult::notRemoved();
     Drive& d = *it;
     const auto unmount = [&d] {
         if (d.busyAttempts > 0) {
             --d.busyAttempts;
-            return StepResult::busy();
+            return DriveStepResult::busy();
         }
-        return StepResult::done();
+        return DriveStepResult::done();
     };
     const auto release = [&d] {
         if (!d.releaseError.isEmpty())
-            return StepResult::failed(d.releaseError);
+            return DriveStepResult::failed(d.releaseError);
         d.removed = true;
-        return StepResult::done();
+        return DriveStepResult::done();
     };
     return platform::removeSafely({unmount}, release, m_pause);
 }

@@ -33,7 +33,7 @@ public:
     Drive& drive(const QString& mountPoint);
 
     QList<platform::TZarExp> NactiZarizeni() override;
-    platform::RemovalResult OdeberZarizeni(const QString& mountPoint) override;
+    platform::DriveRemovalResult OdeberZarizeni(const QString& mountPoint) override;
 
     // The mount points removal was asked for, in order, and the waits it made.
     QStringList removalRequests;

@@ -35,7 +35,8 @@ void UnmountPause::waitKeepingEventsFlowing(std::chrono::milliseconds interval) 
 }
 
 DriveRemovalResult removeSafely(const QList<std::function<DriveStepResult()>>& unmounts,
-                           const std::function<DriveStepResult()>& release, const UnmountPause& pause) {
+                                const std::function<DriveStepResult()>& release,
+                                const UnmountPause& pause) {
     for (const auto& unmount : unmounts) {
         for (int attempt = 1;; ++attempt) {
             const DriveStepResult r = unmount();

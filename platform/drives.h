@@ -78,7 +78,8 @@ struct DriveStepResult {
 // medium ejected). A file system that stays busy gives NotRemoved and the
 // drive is not released; any other failure ends the removal with its message.
 DriveRemovalResult removeSafely(const QList<std::function<DriveStepResult()>>& unmounts,
-                           const std::function<DriveStepResult()>& release, const UnmountPause& pause);
+                                const std::function<DriveStepResult()>& release,
+                                const UnmountPause& pause);
 
 class Drives {
 public:

@@ -88,7 +88,8 @@ private slots:
                                      ++waits;
                                  }};
 
-        const DriveRemovalResult r = kv::platform::removeSafely(calls, std::ref(releaseStep), pause);
+        const DriveRemovalResult r =
+            kv::platform::removeSafely(calls, std::ref(releaseStep), pause);
         QCOMPARE(r.outcome, outcome);
         QCOMPARE(r.error, outcome == Outcome::Failed ? u"chyba kroku"_s : QString());
         int attempts = 0;

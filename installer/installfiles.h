@@ -8,6 +8,9 @@
 
 namespace kv::installfiles {
 
+// `dir` with a trailing '/' (an empty one stays empty).
+QString withSlash(const QString& dir);
+
 // Creates `path` with its missing parents; a failure throws KvError.
 void makeDir(const QString& path);
 

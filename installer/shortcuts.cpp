@@ -1,5 +1,6 @@
 #include "installer/shortcuts.h"
 
+#include "installer/installfiles.h"
 #include "platform/fileread.h"
 #include "storage/fileio.h"
 #include "storage/kverror.h"
@@ -12,13 +13,13 @@ using namespace Qt::StringLiterals;
 
 namespace kv {
 
+using installfiles::withSlash;
+
 namespace {
 
 constexpr QLatin1StringView kEntryGroup{"[Desktop Entry]"};
 // A shortcut and the user-dirs file are a few lines each.
 constexpr qint64 kMaxShortcutSize = 1024 * 1024;
-
-QString withSlash(const QString& dir) { return dir.endsWith(u'/') ? dir : dir + u'/'; }
 
 // The escapes of a desktop-entry string value. Spaces at either end are
 // written as "\s" because readers drop the blanks around '='.

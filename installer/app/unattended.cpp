@@ -1,7 +1,8 @@
 #include "unattended.h"
 
-#include "installer/collectionpoint.h"
 #include "installer/installation.h"
+#include "installer/pointentries.h"
+#include "installer/unattendedinstallation.h"
 #include "interruption.h"
 #include "platform/cupsprinters.h"
 #include "platform/gui/qtfonts.h"

@@ -59,4 +59,10 @@ QString volbyFolderIn(const QString& chosen) {
     return chosen + u"/Volby"_s;
 }
 
+PartialBoxFocus partialBoxKey(bool enterKey, bool ticked) {
+    if (!enterKey)
+        return PartialBoxFocus::Box;
+    return ticked ? PartialBoxFocus::EInstaluje : PartialBoxFocus::EHesloSpravce;
+}
+
 } // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
-// The disk panel's rules, kept free of widgets: the disks offered for the
-// installation and the folder offered on each.
+// The panels' rules, kept free of widgets: the disks offered for the
+// installation and the folder offered on each, and where the focus goes
+// from the collection point's partial-installation box.
 
 #include <QList>
 #include <QString>
@@ -36,5 +37,11 @@ QString defaultFolderOn(const QString& mountPoint, const QString& homeDir,
 // A folder chosen in the folder dialog with "Volby" appended: "/" gives
 // "/Volby", any other folder "<folder>/Volby".
 QString volbyFolderIn(const QString& chosen);
+
+// Where a key pressed on the partial-installation box leaves the focus.
+enum class PartialBoxFocus { EInstaluje, EHesloSpravce, Box };
+// Enter moves on (to the installer's name when the box is ticked, else to
+// the password); any other key ticks the box again and keeps the focus.
+PartialBoxFocus partialBoxKey(bool enterKey, bool ticked);
 
 } // namespace kv

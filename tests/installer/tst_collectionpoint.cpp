@@ -6,6 +6,7 @@
 #include "codelists/station.h"
 #include "installer/accesslist.h"
 #include "installer/installation.h"
+#include "installer/unattendedinstallation.h"
 #include "platform/filenames.h"
 #include "storage/codepage.h"
 #include "storage/eventlog.h"
@@ -173,9 +174,6 @@ private slots:
         QVERIFY(!repetitionAccepted(QString(), QString()));
         QVERIFY(!installerNameAccepted(u"Al"_s));
         QVERIFY(installerNameAccepted(u"Eva"_s));
-        QCOMPARE(partialBoxKey(true, true), PartialBoxFocus::EInstaluje);
-        QCOMPARE(partialBoxKey(true, false), PartialBoxFocus::EHesloSpravce);
-        QCOMPARE(partialBoxKey(false, false), PartialBoxFocus::Box);
     }
 
     void fullInstallation() {

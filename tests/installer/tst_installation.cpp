@@ -6,6 +6,7 @@
 #include "installer/installation.h"
 #include "installer/removal.h"
 #include "installer/shortcuts.h"
+#include "installer/unattendedinstallation.h"
 #include "platform/filenames.h"
 #include "platform/users.h"
 #include "storage/fileio.h"

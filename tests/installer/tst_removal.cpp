@@ -7,6 +7,7 @@
 #include "installer/installrecord.h"
 #include "installer/removal.h"
 #include "installer/shortcuts.h"
+#include "installer/unattendedinstallation.h"
 #include "storage/fileio.h"
 #include "support/fakeclock.h"
 #include "support/fakemessages.h"

@@ -31,6 +31,12 @@ private slots:
         QTEST(defaultFolderOn(disk, u"/home/anna"_s, disks), "folder");
     }
 
+    void partialBoxFocus() {
+        QCOMPARE(partialBoxKey(true, true), PartialBoxFocus::EInstaluje);
+        QCOMPARE(partialBoxKey(true, false), PartialBoxFocus::EHesloSpravce);
+        QCOMPARE(partialBoxKey(false, false), PartialBoxFocus::Box);
+    }
+
     void homeOnRootOnly() {
         const QList<FixedDisk> disks = {{u"/"_s, 0}, {u"/srv"_s, 0}};
         QCOMPARE(defaultFolderOn(u"/"_s, u"/root"_s, disks), u"/root/Volby"_s);

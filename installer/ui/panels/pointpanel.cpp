@@ -1,6 +1,6 @@
 #include "installer/ui/panels/pointpanel.h"
 
-#include "installer/collectionpoint.h"
+#include "installer/pointentries.h"
 
 #include <QCheckBox>
 #include <QLabel>

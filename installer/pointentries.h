@@ -1,8 +1,9 @@
 #pragma once
-// What a collection point's installation of Tallypm asks of its panel: the
-// station, the administrator's password, the installer's name and the
-// partial installation, with the rules each field follows when it is left.
-// The installation itself is Installation's (installation.h).
+// What a collection point's installation of Tallypm is given (by its panel
+// or the command line): the station, the administrator's password, the
+// installer's name and the partial installation, with the rule each value
+// follows. The window applies them when a field is left, the installation
+// (installation.h) before it writes anything.
 
 #include <QString>
 
@@ -18,7 +19,7 @@ inline constexpr int kPasswordMinLength = 7;
 inline constexpr int kInstallerNameMaxLength = 15;
 inline constexpr int kInstallerNameMinLength = 3;
 
-// ---- Field rules of the collection-point panel ----------------------------
+// ---- The rules of the values ---------------------------------------------
 
 // EStanice on leaving: digits only, at most two, not zero; a single digit
 // gets a leading "0". No value means the field keeps the focus.
@@ -36,13 +37,7 @@ bool repetitionAccepted(const QString& password, const QString& repetition);
 // EInstaluje on leaving: at least 3 characters.
 bool installerNameAccepted(const QString& name);
 
-// Where a key pressed on the partial-installation box leaves the focus.
-enum class PartialBoxFocus { EInstaluje, EHesloSpravce, Box };
-// Enter moves on (to the installer's name when the box is ticked, else to
-// the password); any other key ticks the box again and keeps the focus.
-PartialBoxFocus partialBoxKey(bool enterKey, bool ticked);
-
-// ---- The installation ------------------------------------------------------
+// ---- The entries -----------------------------------------------------------
 
 // What the panel holds when "Instalovat" is pressed.
 struct PointEntries {

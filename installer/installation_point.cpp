@@ -1,8 +1,5 @@
-// The collection point's own steps of an installation: the field rules of
-// its panel, the earlier set-up, the station check and the full and the
-// partial installation of Tallypm.
-
-#include "installer/collectionpoint.h"
+// The collection point's own steps of an installation: the earlier set-up,
+// the station check and the full and the partial installation of Tallypm.
 
 #include "installer/installation.h"
 
@@ -38,29 +35,6 @@ namespace {
 QString pointLinkName() { return u"KV-Pořízení"_s + kLinkExtension; }
 
 } // namespace
-
-std::optional<QString> acceptStation(const QString& text) {
-    static const QRegularExpression digits(u"^[0-9]{1,2}$"_s);
-    if (!digits.match(text).hasMatch() || text.toInt() == 0)
-        return std::nullopt;
-    return text.rightJustified(2, u'0');
-}
-
-QString passwordFieldText(const QString& text) { return text.toUpper().left(kPasswordMaxLength); }
-
-bool passwordAccepted(const QString& password) { return password.size() >= kPasswordMinLength; }
-
-bool repetitionAccepted(const QString& password, const QString& repetition) {
-    return !repetition.isEmpty() && repetition == password;
-}
-
-bool installerNameAccepted(const QString& name) { return name.size() >= kInstallerNameMinLength; }
-
-PartialBoxFocus partialBoxKey(bool enterKey, bool ticked) {
-    if (!enterKey)
-        return PartialBoxFocus::Box;
-    return ticked ? PartialBoxFocus::EInstaluje : PartialBoxFocus::EHesloSpravce;
-}
 
 StepResult Installation::readCollectionPoint(bool* found) {
     if (found)

@@ -226,26 +226,51 @@ void writeSetupLog(const QString& programFolder, const InstallLog& log) {
     writeFileAtomic(joinPath(programFolder, u"setup.log"_s), toCp1250(text));
 }
 
-bool runStartupChecks(InstallContext& context, const InstallProbes& probes,
-                      const InstallServices& services, bool printerRequired) {
+StartupEnd settleInstallContext(InstallContext& context, const QString& settingsFile,
+                                const InstallProbes& probes, const InstallServices& services,
+                                NoPrinter noPrinter) {
     platform::Messages& messages = *services.messages;
     context.KodWindows = platform::currentOsFacts().windowsCode;
     services.log->add(u"vw="_s + context.KodWindows);
     if (!probes.printers || !probes.printers->anyPrinter()) {
-        if (printerRequired) {
-            messages.plain(noPrinterMessage());
-            return false;
+        if (noPrinter == NoPrinter::Stops) {
+            messages.plain(noPrinterMessage() + u"\r\r"_s + platform::kAddPrinterHint.toString());
+            return StartupEnd::Stopped;
         }
         messages.warning(kInstallerCaption, noPrinterMessage());
     }
     const FontChoice font = probes.fonts ? chooseFont(*probes.fonts) : FontChoice();
     if (!font.ok) {
         messages.plain(fontFailureMessage());
-        return false;
+        return StartupEnd::NoFont;
     }
     context.printerFont = font.printerFont;
     context.FontSuffix = font.FontSuffix;
-    return true;
+
+    // The folder keeps its spelling: file names here depend on letter case.
+    if (settingsFile.isEmpty()) {
+        const QFileInfo installer(context.installerFile);
+        context.packageDir = withSlash(installer.absolutePath());
+        context.settingsFile = chooseSettingsFile(context.installerFile, messages);
+    } else {
+        const QFileInfo settings(settingsFile);
+        context.packageDir = withSlash(settings.absolutePath());
+        context.settingsFile = settings.absoluteFilePath();
+    }
+    context.settings = readPackageSettings(context.settingsFile);
+    return StartupEnd::Ready;
+}
+
+QString installFolderProblem(const QString& folder, PackageKind kind, unsigned effectiveUser) {
+    if (QString problem = foreignOwnerProblem(folder, effectiveUser); !problem.isEmpty())
+        return problem;
+    const QString link = foreignLink(folder, installationNames(packageProgramName(kind)));
+    return link.isEmpty() ? QString() : foreignLinkMessage(link);
+}
+
+void takeInstallFolder(InstallContext& context, const QString& folder) {
+    context.createdFolders = makeInstallFolder(folder);
+    context.InstallDir = withSlash(QDir::cleanPath(folder));
 }
 
 } // namespace kv

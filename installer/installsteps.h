@@ -110,13 +110,35 @@ struct InstallProbes {
     platform::FontResolver* fonts = nullptr;
 };
 
-// The start-up checks of every installer run, in their order: the system
-// code (logged as "vw=" + code), the printer (no printer stops when
-// `printerRequired`, else it is a warning) and the font test, which sets
-// printerFont and FontSuffix. False when the installer stops; its message has
-// been shown.
-bool runStartupChecks(InstallContext& context, const InstallProbes& probes,
-                      const InstallServices& services, bool printerRequired);
+// How a run goes on when the system knows no printer.
+enum class NoPrinter { Stops, Warns };
+// How the start of a run ended.
+enum class StartupEnd {
+    Ready,
+    Stopped, // the installer stops: its message has been shown
+    NoFont,  // the font test failed (told): nothing can be installed
+};
+
+// The start of every installer run, the window's and the unattended one's,
+// in its order: the system code (logged as "vw=" + code); the printer (none
+// stops with noPrinterMessage() and where to add one, or warns, as
+// `noPrinter` says); the font test, which sets printerFont and FontSuffix;
+// then the settings: `settingsFile` when given, else the file
+// chooseSettingsFile() picks beside context.installerFile, read into
+// context.settings, and the package folder beside it (with '/').
+StartupEnd settleInstallContext(InstallContext& context, const QString& settingsFile,
+                                const InstallProbes& probes, const InstallServices& services,
+                                NoPrinter noPrinter);
+
+// What keeps `folder` from taking an installation of `kind` run by
+// `effectiveUser`: another user's folder (foreignOwnerProblem()) or a link
+// under a name the installation writes (foreignLinkMessage()); empty when
+// nothing does.
+QString installFolderProblem(const QString& folder, PackageKind kind, unsigned effectiveUser);
+// The installation folder settled: `folder` made with its missing parents
+// (context.createdFolders: they go again when nothing gets installed) and
+// context.InstallDir with a trailing '/'.
+void takeInstallFolder(InstallContext& context, const QString& folder);
 
 // The link name of a precinct's shortcuts: "KV-Pořízení 00999.desktop".
 QString precinctLinkName(const QString& okrsek5);

@@ -107,21 +107,18 @@ bool runInstallation(const InstallRequest& request, const InstallProbes& probes,
         ctx.installerFile = QFileInfo(request.installerFile).absoluteFilePath();
         ctx.effectiveUser = request.effectiveUser;
         ctx.folders = request.folders.desktop.isEmpty() ? ShellFolders::current() : request.folders;
-        if (!runStartupChecks(ctx, probes, services, request.printerRequired))
-            return false;
-
-        // A precinct's settings are chosen as at start-up (a package may
+        // A precinct's settings are chosen as in the window (a package may
         // carry both kinds'); a collection point's file is named by its kind.
-        const QString installerDir = QFileInfo(ctx.installerFile).absolutePath();
-        ctx.settingsFile = !request.settingsFile.isEmpty()
-                               ? QFileInfo(request.settingsFile).absoluteFilePath()
-                           : precinct ? chooseSettingsFile(ctx.installerFile, messages)
-                                      : joinPath(installerDir, packageSettingsName(request.kind));
-        ctx.packageDir = !request.packageDir.isEmpty() ? request.packageDir
-                         : !request.settingsFile.isEmpty()
-                             ? QFileInfo(ctx.settingsFile).absolutePath()
-                             : installerDir;
-        ctx.settings = readPackageSettings(ctx.settingsFile);
+        QString settingsFile = request.settingsFile;
+        if (settingsFile.isEmpty() && !precinct)
+            settingsFile = joinPath(QFileInfo(ctx.installerFile).absolutePath(),
+                                    packageSettingsName(request.kind));
+        if (settleInstallContext(ctx, settingsFile, probes, services,
+                                 request.printerRequired ? NoPrinter::Stops : NoPrinter::Warns) !=
+            StartupEnd::Ready)
+            return false;
+        if (!request.packageDir.isEmpty())
+            ctx.packageDir = request.packageDir;
         if (const QString problem = settingsFileProblem(ctx.settingsFile, ctx.settings);
             !problem.isEmpty()) {
             messages.plain(problem);
@@ -150,15 +147,13 @@ bool runInstallation(const InstallRequest& request, const InstallProbes& probes,
             messages.plain(u"Málo místa pro instalaci"_s);
             return false;
         }
-        ctx.InstallDir = installDir;
-        if (const QString problem = foreignOwnerProblem(installDir, ctx.effectiveUser);
+        if (const QString problem =
+                installFolderProblem(installDir, request.kind, ctx.effectiveUser);
             !problem.isEmpty()) {
             messages.plain(problem);
             return false;
         }
-        if (refuseForeignLinks(ctx, services, packageProgramName(request.kind)) != StepResult::Ok)
-            return false;
-        ctx.createdFolders = makeInstallFolder(installDir);
+        takeInstallFolder(ctx, installDir);
 
         // The installation takes its temporary folder with it whatever the
         // outcome, and the installation folder when it made it for nothing.

@@ -12,9 +12,11 @@ CoreInstallActions::CoreInstallActions(platform::PrinterList& printers,
 
 CoreInstallActions::~CoreInstallActions() = default;
 
-bool CoreInstallActions::printerInstalled() { return m_printers.anyPrinter(); }
-
-FontChoice CoreInstallActions::testPrinterFont() { return chooseFont(m_fonts); }
+StartupEnd CoreInstallActions::settleContext(InstallContext& context,
+                                             const QString& settingsFile) {
+    return settleInstallContext(context, settingsFile, {&m_printers, &m_fonts}, m_services,
+                                NoPrinter::Stops);
+}
 
 void CoreInstallActions::begin(const InstallContext& context) {
     m_installer = std::make_unique<Installation>(context, m_services);

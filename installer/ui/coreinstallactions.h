@@ -15,8 +15,7 @@ public:
                        InstallServices services);
     ~CoreInstallActions() override;
 
-    bool printerInstalled() override;
-    FontChoice testPrinterFont() override;
+    StartupEnd settleContext(InstallContext& context, const QString& settingsFile) override;
     void begin(const InstallContext& context) override;
     StepResult readInstalledPrecinct(bool* found) override;
     StepResult readCollectionPoint(bool* found) override;

@@ -1,8 +1,8 @@
 #pragma once
-// What the installer's window asks of the installation work: the printer and
-// font checks of the start-up and the steps of an installation of either
-// kind. The window only moves values between its controls and these calls;
-// the installation core serves them (CoreInstallActions), tests give a fake.
+// What the installer's window asks of the installation work: the start of
+// the run and the steps of an installation of either kind. The window only
+// moves values between its controls and these calls; the installation core
+// serves them (CoreInstallActions), tests give a fake.
 
 #include "installer/installation.h"
 #include "installer/startup.h"
@@ -26,10 +26,10 @@ class InstallActions {
 public:
     virtual ~InstallActions() = default;
 
-    // Whether the system knows a printer.
-    virtual bool printerInstalled() = 0;
-    // The font test.
-    virtual FontChoice testPrinterFont() = 0;
+    // The start of the run (settleInstallContext()): the system code, the
+    // printer and font checks and the settings file (`settingsFile`, else
+    // the one chosen beside the installer).
+    virtual StartupEnd settleContext(InstallContext& context, const QString& settingsFile) = 0;
 
     // The installation into context.InstallDir with the start-up's
     // decisions (the kind among them); called once the folder is known,

@@ -1,6 +1,5 @@
 #include "installer/ui/tform1.h"
 
-#include "installer/installowner.h"
 #include "installer/ui/installrules.h"
 #include "installer/ui/panels/diskpanel.h"
 #include "installer/ui/panels/kolopanel.h"
@@ -9,8 +8,6 @@
 #include "installer/ui/panels/removalpanel.h"
 #include "installer/ui/panels/testpanel.h"
 #include "platform/messages.h"
-#include "platform/osfacts.h"
-#include "platform/printers.h"
 #include "storage/kverror.h"
 #include "ui/centre.h"
 #include "ui/fitscreen.h"
@@ -267,30 +264,15 @@ void TForm1::startUp(const InstallerStart& start) {
         return;
     }
 
-    m_ctx.KodWindows = platform::currentOsFacts().windowsCode;
-    LogLine(u"vw="_s + m_ctx.KodWindows);
-
-    if (!m_actions.printerInstalled())
-        stop(noPrinterMessage() + u"\r\r"_s + platform::kAddPrinterHint.toString());
-
-    const FontChoice font = m_actions.testPrinterFont();
-    if (!font.ok) {
-        m_messages.plain(fontFailureMessage());
+    switch (m_actions.settleContext(m_ctx, start.settingsFile)) {
+    case StartupEnd::Ready:
+        break;
+    case StartupEnd::Stopped:
+        endRun(1);
+        return;
+    case StartupEnd::NoFont:
         return; // no panel: the user can only close the window
     }
-    m_ctx.printerFont = font.printerFont;
-    m_ctx.FontSuffix = font.FontSuffix;
-
-    // The folder keeps its spelling: file names here depend on letter case.
-    if (start.settingsFile.isEmpty()) {
-        m_ctx.packageDir = installer.absolutePath() + u'/';
-        m_ctx.settingsFile = chooseSettingsFile(m_ctx.installerFile, m_messages);
-    } else {
-        const QFileInfo settings(start.settingsFile);
-        m_ctx.packageDir = settings.absolutePath() + u'/';
-        m_ctx.settingsFile = settings.absoluteFilePath();
-    }
-    m_ctx.settings = readPackageSettings(m_ctx.settingsFile);
 
     if (m_ctx.logMode()) {
         setFixedSize(kLogClientWidth, kClientHeight);
@@ -400,23 +382,16 @@ void TForm1::ZmenitAdresar() {
 
 void TForm1::Pokracovat() {
     const QString folder = QDir::cleanPath(QFileInfo(m_disk->EAdresar->text()).absoluteFilePath());
-    // A link under a name the installation writes would carry its files
-    // elsewhere: the user chooses another folder or removes the link.
-    const QString link =
-        foreignLink(folder, installationNames(packageProgramName(m_ctx.settings.kind())));
-    if (!link.isEmpty()) {
-        m_messages.warning(windowTitle(), foreignLinkMessage(link));
-        return;
-    }
-    // The administrator does not install into another user's folder.
-    if (const QString problem = foreignOwnerProblem(folder, m_ctx.effectiveUser);
+    // The user chooses another folder, or removes the link, or runs the
+    // installer as the folder's owner.
+    if (const QString problem =
+            installFolderProblem(folder, m_ctx.settings.kind(), m_ctx.effectiveUser);
         !problem.isEmpty()) {
         m_messages.warning(windowTitle(), problem);
         return;
     }
     // What is made here goes again when nothing gets installed.
-    m_ctx.createdFolders = makeInstallFolder(folder);
-    m_ctx.InstallDir = folder.endsWith(u'/') ? folder : folder + u'/';
+    takeInstallFolder(m_ctx, folder);
     m_disk->hide();
     m_kolo->EKolo->setText(u"0"_s);
     startInstallation();
@@ -547,8 +522,6 @@ void TForm1::Kolo() {
     startInstallation();
 }
 
-void TForm1::Test() {
-    // The test panel's button has no work of its own.
-}
+void TForm1::Test() {}
 
 } // namespace kv

@@ -86,6 +86,11 @@ public:
     void ECisloObceExit();
     void ECisloOkrskuExit();
     void BInstalovat();
+    // The ballot panel PKolo and the log-mode panel's button stay as the
+    // window has always had them, though no flow shows PKolo (every flow
+    // sets EKolo to "0", so Kolo() only runs should a two-ballot election
+    // show it) and "Test" has no work of its own: the panels keep their
+    // place and their names for the installer's testers.
     void Kolo();
     void Test();
     // The collection-point panel.

@@ -695,7 +695,9 @@ private slots:
         request.printerRequired = true;
         messages.calls.clear();
         QVERIFY(!runInstallation(request, {&printers, &fonts}, {&messages, &clock, &log, nullptr}));
-        QCOMPARE(texts(messages), QStringList{noPrinterMessage()});
+        // A required printer stops as in the window, saying where to add one.
+        QCOMPARE(texts(messages), QStringList{noPrinterMessage() + u"\r\r"_s +
+                                              platform::kAddPrinterHint.toString()});
     }
 
     void operatingSystemCode_data() {

@@ -4,11 +4,9 @@
 #include "installer/installation.h"
 
 #include "codelists/codelistfiles.h"
-#include "codelists/station.h"
 #include "installer/accesslist.h"
 #include "installer/conversion.h"
 #include "installer/installfiles.h"
-#include "installer/removal.h"
 #include "installer/shortcuts.h"
 #include "installer/xmlcodelist.h"
 #include "platform/filenames.h"
@@ -20,7 +18,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 

@@ -7,8 +7,6 @@
 
 #include "codelists/codelistfiles.h"
 #include "codelists/lookups.h"
-#include "codelists/records.h"
-#include "codelists/station.h"
 #include "installer/conversion.h"
 #include "installer/installfiles.h"
 #include "installer/installrecord.h"
@@ -18,7 +16,6 @@
 #include "platform/filenames.h"
 #include "platform/filesync.h"
 #include "storage/fileio.h"
-#include "storage/hlasovani.h"
 #include "storage/kverror.h"
 #include "storage/precinctrecords.h"
 
@@ -26,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 

@@ -5,7 +5,6 @@
 #include "installer/package.h"
 #include "platform/filenames.h"
 #include "platform/fileread.h"
-#include "platform/filesync.h"
 #include "storage/codepage.h"
 #include "storage/fileio.h"
 #include "storage/kverror.h"

@@ -1,33 +1,13 @@
 #include "installer/unattendedinstallation.h"
 
 #include "codelists/codelistfiles.h"
-#include "codelists/lookups.h"
-#include "codelists/records.h"
-#include "codelists/station.h"
-#include "installer/conversion.h"
 #include "installer/installfiles.h"
-#include "installer/installowner.h"
-#include "installer/installrecord.h"
-#include "installer/package.h"
-#include "installer/precinctsetup.h"
-#include "installer/removal.h"
-#include "installer/shortcuts.h"
-#include "installer/xmlcodelist.h"
 #include "platform/filenames.h"
-#include "platform/fileread.h"
-#include "platform/filesync.h"
-#include "platform/osfacts.h"
-#include "storage/codepage.h"
-#include "storage/fileio.h"
-#include "storage/hlasovani.h"
 #include "storage/kverror.h"
+
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStorageInfo>
-#include <cerrno>
 
 using namespace Qt::StringLiterals;
 

@@ -12,8 +12,7 @@ CoreInstallActions::CoreInstallActions(platform::PrinterList& printers,
 
 CoreInstallActions::~CoreInstallActions() = default;
 
-StartupEnd CoreInstallActions::settleContext(InstallContext& context,
-                                             const QString& settingsFile) {
+StartupEnd CoreInstallActions::settleContext(InstallContext& context, const QString& settingsFile) {
     return settleInstallContext(context, settingsFile, {&m_printers, &m_fonts}, m_services,
                                 NoPrinter::Stops);
 }

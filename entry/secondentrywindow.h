@@ -7,9 +7,17 @@
 // entry or the control numbers. Then the two entries are compared: every
 // difference is listed, and from one the user opens the entry form at that
 // field or types the second value again.
+//
+// Each page is a class of its own (secondentrytotals, secondentrysheet,
+// secondentrydifferences); the window leads from one to the next, keeps the
+// parties whose sheets are still to be typed, compares and asks the program
+// around it.
 
 #include "codelists/lookups.h"
 #include "codelists/records.h"
+#include "entry/secondentrydifferences.h"
+#include "entry/secondentrysheet.h"
+#include "entry/secondentrytotals.h"
 #include "platform/messages.h"
 #include "storage/secondentry.h"
 
@@ -46,6 +54,14 @@ struct SecondEntryHost {
 
 class TKontrolniPorizeni_F : public QDialog {
     Q_OBJECT
+
+    // Made first: the controls named below belong to the pages.
+    SecondEntryHost m_host;
+    QStackedWidget* const m_stranky;
+    SecondEntryTotalsPage* const m_oddilII;
+    SecondEntrySheetPage* const m_priloha;
+    SecondEntryDifferencesPage* const m_rozdilyPage;
+
 public:
     enum Stranka { kOddilII = 0, kPriloha = 1, kRozdily = 2 };
 
@@ -65,35 +81,37 @@ public:
     const QList<EntryDifference>& rozdily() const { return m_rozdily; }
     const SecondEntry& kontrolniPorizeni() const { return m_porizeni; }
 
-    // --- controls (tests and the screen reader walk) ---------------------------
-    std::array<TSEdit*, kSecondEntryTotals> soucty{};
-    QList<QCheckBox*> zaskrtavatka; // in party-list order
-    QPushButton* pokracovatBtn = nullptr;
+    // --- the pages' controls (tests and the screen reader walk) -----------------
+    const std::array<TSEdit*, kSecondEntryTotals>& soucty = m_oddilII->soucty;
+    const QList<QCheckBox*>& zaskrtavatka = m_oddilII->zaskrtavatka; // in party-list order
+    QPushButton* const pokracovatBtn = m_oddilII->pokracovatBtn;
 
-    QLabel* stranaLbl = nullptr;
-    TSEdit* hlasyEd = nullptr;
-    std::array<QLabel*, kPocetKandidatu> poradi{};
-    std::array<TSEdit*, kPocetKandidatu> prednostni{};
-    QPushButton* dalsiBtn = nullptr;
-    QPushButton* zpetBtn = nullptr; // the previous sheet, or back to the totals
+    QLabel* const stranaLbl = m_priloha->stranaLbl;
+    TSEdit* const hlasyEd = m_priloha->hlasyEd;
+    const std::array<QLabel*, kPocetKandidatu>& poradi = m_priloha->poradi;
+    const std::array<TSEdit*, kPocetKandidatu>& prednostni = m_priloha->prednostni;
+    QPushButton* const dalsiBtn = m_priloha->dalsiBtn;
+    QPushButton* const zpetBtn = m_priloha->zpetBtn;
 
-    QLabel* vysledekLbl = nullptr;
-    QTreeWidget* rozdilyTw = nullptr;
-    QPushButton* opravitBtn = nullptr;
-    QPushButton* prepsatBtn = nullptr;
-    QLabel* novaHodnotaLbl = nullptr;
-    TSEdit* novaHodnotaEd = nullptr;
-    QPushButton* ulozitHodnotuBtn = nullptr;
-    QPushButton* zavritBtn = nullptr;
+    QLabel* const vysledekLbl = m_rozdilyPage->vysledekLbl;
+    QTreeWidget* const rozdilyTw = m_rozdilyPage->rozdilyTw;
+    QPushButton* const opravitBtn = m_rozdilyPage->opravitBtn;
+    QPushButton* const prepsatBtn = m_rozdilyPage->prepsatBtn;
+    QLabel* const novaHodnotaLbl = m_rozdilyPage->novaHodnotaLbl;
+    TSEdit* const novaHodnotaEd = m_rozdilyPage->novaHodnotaEd;
+    QPushButton* const ulozitHodnotuBtn = m_rozdilyPage->ulozitHodnotuBtn;
+    QPushButton* const zavritBtn = m_rozdilyPage->zavritBtn;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void vytvorOddilII(QWidget* page);
-    void vytvorPrilohu(QWidget* page);
-    void vytvorRozdily(QWidget* page);
+    // The window itself: its caption, size and font; returns the stack the
+    // pages go into.
+    QStackedWidget* vytvorOkno();
+    void pripojTlacitka();
+    void pripojKlavesyListu();
     void run(const std::function<void()>& body);
 
     void pokracovatClick();
@@ -109,17 +127,14 @@ private:
     // Stores the second entry with the stored record's fingerprint, logs the
     // outcome and shows the differences.
     void porovnej();
-    void ukazRozdily();
     void opravitClick();
     void prepsatClick();
     void ulozitHodnotuClick();
     const EntryDifference* vybranyRozdil() const;
     bool refuseTooLarge(TSEdit* edit, qint64 maximum);
 
-    SecondEntryHost m_host;
     QList<TStranaInfo> m_strany;
     CandidateTable m_kandidati;
-    QStackedWidget* m_stranky = nullptr;
 
     SecondEntry m_porizeni;
     QList<int> m_frontaStran; // parties whose sheets are still to be typed

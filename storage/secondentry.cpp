@@ -145,6 +145,21 @@ const SecondEntryParty* SecondEntry::party(int number) const {
     return nullptr;
 }
 
+void SecondEntry::putParty(SecondEntryParty typed, const QList<int>& listOrder) {
+    // `typed` is a copy: it may have been one of `parties`.
+    parties.removeIf([&typed](const SecondEntryParty& p) { return p.number == typed.number; });
+    // Where a party stands in the list; one it does not name after all.
+    const auto rank = [&listOrder](int number) {
+        const qsizetype i = listOrder.indexOf(number);
+        return i < 0 ? listOrder.size() : i;
+    };
+    const qsizetype own = rank(typed.number);
+    const auto after =
+        std::find_if(parties.cbegin(), parties.cend(),
+                     [&](const SecondEntryParty& p) { return rank(p.number) > own; });
+    parties.insert(after - parties.cbegin(), std::move(typed));
+}
+
 // --- comparison ----------------------------------------------------------------
 
 QByteArray recordDigest(const TVysledky& v) {

@@ -56,9 +56,14 @@ struct SecondEntry {
     QDateTime made;          // when the two entries were last compared
     QByteArray recordDigest; // recordDigest() of the first entry then
     std::array<qint32, kSecondEntryTotals> totals{};
-    QList<SecondEntryParty> parties; // the ticked parties in the order typed
+    QList<SecondEntryParty> parties; // the ticked parties in the order of the party list
 
     const SecondEntryParty* party(int number) const;
+    // Puts the typed sheet of a party in place of the one typed before, or
+    // among the others in the order of `listOrder` (the party numbers of the
+    // party list), whichever order the sheets were typed in. A party the
+    // list does not name goes last.
+    void putParty(SecondEntryParty typed, const QList<int>& listOrder);
     bool operator==(const SecondEntry&) const = default;
 };
 

@@ -184,6 +184,37 @@ private slots:
         QCOMPARE(d[1].candidate, 3);
     }
 
+    // A sheet finds its place by the party list, however the member went
+    // through the sheets: here the list orders the parties 3, 1, 7, 2.
+    void partyPutInListOrder_data() {
+        QTest::addColumn<QList<int>>("typed");
+        QTest::addColumn<int>("put");
+        QTest::addColumn<QList<int>>("order");
+
+        QTest::newRow("into an empty entry") << QList<int>{} << 7 << QList<int>{7};
+        QTest::newRow("first") << QList<int>{1, 2} << 3 << QList<int>{3, 1, 2};
+        QTest::newRow("middle") << QList<int>{3, 1, 2} << 7 << QList<int>{3, 1, 7, 2};
+        QTest::newRow("last") << QList<int>{3, 1} << 2 << QList<int>{3, 1, 2};
+        QTest::newRow("typed again keeps its place")
+            << QList<int>{3, 1, 2} << 1 << QList<int>{3, 1, 2};
+        QTest::newRow("not in the list goes last") << QList<int>{3, 2} << 9 << QList<int>{3, 2, 9};
+    }
+
+    void partyPutInListOrder() {
+        QFETCH(QList<int>, typed);
+        QFETCH(int, put);
+        QFETCH(QList<int>, order);
+        SecondEntry e;
+        for (int k : typed)
+            e.parties.append({k, 10, {{1, 1}}});
+        e.putParty({put, 99, {{1, 5}, {2, 6}}}, {3, 1, 7, 2});
+        QList<int> got;
+        for (const SecondEntryParty& p : e.parties)
+            got << p.number;
+        QCOMPARE(got, order);
+        QCOMPARE(*e.party(put), (SecondEntryParty{put, 99, {{1, 5}, {2, 6}}}));
+    }
+
     void fileRoundTrip() {
         QTemporaryDir dir;
         const PrecinctContext ctx{dir.path(), u"500011"_s, 1};

@@ -18,6 +18,8 @@ namespace {
 // bound plus one byte (the byte that shows it grew past the bound).
 constexpr qsizetype kPiece = 64 * 1024;
 
+constexpr QStringView kNotAFile{u"místo souboru je tam něco jiného než obyčejný soubor"};
+
 QString reasonForMode(mode_t mode) {
     if (S_ISREG(mode))
         return {};
@@ -31,7 +33,7 @@ QString reasonForMode(mode_t mode) {
         return u"místo souboru je tam zařízení"_s;
     if (S_ISSOCK(mode))
         return u"místo souboru je tam soket"_s;
-    return u"místo souboru je tam něco jiného než obyčejný soubor"_s;
+    return kNotAFile.toString();
 }
 
 // Opens `path` for reading: nothing but a regular file within `maxBytes`.
@@ -96,6 +98,11 @@ QString notRegularReason(const QString& path) {
     if (S_ISLNK(st.st_mode) && ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return reasonForMode(st.st_mode);
+}
+
+QString notRegularFileReason(const QString& path) {
+    const QString reason = notRegularReason(path);
+    return reason.isEmpty() ? kNotAFile.toString() : reason;
 }
 
 int openRegularFile(const QString& path, qint64 maxBytes, FsResult& why, Links links) {

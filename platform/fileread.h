@@ -40,5 +40,8 @@ QString tooLargeReason(qint64 size, qint64 maxBytes);
 // souboru je tam roura (FIFO)", "... zařízení", "... složka", ...); empty
 // for a regular file or nothing at all.
 QString notRegularReason(const QString& path);
+// The same for a writer that found no regular file at `path`: what stands
+// there, or in general terms when it has gone again meanwhile.
+QString notRegularFileReason(const QString& path);
 
 } // namespace kv::platform

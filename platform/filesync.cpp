@@ -61,8 +61,13 @@ int regularFileCheck(int fd) {
     return S_ISREG(st.st_mode) ? 0 : kNotRegular;
 }
 
-FsResult fromCode(int code) {
-    return code == kNotRegular ? FsResult{notRegularFileReason()} : fromErrno(code);
+QString notRegularAt(const QByteArray& name) {
+    return notRegularFileReason(QFile::decodeName(name));
+}
+
+// `code` as the reason of a failure at `name`.
+FsResult fromCode(int code, const QByteArray& name) {
+    return code == kNotRegular ? FsResult{notRegularAt(name)} : fromErrno(code);
 }
 
 // The reason of a failed open for writing: a FIFO nobody reads answers a
@@ -70,7 +75,7 @@ FsResult fromCode(int code) {
 FsResult openFailure(const QByteArray& name, int error) {
     struct stat st {};
     if (error == ENXIO && ::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return {notRegularFileReason()};
+        return {notRegularAt(name)};
     return fromErrno(error);
 }
 
@@ -271,7 +276,7 @@ FsResult AtomicFileWriter::open() {
     int error = 0;
     m_fd = openTempFile(m_tempName, m_targetPath, error);
     if (m_fd < 0)
-        return fromCode(error);
+        return fromCode(error, m_tempName);
     if (::fchmod(m_fd, mode) != 0) {
         error = errno;
         discard();
@@ -347,8 +352,6 @@ FsResult writeToFile(int fileDescriptor, const QByteArray& data, const QString& 
     return error == 0 ? FsResult{} : fromErrno(error);
 }
 
-QString notRegularFileReason() { return u"místo souboru je tam roura nebo zařízení"_s; }
-
 FileAppender::FileAppender(const QString& path) : m_path(path) {}
 
 FileAppender::~FileAppender() {
@@ -369,7 +372,7 @@ FsResult FileAppender::open() {
         error = errno;
     if (error != 0) {
         ::close(fd);
-        return fromCode(error);
+        return fromCode(error, native);
     }
     m_fd = fd;
     m_size = st.st_size;
@@ -416,7 +419,7 @@ FsResult writeScratchFile(const QString& path, const QByteArray& data) {
         error = writeAll(fd, data, path);
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
-    return error == 0 ? FsResult{} : fromCode(error);
+    return error == 0 ? FsResult{} : fromCode(error, native);
 }
 
 FsResult makePrivateFolders(const QString& path) {

@@ -96,9 +96,6 @@ FsResult removeFileDurably(const QString& path);
 // hook only.
 FsResult writeToFile(int fileDescriptor, const QByteArray& data, const QString& path = {});
 
-// The reason given for a FIFO, socket or device where a file is written.
-QString notRegularFileReason();
-
 // Appends to an existing regular file, for logs of fixed-size records: a
 // link under the name is refused, a FIFO or device is refused without
 // waiting, a missing file is an error (nothing is created).

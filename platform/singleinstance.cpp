@@ -1,6 +1,7 @@
 #include "platform/singleinstance.h"
 
 #include "platform/filenames.h"
+#include "platform/fileread.h"
 #include "platform/filesync.h"
 
 #include <QCryptographicHash>
@@ -118,7 +119,7 @@ bool SingleInstance::acquire() {
         return fail(describeErrno(errno));
     if (!isRegular(fd)) {
         ::close(fd);
-        return fail(notRegularFileReason());
+        return fail(notRegularFileReason(m_path));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;

@@ -267,7 +267,7 @@ private slots:
         QTest::addColumn<QString>("obstacle"); // "link", "dangling", "fifo", "fifo at temp"
         QTest::addColumn<QString>("reason");   // empty: written, the obstacle replaced
         const QString link = describeErrno(ELOOP);
-        const QString fifo = notRegularFileReason();
+        const QString fifo = u"místo souboru je tam roura (FIFO)"_s;
         const struct {
             const char* writer;
             QString link, dangling, fifo;

@@ -42,7 +42,9 @@ void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
-    if (element == PE_FrameLineEdit && focused)
+    // A button: the style draws the focused one as it draws the default
+    // one, so the frame tells where the keyboard is.
+    if ((element == PE_FrameLineEdit || element == PE_PanelButtonCommand) && focused)
         drawFrame(painter, option->rect, editFrameColour());
     // An edit drawn without a border (the text fields that stand in the
     // lines of a form) draws no frame of its own: it gets the same one.

@@ -1,10 +1,13 @@
-// Where the keyboard is: a focused edit and the current cell of a grid show
-// a 2-pixel frame, an unfocused one none, and every colour of it is legible.
+// Where the keyboard is: a focused edit, a focused button and the current
+// cell of a grid show a 2-pixel frame, an unfocused one none, and every
+// colour of it is legible.
 
 #include "ui/focusstyle.h"
 #include "ui/sedit.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -86,6 +89,31 @@ private slots:
         const QColor frame = FocusFrameStyle::editFrameColour();
         const QImage focused = first->grab().toImage();
         const QImage other = second->grab().toImage();
+        const int y = focused.height() / 2;
+        for (int x : {0, 1, focused.width() - 2, focused.width() - 1})
+            QCOMPARE(focused.pixelColor(x, y), frame);
+        QCOMPARE(focused.pixelColor(focused.width() / 2, 1), frame);
+        QVERIFY(other.pixelColor(1, y) != frame);
+    }
+
+    // A button the keyboard is on is framed as a field is; the default
+    // button, which the style marks whether it has the focus or not, is not.
+    void focusedButtonIsFramed() {
+        QDialog window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* focusedButton = new QPushButton(QStringLiteral("Dále"), &window);
+        auto* defaultButton = new QPushButton(QStringLiteral("Pokračovat"), &window);
+        layout->addWidget(focusedButton);
+        layout->addWidget(defaultButton);
+        defaultButton->setDefault(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        focusedButton->setFocus();
+        QTRY_VERIFY(focusedButton->hasFocus());
+
+        const QColor frame = FocusFrameStyle::editFrameColour();
+        const QImage focused = focusedButton->grab().toImage();
+        const QImage other = defaultButton->grab().toImage();
         const int y = focused.height() / 2;
         for (int x : {0, 1, focused.width() - 2, focused.width() - 1})
             QCOMPARE(focused.pixelColor(x, y), frame);

@@ -196,7 +196,7 @@ QString shortcutIcon(const QString& target) {
 
 bool CreateShortcut(const QString& target, const QString& arguments, const QString& linkFile,
                     const QString& description) {
-    if (!linkFile.endsWith(kLinkExtension, Qt::CaseInsensitive))
+    if (target.isEmpty() || !linkFile.endsWith(kLinkExtension, Qt::CaseInsensitive))
         return false;
     const QString workingDirectory = withSlash(QFileInfo(target).path());
     QStringList exec{target};
@@ -261,8 +261,9 @@ TShellLinkInfo GetShellLinkInfo(const QString& linkFile) {
         }
     }
     QStringList args;
+    // An empty program ("" first on the line) runs nothing: the entry is damaged.
     if (!sawEntry || type != "Application"_L1 || !hasExec || !parseDesktopExecLine(exec, args) ||
-        args.isEmpty())
+        args.isEmpty() || args.first().isEmpty())
         throw KvError(u"Zástupce je poškozený"_s, linkFile);
     info.PathName = args.takeFirst();
     info.Arguments = args.join(u' ');

@@ -35,14 +35,16 @@ QString shortcutIcon(const QString& target);
 // `arguments` (one argument; none when empty) in the target's folder, with
 // the description `description`. The file is written atomically and made
 // executable (desktops start only executable launchers). Returns false and
-// creates nothing when `linkFile` does not end with ".desktop"; a failure to
-// write (a missing folder among them) throws KvError naming the file.
+// creates nothing when `target` is empty or `linkFile` does not end with
+// ".desktop"; a failure to write (a missing folder among them) throws
+// KvError naming the file.
 // The entry has its icon (shortcutIcon) and the category Office.
 bool CreateShortcut(const QString& target, const QString& arguments, const QString& linkFile,
                     const QString& description);
 
 // Reads the shortcut `linkFile`. A missing file, or one without a desktop
-// entry of type Application or without a readable Exec line, throws KvError.
+// entry of type Application or without a readable Exec line naming a program,
+// throws KvError.
 TShellLinkInfo GetShellLinkInfo(const QString& linkFile);
 
 // The user's desktop folder: XDG_DESKTOP_DIR from user-dirs.dirs in the

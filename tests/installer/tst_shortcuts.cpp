@@ -134,6 +134,12 @@ private slots:
             QVERIFY(QDir(tmp.path()).isEmpty());
     }
 
+    void noProgramMakesNothing() {
+        QTemporaryDir tmp;
+        QVERIFY(!CreateShortcut(QString(), u"00001."_s, tmp.path() + u"/a.desktop"_s, QString()));
+        QVERIFY(QDir(tmp.path()).isEmpty());
+    }
+
     void missingFolderIsAnError() {
         QTemporaryDir tmp;
         QVERIFY_THROWS_EXCEPTION(
@@ -153,6 +159,8 @@ private slots:
             << QByteArray("[Desktop Entry]\nType=Application\nExec=\"/p q\n");
         QTest::newRow("bad escape in quotes")
             << QByteArray("[Desktop Entry]\nType=Application\nExec=\"/p\\\\q\"\n");
+        QTest::newRow("empty program")
+            << QByteArray("[Desktop Entry]\nType=Application\nExec=\"\" 00001.\n");
         QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff", 4);
     }
     void unreadable() {

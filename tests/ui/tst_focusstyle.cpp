@@ -33,6 +33,19 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// `focused` has the 2-pixel frame on both sides and along its top;
+// `other` has none.
+void checkOnlyFocusedIsFramed(QWidget* focusedWidget, QWidget* otherWidget) {
+    const QColor frame = FocusFrameStyle::editFrameColour();
+    const QImage focused = focusedWidget->grab().toImage();
+    const QImage other = otherWidget->grab().toImage();
+    const int y = focused.height() / 2;
+    for (int x : {0, 1, focused.width() - 2, focused.width() - 1})
+        QCOMPARE(focused.pixelColor(x, y), frame);
+    QCOMPARE(focused.pixelColor(focused.width() / 2, 1), frame);
+    QVERIFY(other.pixelColor(1, y) != frame);
+}
+
 } // namespace
 
 class TestFocusStyle : public QObject {
@@ -86,14 +99,7 @@ private slots:
         first->setFocus();
         QTRY_VERIFY(first->hasFocus());
 
-        const QColor frame = FocusFrameStyle::editFrameColour();
-        const QImage focused = first->grab().toImage();
-        const QImage other = second->grab().toImage();
-        const int y = focused.height() / 2;
-        for (int x : {0, 1, focused.width() - 2, focused.width() - 1})
-            QCOMPARE(focused.pixelColor(x, y), frame);
-        QCOMPARE(focused.pixelColor(focused.width() / 2, 1), frame);
-        QVERIFY(other.pixelColor(1, y) != frame);
+        checkOnlyFocusedIsFramed(first, second);
     }
 
     // A button the keyboard is on is framed as a field is; the default
@@ -111,14 +117,7 @@ private slots:
         focusedButton->setFocus();
         QTRY_VERIFY(focusedButton->hasFocus());
 
-        const QColor frame = FocusFrameStyle::editFrameColour();
-        const QImage focused = focusedButton->grab().toImage();
-        const QImage other = defaultButton->grab().toImage();
-        const int y = focused.height() / 2;
-        for (int x : {0, 1, focused.width() - 2, focused.width() - 1})
-            QCOMPARE(focused.pixelColor(x, y), frame);
-        QCOMPARE(focused.pixelColor(focused.width() / 2, 1), frame);
-        QVERIFY(other.pixelColor(1, y) != frame);
+        checkOnlyFocusedIsFramed(focusedButton, defaultButton);
     }
 
     void currentCellIsFramed() {

@@ -371,6 +371,43 @@ private slots:
         QVERIFY(!QFileInfo::exists(h.folders().startMenu));
     }
 
+    // Space ticks a line, Enter goes on to "Odebrat" from the list and from
+    // "Vše", and Enter there removes.
+    void uninstallerByKeyboard() {
+        Harness h;
+        const QString installDir = h.path(u"Volby"_s);
+        h.earlierInstallation(installDir);
+        QDir().mkpath(installDir + u"/Tallydesk/Data/00001."_s);
+        addToInstallRecord(installDir, {u"Tallydesk/Data/00001./"_s});
+        for (const QString& folder : {h.folders().desktop, h.folders().startMenu}) {
+            QDir().mkpath(folder);
+            CreateShortcut(installDir + u"/Tallydesk/Tallydesk"_s, u"00001."_s,
+                           folder + u"KV-Pořízení 00001.desktop"_s, QString());
+        }
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        h.start(u"Odebrat2024"_s);
+        auto* list = h.child<QListWidget>("CheckListBox1");
+        auto* odebrat = h.child<QPushButton>("BOdebrat");
+        for (QWidget* from : {static_cast<QWidget*>(h.child<QCheckBox>("CheckBox2")),
+                              static_cast<QWidget*>(list)}) {
+            from->setFocus();
+            QTRY_VERIFY(from->hasFocus());
+            QTest::keyClick(from, Qt::Key_Return);
+            QTRY_VERIFY(odebrat->hasFocus());
+        }
+        list->setFocus();
+        list->setCurrentRow(0);
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(odebrat->hasFocus());
+        QTest::keyClick(odebrat, Qt::Key_Return);
+        QCOMPARE(h.texts(), QStringList{u"Byla provedena úplná odinstalce"_s});
+        QCOMPARE(h.endedWith, 0);
+        QVERIFY(!QFileInfo::exists(installDir));
+    }
+
     void uninstallerWithNothingListedEnds() {
         Harness h;
         h.start(u"Odebrat2024"_s);

@@ -1,6 +1,7 @@
 #include "installer/ui/panels/removalpanel.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -19,6 +20,21 @@ RemovalPanel::RemovalPanel(QWidget* window) : InstallerPanel(window, "POdinstala
     CheckListBox1->setAccessibleName(u"Odebrat"_s);
     CheckListBox1->setGeometry(130, 44, 300, 210);
     BOdebrat = panelButton(this, "BOdebrat", u"Odebrat"_s, QRect(450, 44, 120, 28));
+    // Space ticks; Enter goes on to "Odebrat", as Enter goes on in every
+    // panel (the list and the box have no use of their own for it).
+    CheckBox2->installEventFilter(this);
+    CheckListBox1->installEventFilter(this);
+}
+
+bool RemovalPanel::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == CheckBox2 || watched == CheckListBox1) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            BOdebrat->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return InstallerPanel::eventFilter(watched, event);
 }
 
 void RemovalPanel::fill(const QStringList& lines) {

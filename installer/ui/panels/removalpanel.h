@@ -20,6 +20,8 @@ public:
     void tickAll(bool ticked);
     QStringList tickedLines() const;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     QCheckBox* CheckBox2; // "Vše"
     QListWidget* CheckListBox1;
     QPushButton* BOdebrat;
